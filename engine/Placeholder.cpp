@@ -1,0 +1,4 @@
+// Removed once the first engine sources land.
+namespace engine {
+int placeholder() { return 0; }
+} // namespace engine

@@ -1,0 +1,3 @@
+namespace support {
+int placeholder() { return 0; }
+} // namespace support
