@@ -1,0 +1,109 @@
+#include "game/GameConstants.h"
+
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+
+const std::array<CharacterRow, 4> GameConstants::CHARACTERS_BUILT_IN = {{
+    {5000, "Animation tre.0015", "Animation tre.", 40, 1, 0, 0},
+    {5000, "piratessa1A3.0016", "piratessa1A3.", 5, 0, 1, 0},
+    {5000, "pirataCineseA1.0012", "pirataCineseA1.", 40, 0, 2, 0},
+    {5000, "scimmiaA1.0012", "scimmiaA1.", 40, 0, 3, 1},
+}};
+
+const std::array<ConsumableRow, 5> GameConstants::CONSUMABLES_BUILT_IN = {{
+    {6, 0, 0, 604800000, 5, 750},
+    {7, 0, 0, 604800000, 4, 500},
+    {8, 0, 0, 604800000, 2, 1000},
+    {9, 0, 0, 604800000, 1, 1000},
+    {10, 0, 0, 604800000, 2, 2500},
+}};
+
+namespace {
+
+const std::array<EventRow, 1> EVENTS_BUILT_IN = {{
+    {1000, "05/03/2014", "05/08/2014", 13, 1, 50, 100, "eventBanana"},
+}};
+
+// "MM/DD/YYYY" to local midnight of that day; false when the text is not of that form.
+bool parseEventDay(const std::string& text, std::int64_t& out) {
+    int month = 0;
+    int day = 0;
+    int year = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%2d/%2d/%4d%c", &month, &day, &year, &tail) != 3) {
+        return false;
+    }
+    out = platform::fromLocalTime(year, month - 1, day);
+    return true;
+}
+
+} // namespace
+
+int GameConstants::checkForEvent() {
+    return checkForEventAt(platform::services().clock->nowMs());
+}
+
+int GameConstants::checkForEventAt(std::int64_t nowMs) {
+    int current = 0;
+    for (std::size_t i = 0; i < EVENTS.size(); ++i) {
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        if (!parseEventDay(EVENTS[i].firstDay, start) || !parseEventDay(EVENTS[i].endDay, end)) {
+            continue;
+        }
+        if (start < nowMs && nowMs < end) {
+            current = static_cast<int>(i) + 1;
+        }
+    }
+    return current;
+}
+
+int GameConstants::eventBonus(const EventRow& row, double r) {
+    if (row.bonusMode == 1) {
+        return row.minBonus + static_cast<int>(std::ceil((row.maxBonus - row.minBonus) * r));
+    }
+    return row.minBonus;
+}
+
+void GameConstants::resetToLaunchState() {
+    coffeePowerDuration = 5;
+    mushroomPowerDuration = 4;
+    coinPowerFactor = 1;
+    rateMeLimit = 1000;
+    sessionID.clear();
+    versionNumber.clear();
+    adUnitId.clear();
+    fullScreenWidth = 0;
+    fullScreenHeight = 0;
+    SCALE_X = 1;
+    SCALE_Y = 1;
+    characterNumberSelected = 0;
+    heroEffectiveLives = 0;
+    TODAY_DIAMOND_NUMBER = 0;
+    FIRST_TODAY_MISSION = false;
+    FIRST_TODAY_MISSION_1 = false;
+    firstTimeAd = true;
+    adPause = false;
+    exitGame = false;
+    CHARACTERS = CHARACTERS_BUILT_IN;
+    CONSUMABLES = CONSUMABLES_BUILT_IN;
+    EVENTS = EVENTS_BUILT_IN;
+}
+
+namespace {
+// The catalogues hold their built-in rows from the start of the process.
+const bool catalogueInitialised = [] {
+    GameConstants::CHARACTERS = GameConstants::CHARACTERS_BUILT_IN;
+    GameConstants::CONSUMABLES = GameConstants::CONSUMABLES_BUILT_IN;
+    GameConstants::EVENTS = EVENTS_BUILT_IN;
+    return true;
+}();
+} // namespace
+
+} // namespace game

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// One pirate of the store: columns 4 (sbloccato) and 6 (nuovo) change at run time, the rest never do.
+struct CharacterRow {
+    int price;
+    std::string stillTexture;
+    std::string framePrefix;
+    int fps;
+    int sbloccato;
+    int idPirata;
+    int nuovo;
+};
+
+// One consumable power-up: attivato and dataAttivazione change at run time.
+struct ConsumableRow {
+    int idItem;
+    int attivato;
+    std::int64_t dataAttivazione;
+    std::int64_t validityMs;
+    int amount;
+    int price;
+};
+
+// A dated promotion with its own item.
+struct EventRow {
+    int number;
+    std::string firstDay; // "MM/DD/YYYY"
+    std::string endDay;   // "MM/DD/YYYY", the first day no longer in the promotion
+    int itemType;
+    int bonusMode; // 1: a random bonus between minBonus and maxBonus; otherwise minBonus
+    int minBonus;
+    int maxBonus;
+    std::string texture;
+};
+
+// The game's process-wide numbers, flags, settings and catalogues.
+struct GameConstants {
+    static constexpr int GAME_STATE_IDLE = 0;
+    static constexpr int GAME_STATE_FLYING = 1;
+    static constexpr int GAME_STATE_OVER = 2;
+
+    static constexpr int HERO_STATE_IDLE = 0;
+    static constexpr int HERO_STATE_FLYING = 1;
+    static constexpr int HERO_STATE_HIT = 2;
+
+    static constexpr int ITEM_TYPE_1 = 1;
+    static constexpr int ITEM_TYPE_2 = 2;
+    static constexpr int ITEM_TYPE_3 = 3;
+    static constexpr int ITEM_TYPE_4 = 4;
+    static constexpr int ITEM_TYPE_5 = 5;
+    static constexpr int ITEM_TYPE_COFFEE = 6;
+    static constexpr int ITEM_TYPE_MUSHROOM = 7;
+    static constexpr int ITEM_TYPE_DIAMOND = 12;
+    static constexpr int ITEM_TYPE_EVENT = 13;
+
+    static constexpr int OBSTACLE_TYPE_1 = 1;
+    static constexpr int OBSTACLE_TYPE_2 = 2;
+    static constexpr int OBSTACLE_TYPE_3 = 3;
+    static constexpr int OBSTACLE_TYPE_4 = 4;
+
+    static constexpr int PARTICLE_TYPE_1 = 1;
+    static constexpr int PARTICLE_TYPE_2 = 2;
+
+    static constexpr int HERO_LIVES = 3;
+    static constexpr double HERO_MIN_SPEED = 650;
+    static constexpr double HERO_MAX_SPEED = 1400;
+    static constexpr double OBSTACLE_GAP = 1200;
+    static constexpr double OBSTACLE_SPEED = 300;
+    static inline int coffeePowerDuration = 5;
+    static inline int mushroomPowerDuration = 4;
+    static inline int coinPowerFactor = 1;
+    static constexpr int DAYLY_BONUS_UNIT = 1000;
+    static inline int rateMeLimit = 1000;
+    static constexpr double SCREEN_REF_WIDTH = 960;
+    static constexpr double SCREEN_REF_HEIGHT = 540;
+
+    static constexpr bool ANALYTICS_ACTIVE = true;
+    static constexpr bool ADS_ACTIVE = true;
+    static constexpr bool SAVE_SCORE_TO_SERVER = true;
+    static constexpr bool SAVE_SCORE_TO_SERVER_TEST = false;
+    static constexpr bool SAVE_REPORT_TO_SERVER = true;
+    static constexpr bool SAVE_REPORT_TO_SERVER_TEST = false;
+    static constexpr bool SAVE_SCORE_TO_LOCAL_DB = true;
+
+    // Endpoints come from the settings at start-up.
+    static inline std::string URL_WORK;
+    static inline std::string URL_TEST;
+    static inline std::string URL_REPORT_WORK;
+    static inline std::string URL_REPORT_TEST;
+
+    static inline std::string sessionID;
+    static inline std::string versionNumber;
+    static inline std::string adUnitId;
+    static inline int fullScreenWidth = 0;
+    static inline int fullScreenHeight = 0;
+    static inline double SCALE_X = 1;
+    static inline double SCALE_Y = 1;
+    static inline int characterNumberSelected = 0;
+    static inline int heroEffectiveLives = 0;
+    static inline int TODAY_DIAMOND_NUMBER = 0;
+    static inline bool FIRST_TODAY_MISSION = false;
+    static inline bool FIRST_TODAY_MISSION_1 = false;
+    static inline bool firstTimeAd = true;
+    static inline bool adPause = false;
+    static inline bool exitGame = false;
+
+    static const std::array<CharacterRow, 4> CHARACTERS_BUILT_IN;
+    static const std::array<ConsumableRow, 5> CONSUMABLES_BUILT_IN;
+    static inline std::array<CharacterRow, 4> CHARACTERS = {};
+    static inline std::array<ConsumableRow, 5> CONSUMABLES = {};
+    static inline std::array<EventRow, 1> EVENTS = {};
+
+    // 0 when no promotion is current, else the 1-based row of the last current one. A row is current
+    // strictly between local midnight of its first day and local midnight of its end day.
+    [[nodiscard]] static int checkForEvent();
+    [[nodiscard]] static int checkForEventAt(std::int64_t nowMs);
+    // The bonus of an event item: minBonus + ceil((maxBonus - minBonus) * r) in random mode.
+    [[nodiscard]] static int eventBonus(const EventRow& row, double r);
+
+    // Puts every process-wide value back to how the process starts (launch, and tests).
+    static void resetToLaunchState();
+};
+
+} // namespace game

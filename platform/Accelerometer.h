@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Tilt readings in g: x to the right of the screen, y up, z out of the screen, as a phone in landscape gives
+// them. On desktop the arrow keys and a gamepad's stick stand in for the sensor.
+class Accelerometer {
+public:
+    using Listener = std::function<void(double ax, double ay, double az)>;
+    virtual ~Accelerometer() = default;
+    [[nodiscard]] virtual bool isSupported() const = 0;
+    // One listener at a time; an empty function stops the updates.
+    virtual void setListener(Listener listener) = 0;
+};
+
+} // namespace platform

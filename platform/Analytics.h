@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Named events within an analytics session.
+class Analytics {
+public:
+    virtual ~Analytics() = default;
+    virtual void startSession(const std::string& key) = 0;
+    virtual void logEvent(const std::string& name) = 0;
+    virtual void endSession() = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The application's private storage directory and the file operations the game needs on it.
+class Storage {
+public:
+    explicit Storage(std::filesystem::path directory);
+    [[nodiscard]] const std::filesystem::path& directory() const { return directory_; }
+    [[nodiscard]] std::filesystem::path file(const std::string& name) const { return directory_ / name; }
+
+    // The per-user directory of the desktop (SDL's preference path), created when missing; empty on failure.
+    static std::filesystem::path defaultDirectory();
+
+private:
+    std::filesystem::path directory_;
+};
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+[[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& path);
+// Writes a whole file so that a crash leaves either the old content or the new one: the bytes go to a
+// temporary file beside it, are flushed to disk, and the temporary file is renamed over the target.
+// Returns false (and leaves the target untouched) on any failure.
+[[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, const std::string& content);
+
+} // namespace platform
