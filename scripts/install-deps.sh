@@ -8,7 +8,7 @@ PACKAGES=(
   g++ clang cmake ninja-build pkg-config clang-format
   # libraries the game links
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libsqlite3-dev libcurl4-openssl-dev libssl-dev libpugixml-dev
+  libsqlite3-dev libsqlitecpp-dev libcurl4-openssl-dev libssl-dev libpugixml-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   # tests, benchmarks and the reference score server
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3
