@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asks for.
+struct Options {
+    std::string dataDir;
+    int width = 960;
+    int height = 540;
+    bool fullscreen = false;
+    std::string settingsFile;
+    std::optional<std::uint64_t> seed;
+    bool headless = false;
+    double frameMs = 1000.0 / 60.0;
+    std::optional<std::int64_t> startTimeMs; // local wall-clock time at launch, as epoch ms
+    std::string scriptFile;
+    std::optional<double> exitAfterMs;
+    bool verbose = false;
+    bool autopilot = false;
+    int runs = 0;
+    std::string summaryFile;
+    std::string assetsDir;
+};
+
+// Parses argv. Returns the exit code to leave with straight away (0 after --help or --version, 2 for a bad
+// option) or nullopt to run the game.
+std::optional<int> parseOptions(int argc, const char* const* argv, Options& out);
+
+// "YYYY-MM-DDTHH:MM:SS" in local time to epoch ms; nullopt when malformed.
+std::optional<std::int64_t> parseLocalDateTime(const std::string& text);
+
+} // namespace app

@@ -1,4 +1,0 @@
-// Removed once the first app sources land.
-namespace app {
-int placeholder() { return 0; }
-} // namespace app

@@ -1,0 +1,114 @@
+#include "app/Runner.h"
+
+#include "app/Logging.h"
+#include "app/Session.h"
+#include "platform/Storage.h"
+
+#include <iostream>
+#include <spdlog/spdlog.h>
+
+namespace app {
+
+namespace {
+
+void execute(Session& session, const ScriptCommand& cmd) {
+    switch (cmd.kind) {
+    case ScriptCommand::Kind::Tap:
+        session.tap(cmd.x, cmd.y);
+        break;
+    case ScriptCommand::Kind::Down:
+        session.touchDown(cmd.x, cmd.y);
+        break;
+    case ScriptCommand::Kind::Move:
+        session.touchMove(cmd.x, cmd.y);
+        break;
+    case ScriptCommand::Kind::Up:
+        session.touchUp(cmd.x, cmd.y);
+        break;
+    case ScriptCommand::Kind::Press:
+        if (!session.press(cmd.text)) {
+            spdlog::warn("script line {}: nothing drawn with \"{}\" is on screen; skipped", cmd.line, cmd.text);
+        }
+        break;
+    case ScriptCommand::Kind::KeyBack:
+        session.keyBack();
+        break;
+    case ScriptCommand::Kind::Tilt:
+        session.tilt(cmd.x, cmd.y, cmd.z);
+        break;
+    case ScriptCommand::Kind::Deactivate:
+        session.deactivate();
+        break;
+    case ScriptCommand::Kind::Activate:
+        session.activate();
+        break;
+    case ScriptCommand::Kind::Screenshot:
+        break; // taken after the frame is drawn
+    case ScriptCommand::Kind::Quit:
+        session.requestQuit();
+        break;
+    }
+}
+
+} // namespace
+
+int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
+    Session session(options);
+    if (!session.start()) {
+        spdlog::error("brackwell cannot start: {}", session.error());
+        std::cerr << "brackwell: " << session.error() << "\n";
+        return 1;
+    }
+    attachFileLog(session.storageDirectory());
+    std::size_t next = 0;
+    std::vector<const ScriptCommand*> screenshots;
+    while (!session.quitRequested()) {
+        const double now = session.nowMs();
+        screenshots.clear();
+        while (next < script.size() && script[next].atMs <= now) {
+            const ScriptCommand& cmd = script[next++];
+            if (cmd.kind == ScriptCommand::Kind::Screenshot) {
+                screenshots.push_back(&cmd);
+            } else {
+                execute(session, cmd);
+            }
+        }
+        if (session.quitRequested()) {
+            break;
+        }
+        session.frame();
+        for (const ScriptCommand* shot : screenshots) {
+            session.screenshot(shot->text);
+        }
+        if (options.exitAfterMs && session.nowMs() >= *options.exitAfterMs) {
+            break;
+        }
+    }
+    spdlog::info("brackwell: quit after {:.0f} ms, {} frames", session.nowMs(), session.framesRun());
+    return 0;
+}
+
+int run(int argc, const char* const* argv) {
+    Options options;
+    if (auto code = parseOptions(argc, argv, options)) {
+        return *code;
+    }
+    setUpLogging(options.verbose);
+    std::vector<ScriptCommand> script;
+    if (!options.scriptFile.empty()) {
+        const auto text = platform::readFile(options.scriptFile);
+        if (!text) {
+            std::cerr << "brackwell: cannot read the script " << options.scriptFile << "\n";
+            return 2;
+        }
+        try {
+            script = parseScript(*text, options.scriptFile);
+        } catch (const ScriptError& e) {
+            std::cerr << "brackwell: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    return runGame(options, script);
+}
+
+} // namespace app

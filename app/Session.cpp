@@ -1,0 +1,561 @@
+#include "app/Session.h"
+
+#include "engine/Button.h"
+#include "engine/DisplayObjectContainer.h"
+#include "engine/Image.h"
+#include "engine/KeyboardEvent.h"
+#include "engine/Renderer.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "engine/Texture.h"
+#include "engine/TouchPhase.h"
+#include "game/ApplicationDescriptor.h"
+#include "game/Assets.h"
+#include "game/Brackwell.h"
+#include "game/DataFiles.h"
+#include "game/DisplayFramework.h"
+#include "game/Game.h"
+#include "game/GameConstants.h"
+#include "game/Sounds.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/Storage.h"
+#include "platform/ads/HouseAds.h"
+#include "platform/analytics/FileAnalytics.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/sdl/DesktopAccelerometer.h"
+#include "platform/sdl/DesktopApplication.h"
+#include "platform/sdl/DesktopBrowser.h"
+#include "platform/sdl/MixerAudio.h"
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <spdlog/spdlog.h>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+constexpr double TARGET_FRAME_MS = 1000.0 / 60.0;
+constexpr int MOUSE_TOUCH_ID = 0;
+
+// Files without which the game cannot start.
+const char* const REQUIRED_FILES[] = {
+    "atlas/mySpritesheet0.png", "atlas/mySpritesheet0.xml", "atlas/mySpritesheet1.png",
+    "atlas/mySpritesheet1.xml", "images/Splash.png",        "fonts/DejaVuSans.ttf",
+    "fonts/DejaVuSans-Bold.ttf",
+};
+
+const engine::DisplayObject* findTopmost(const engine::DisplayObject& object, const std::string& name) {
+    if (!object.visible() || !object.touchable() || object.alpha() <= 0.0) {
+        return nullptr;
+    }
+    if (const auto* container = dynamic_cast<const engine::DisplayObjectContainer*>(&object)) {
+        for (int i = container->numChildren() - 1; i >= 0; --i) {
+            if (const auto* hit = findTopmost(*container->getChildAt(i), name)) {
+                return hit;
+            }
+        }
+    }
+    if (const auto* image = dynamic_cast<const engine::Image*>(&object)) {
+        if (image->texture() != nullptr && image->texture()->name() == name) {
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Session::Session(Options options) : options_(std::move(options)) {}
+
+Session::~Session() {
+    brackwell_.reset();
+    engine::TextField::closeFonts();
+    game::Assets::clear();
+    game::PreloaderAssets::clear();
+    platform::services() = platform::Services{};
+    if (controller_ != nullptr) {
+        SDL_GameControllerClose(controller_);
+    }
+    audio_.reset();
+    renderer_.reset();
+    if (sdlRenderer_ != nullptr) {
+        SDL_DestroyRenderer(sdlRenderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_Quit();
+}
+
+bool Session::start() {
+    game::GameConstants::resetToLaunchState();
+    game::Sounds::muted = false;
+
+    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, "/proc/self/exe");
+    if (game::DataFiles::root.empty()) {
+        error_ = "cannot find the game's data files (give --assets DIR)";
+        return false;
+    }
+    for (const char* file : REQUIRED_FILES) {
+        std::error_code ec;
+        if (!std::filesystem::exists(game::DataFiles::file(file), ec)) {
+            error_ = "missing asset " + game::DataFiles::file(file).string();
+            return false;
+        }
+    }
+
+    settings_ = std::make_unique<platform::Settings>();
+    try {
+        const auto shipped = game::DataFiles::file("settings.json");
+        if (std::filesystem::exists(shipped)) {
+            settings_->mergeFile(shipped);
+        }
+        if (!options_.settingsFile.empty()) {
+            settings_->mergeFile(options_.settingsFile);
+        }
+    } catch (const platform::SettingsError& e) {
+        error_ = e.what();
+        return false;
+    }
+
+    if (options_.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error_ = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    if (!openWindow() || !wireServices()) {
+        return false;
+    }
+
+    engine::TextField::registerFont("Verdana", game::DataFiles::file("fonts/DejaVuSans.ttf").string(),
+                                    game::DataFiles::file("fonts/DejaVuSans-Bold.ttf").string());
+
+    brackwell_ = std::make_unique<game::Brackwell>();
+    try {
+        brackwell_->onAddedToStage();
+    } catch (const std::exception& e) {
+        error_ = std::string("start-up failed: ") + e.what();
+        return false;
+    }
+    lastFrameMs_ = nowMs();
+    lastFrameTicks_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool Session::openWindow() {
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.headless) {
+        flags |= SDL_WINDOW_HIDDEN;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+        if (options_.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+    }
+    int windowW = options_.width;
+    int windowH = options_.height;
+    SDL_Rect usable;
+    if (!options_.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        // A device larger than the desktop opens scaled down; the game still lays out for the device size.
+        const double fit = std::min({1.0, usable.w * 0.95 / windowW, usable.h * 0.95 / windowH});
+        windowW = static_cast<int>(windowW * fit);
+        windowH = static_cast<int>(windowH * fit);
+    }
+    window_ = SDL_CreateWindow("Captain Brackwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW, windowH,
+                               flags);
+    if (window_ == nullptr) {
+        error_ = std::string("no display: cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    if (!options_.headless) {
+        SDL_SetWindowMinimumSize(window_, 320, 180);
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (sdlRenderer_ == nullptr) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (sdlRenderer_ == nullptr) {
+        error_ = std::string("no display: cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);
+    updateLetterbox();
+    return true;
+}
+
+bool Session::wireServices() {
+    platform::Services& services = platform::services();
+    services = platform::Services{};
+
+    if (options_.headless) {
+        const std::int64_t start =
+            options_.startTimeMs.value_or(platform::SystemClock().nowMs());
+        auto simulated = std::make_unique<platform::SimulatedClock>(start);
+        simulatedClock_ = simulated.get();
+        clock_ = std::move(simulated);
+    } else {
+        clock_ = std::make_unique<platform::SystemClock>();
+    }
+    random_ = std::make_unique<platform::SeededRandom>(options_.seed.value_or(std::random_device{}()));
+
+    storageDir_ = options_.dataDir.empty() ? platform::Storage::defaultDirectory() : options_.dataDir;
+    std::error_code ec;
+    if (!storageDir_.empty()) {
+        std::filesystem::create_directories(storageDir_, ec);
+    }
+    if (storageDir_.empty() || ec) {
+        spdlog::error("storage: cannot use the storage directory {}: {}", storageDir_.string(),
+                      ec ? ec.message() : "no per-user directory");
+    }
+    storage_ = std::make_unique<platform::Storage>(storageDir_);
+
+    audio_ = std::make_unique<platform::MixerAudio>();
+    http_ = std::make_unique<platform::CurlHttpClient>(settings_->httpTimeoutMs);
+    browser_ = std::make_unique<platform::DesktopBrowser>(options_.headless);
+    application_ = std::make_unique<platform::DesktopApplication>(game::applicationDescriptor(), options_.width, options_.height,
+                                                                  options_.headless);
+    accelerometer_ = std::make_unique<platform::DesktopAccelerometer>();
+    analytics_ = std::make_unique<platform::FileAnalytics>(*storage_, *clock_);
+    ads_ = std::make_unique<platform::HouseAds>(*clock_, settings_->adsSupported);
+
+    services.clock = clock_.get();
+    services.random = random_.get();
+    services.storage = storage_.get();
+    services.audio = audio_.get();
+    services.http = http_.get();
+    services.browser = browser_.get();
+    services.application = application_.get();
+    services.accelerometer = accelerometer_.get();
+    services.analytics = analytics_.get();
+    services.ads = ads_.get();
+    services.settings = settings_.get();
+    return true;
+}
+
+double Session::nowMs() const { return clock_->getTimer(); }
+
+bool Session::quitRequested() const { return quit_ || (application_ && application_->quitRequested()); }
+
+void Session::requestQuit() { quit_ = true; }
+
+game::Game* Session::game() const {
+    return brackwell_ && brackwell_->framework() ? brackwell_->framework()->root() : nullptr;
+}
+
+engine::Stage* Session::stage() const {
+    return brackwell_ && brackwell_->framework() ? &brackwell_->framework()->stage() : nullptr;
+}
+
+void Session::frame() {
+    pumpEvents();
+    const double now = nowMs();
+    // The framework's animation clock counts only time in the foreground: the first frame after an
+    // activation advances by one ordinary frame.
+    double passed = (now - lastFrameMs_) / 1000.0;
+    lastFrameMs_ = now;
+    if (!firstFrameDone_) {
+        passed = 0;
+    }
+    if (active_) {
+        brackwell_->framework()->advanceTime(passed);
+        accelerometer_->update();
+    }
+    http_->poll();
+    if (auto* house = dynamic_cast<platform::HouseAds*>(ads_.get())) {
+        house->poll();
+    }
+    const bool draw = !options_.headless || !firstFrameDone_;
+    if (draw && (active_ || !firstFrameDone_)) {
+        render();
+        SDL_RenderPresent(sdlRenderer_);
+    }
+    ++framesRun_;
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        // The runtime's first activation comes as the launched application reaches the foreground.
+        activate();
+    }
+    if (simulatedClock_ != nullptr) {
+        simulatedClock_->advance(options_.frameMs);
+    } else {
+        limitFrameRate();
+    }
+}
+
+void Session::render() {
+    if (!brackwell_ || !brackwell_->framework()) {
+        return;
+    }
+    engine::Stage& stage = brackwell_->framework()->stage();
+    renderer_->render(stage);
+    // The runtime's own display list (the splash) draws above the framework.
+    if (brackwell_->numChildren() > 0) {
+        renderer_->pushState(brackwell_->transformationMatrix(), engine::BlendMode::NORMAL);
+        brackwell_->render(*renderer_, 1.0);
+        renderer_->popState();
+    }
+    if (auto* house = dynamic_cast<platform::HouseAds*>(ads_.get()); house != nullptr && house->isShowing()) {
+        renderer_->pushState(engine::Matrix{}, engine::BlendMode::NORMAL);
+        renderer_->drawQuad(stage.stageWidth(), stage.stageHeight(), 0x1D2640, 0.92);
+        renderer_->popState();
+    }
+    ++framesRendered_;
+}
+
+bool Session::screenshot(const std::filesystem::path& path) {
+    render();
+    const bool ok = renderer_->savePng(path.string());
+    if (!ok) {
+        spdlog::error("screenshot: cannot write {}", path.string());
+    }
+    return ok;
+}
+
+void Session::limitFrameRate() {
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    const double elapsedMs =
+        static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) * 1000.0 / static_cast<double>(freq);
+    if (elapsedMs < TARGET_FRAME_MS) {
+        SDL_Delay(static_cast<Uint32>(TARGET_FRAME_MS - elapsedMs));
+        while (static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) * 1000.0 /
+                   static_cast<double>(freq) <
+               TARGET_FRAME_MS) {
+        }
+    }
+    lastFrameTicks_ = SDL_GetPerformanceCounter();
+}
+
+void Session::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        renderer_->handleEvent(event);
+        handleEvent(event);
+    }
+}
+
+void Session::handleEvent(const SDL_Event& event) {
+    double x = 0;
+    double y = 0;
+    switch (event.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateLetterbox();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!options_.headless) {
+                deactivate();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!options_.headless) {
+                activate();
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        deactivate();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        activate();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+            windowToDevice(event.button.x, event.button.y, x, y)) {
+            mouseDown_ = true;
+            touchDown(x, y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+            windowToDevice(event.motion.x, event.motion.y, x, y);
+            touchMove(x, y);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            windowToDevice(event.button.x, event.button.y, x, y);
+            touchUp(x, y);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        windowToDevice(event.tfinger.x * w, event.tfinger.y * h, x, y);
+        const int id = 1 + static_cast<int>(event.tfinger.fingerId % (engine::Stage::MAX_TOUCHES - 1));
+        const auto phase = event.type == SDL_FINGERDOWN   ? engine::TouchPhase::BEGAN
+                           : event.type == SDL_FINGERUP ? engine::TouchPhase::ENDED
+                                                        : engine::TouchPhase::MOVED;
+        if (active_ && stage() != nullptr) {
+            stage()->handleTouch(id, phase, x, y);
+        }
+        break;
+    }
+    case SDL_KEYDOWN: {
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_F11 || (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+            if (event.key.repeat == 0) {
+                toggleFullscreen();
+            }
+        } else if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) && event.key.repeat == 0) {
+            keyBack();
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (controller_ == nullptr) {
+            controller_ = SDL_GameControllerOpen(event.cdevice.which);
+            spdlog::info("input: gamepad connected");
+        }
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller_ != nullptr &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == event.cdevice.which) {
+            SDL_GameControllerClose(controller_);
+            controller_ = nullptr;
+            accelerometer_->setStick(0, 0);
+            spdlog::info("input: gamepad disconnected");
+        }
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+            keyBack();
+        }
+        break;
+    default:
+        break;
+    }
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        const Uint8* keys = SDL_GetKeyboardState(nullptr);
+        accelerometer_->setArrowKeys(keys[SDL_SCANCODE_LEFT] != 0, keys[SDL_SCANCODE_RIGHT] != 0,
+                                     keys[SDL_SCANCODE_UP] != 0, keys[SDL_SCANCODE_DOWN] != 0);
+    }
+    if (event.type == SDL_CONTROLLERAXISMOTION && controller_ != nullptr) {
+        auto axis = [this](SDL_GameControllerAxis a) {
+            const double v = SDL_GameControllerGetAxis(controller_, a) / 32767.0;
+            return std::abs(v) < 0.15 ? 0.0 : std::clamp(v, -1.0, 1.0);
+        };
+        accelerometer_->setStick(axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY));
+    }
+}
+
+void Session::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateLetterbox();
+}
+
+void Session::updateLetterbox() {
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+    letterboxScale_ = std::min(static_cast<double>(outW) / options_.width, static_cast<double>(outH) / options_.height);
+    letterboxX_ = (outW - options_.width * letterboxScale_) / 2;
+    letterboxY_ = (outH - options_.height * letterboxScale_) / 2;
+    renderer_->setGlobalTransform(letterboxScale_, letterboxX_, letterboxY_);
+}
+
+bool Session::windowToDevice(double wx, double wy, double& dx, double& dy) const {
+    int winW = 0;
+    int winH = 0;
+    int outW = 0;
+    int outH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+    const double px = winW > 0 ? wx * outW / winW : wx;
+    const double py = winH > 0 ? wy * outH / winH : wy;
+    dx = (px - letterboxX_) / letterboxScale_;
+    dy = (py - letterboxY_) / letterboxScale_;
+    return dx >= 0 && dy >= 0 && dx < options_.width && dy < options_.height;
+}
+
+void Session::touchDown(double x, double y) {
+    if (active_ && stage() != nullptr) {
+        stage()->handleTouch(MOUSE_TOUCH_ID, engine::TouchPhase::BEGAN, x, y);
+    }
+}
+
+void Session::touchMove(double x, double y) {
+    if (active_ && stage() != nullptr) {
+        stage()->handleTouch(MOUSE_TOUCH_ID, engine::TouchPhase::MOVED, x, y);
+    }
+}
+
+void Session::touchUp(double x, double y) {
+    if (active_ && stage() != nullptr) {
+        stage()->handleTouch(MOUSE_TOUCH_ID, engine::TouchPhase::ENDED, x, y);
+    }
+}
+
+void Session::tap(double x, double y) {
+    touchDown(x, y);
+    touchUp(x, y);
+}
+
+engine::DisplayObject* Session::findByTexture(const std::string& textureName) const {
+    if (stage() == nullptr) {
+        return nullptr;
+    }
+    return const_cast<engine::DisplayObject*>(findTopmost(*stage(), textureName));
+}
+
+bool Session::press(const std::string& textureName) {
+    engine::DisplayObject* target = findByTexture(textureName);
+    if (target == nullptr) {
+        return false;
+    }
+    const engine::Rectangle bounds = target->getBounds(nullptr);
+    tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    return true;
+}
+
+void Session::keyBack() {
+    if (active_ && stage() != nullptr) {
+        engine::KeyboardEvent event(engine::KeyboardEvent::KEY_DOWN, engine::KeyboardEvent::BACK);
+        stage()->dispatchKey(event);
+    }
+}
+
+void Session::tilt(double ax, double ay, double az) { accelerometer_->setReading(ax, ay, az); }
+
+void Session::deactivate() {
+    if (active_) {
+        active_ = false;
+        brackwell_->onStageDeactivate();
+        spdlog::debug("lifecycle: deactivated at {:.0f} ms", nowMs());
+    }
+}
+
+void Session::activate() {
+    if (!active_) {
+        active_ = true;
+        lastFrameMs_ = nowMs();
+        brackwell_->onStageActive();
+        spdlog::debug("lifecycle: activated at {:.0f} ms", nowMs());
+    }
+}
+
+} // namespace app

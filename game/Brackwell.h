@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+class DisplayFramework;
+class MigrateScoreToLocalDB;
+
+// The application's entry object. It lives on the runtime's own display list, which is drawn above the
+// display framework: the splash picture shown there hides the framework until the screens are built.
+// Everything that happens once per launch happens in its start-up sequence.
+class Brackwell : public engine::Sprite {
+public:
+    static inline engine::Image* splashScreen = nullptr;
+    static std::string splashScreenImage();
+
+    Brackwell();
+    ~Brackwell() override;
+
+    // The runtime attaches the entry object to its stage; the start-up sequence runs once, here.
+    void onAddedToStage();
+    void onStageActive();
+    void onStageDeactivate();
+
+    [[nodiscard]] DisplayFramework* framework() const { return framework_.get(); }
+    [[nodiscard]] MigrateScoreToLocalDB* migrateScore() const { return migrateScore_.get(); }
+
+    static std::string generateSessionID(int strlen);
+    // Both factors become the larger of width / 960 and height / 540.
+    static void computeScaleFactors(int fullScreenWidth, int fullScreenHeight, double& scaleX, double& scaleY);
+    // The text of the first versionNumber element in the descriptor's own namespace; empty when absent.
+    static std::string readVersionNumber(const std::string& descriptorXml);
+    // Removes the splash picture from its parent, once the screens exist.
+    static void removeSplashScreen();
+
+private:
+    bool started_ = false;
+    std::unique_ptr<MigrateScoreToLocalDB> migrateScore_;
+    std::unique_ptr<DisplayFramework> framework_;
+};
+
+} // namespace game

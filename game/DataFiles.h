@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace game {
+
+// Where the game's shipped files (atlases, images, sounds, fonts, settings) live. Set once at start-up.
+struct DataFiles {
+    static inline std::filesystem::path root;
+    [[nodiscard]] static std::filesystem::path file(const std::string& relative) { return root / relative; }
+    // The first directory that holds the game's data: the given one, then beside the installed executable,
+    // then the source tree this build came from. Empty when none does.
+    [[nodiscard]] static std::filesystem::path locate(const std::filesystem::path& given,
+                                                      const std::filesystem::path& executable);
+};
+
+} // namespace game

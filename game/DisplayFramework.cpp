@@ -1,0 +1,24 @@
+#include "game/DisplayFramework.h"
+
+#include "game/Game.h"
+
+namespace game {
+
+DisplayFramework::DisplayFramework(int stageWidth, int stageHeight, engine::Rectangle viewport)
+    : stage_(stageWidth, stageHeight), viewport_(viewport) {
+    root_ = stage_.addChild(std::make_unique<Game>());
+}
+
+DisplayFramework::~DisplayFramework() { stage_.removeChildren(); }
+
+void DisplayFramework::start() { started_ = true; }
+
+void DisplayFramework::stop() { started_ = false; }
+
+void DisplayFramework::advanceTime(double seconds) {
+    if (started_) {
+        stage_.advanceTime(seconds);
+    }
+}
+
+} // namespace game

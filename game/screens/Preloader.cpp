@@ -1,0 +1,156 @@
+#include "game/screens/Preloader.h"
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Juggler.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "engine/Texture.h"
+#include "engine/Tween.h"
+#include "engine/ui/ProgressBar.h"
+#include "game/Assets.h"
+#include "game/GameConstants.h"
+#include "game/Reports.h"
+#include "game/Sounds.h"
+#include "game/events/NavigationEvent.h"
+#include "platform/Browser.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+std::int64_t now() { return platform::services().clock->nowMs(); }
+
+std::unique_ptr<engine::Image> scaledImage(const std::string& name) {
+    auto image = std::make_unique<engine::Image>(PreloaderAssets::getTexture(name));
+    image->setScaleX(GameConstants::SCALE_X);
+    image->setScaleY(GameConstants::SCALE_Y);
+    return image;
+}
+
+} // namespace
+
+Preloader::Preloader() {
+    setVisible(false);
+    Sounds::stopAll();
+    addEventListener(engine::Event::ADDED_TO_STAGE, this, &Preloader::onAddedToStage);
+}
+
+Preloader::~Preloader() = default;
+
+void Preloader::onAddedToStage(engine::Event&) {
+    removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Preloader::onAddedToStage);
+    sendReport("INIT_PRELOADER");
+
+    const double W = GameConstants::fullScreenWidth;
+    const double H = stage()->stageHeight();
+
+    background_ = addChild(std::make_unique<engine::Image>(PreloaderAssets::getTexture("BgPreloader")));
+    background_->setBlendMode(engine::BlendMode::NONE);
+
+    light_ = addChild(scaledImage("luce"));
+    light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
+
+    hero_ = addChild(scaledImage("titleHero"));
+    hero_->setPosition(W / 2 - hero_->width() / 2, H / 2);
+
+    wordLeft_ = addChild(scaledImage("titleWordLeft"));
+    wordLeft_->setPosition(-wordLeft_->width(), H / 2 - wordLeft_->height() / 2);
+    wordRight_ = addChild(scaledImage("titleWordRight"));
+    wordRight_->setPosition(W, H / 2 - wordRight_->height() / 2);
+
+    star_ = addChild(scaledImage("bgPreloaderStella"));
+    star_->setPosition(W - star_->width(), H - star_->height());
+    star_->setVisible(false);
+
+    auto logo = std::make_unique<engine::Button>(PreloaderAssets::getTexture("tollerbyButton"));
+    logo->setScaleX(GameConstants::SCALE_X);
+    logo->setScaleY(GameConstants::SCALE_Y);
+    logo->setPosition(W / 2 - logo->width() / 2 - 15, H / 2 - 6);
+    logo->addEventListener(engine::Event::TRIGGERED, this, &Preloader::onTollerbyBtnClick);
+    logo_ = addChild(std::move(logo));
+
+    auto bar = std::make_unique<engine::ProgressBar>(150, 20);
+    bar->setMinimum(0);
+    bar->setMaximum(100);
+    bar->setPosition(W / 2 - 75, H * 4 / 5);
+    progressBar_ = addChild(std::move(bar));
+
+    const double boxWidth = 0.8 * W;
+    const double boxHeight = 60;
+    auto text = std::make_unique<engine::TextField>(boxWidth, boxHeight, "LOADING.....", "Verdana", 15, 0xFFFFFF, true);
+    text->setPosition(W / 2 - boxWidth / 2, progressBar_->y() - boxHeight * 3 / 4);
+    loadingText_ = addChild(std::move(text));
+}
+
+void Preloader::initialize() {
+    disposeTemporarily();
+    setVisible(true);
+    startTime_ = now();
+    leftStarted_ = rightStarted_ = starStarted_ = false;
+
+    const double W = GameConstants::fullScreenWidth;
+    const double H = stage()->stageHeight();
+    progressBar_->setVisible(true);
+    progressBar_->setValue(0);
+    light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
+    hero_->setPosition(W / 2 - hero_->width() / 2, H / 2);
+    star_->setVisible(false);
+    star_->setPosition(W - star_->width(), H - star_->height());
+    star_->setRotation(0);
+    starTween_ = std::make_unique<engine::Tween>(star_, 8.0, engine::Transitions::EASE_OUT);
+    starTween_->animate(engine::TweenProperty::ROTATION, 360);
+
+    addEventListener(engine::Event::ENTER_FRAME, this, &Preloader::floatingAnimation);
+}
+
+void Preloader::disposeTemporarily() {
+    setVisible(false);
+    removeEventListener(engine::Event::ENTER_FRAME, this, &Preloader::floatingAnimation);
+    Sounds::stopAll();
+}
+
+void Preloader::floatingAnimation(engine::Event&) {
+    const std::int64_t nowMs = now();
+    const double t = static_cast<double>(nowMs - startTime_);
+    const double c = std::cos(static_cast<double>(nowMs) * 0.002) * 25;
+    const double W = GameConstants::fullScreenWidth;
+    const double H = stage()->stageHeight();
+
+    progressBar_->setValue(t / preloaderDuration * 100);
+
+    if (t > 500 && !leftStarted_) {
+        leftStarted_ = true;
+        wordLeft_->setX(-wordLeft_->width());
+        stage()->juggler().tween(wordLeft_, 1.0, {{engine::TweenProperty::X, W / 2 - hero_->width() / 2 - wordLeft_->width()}},
+                                 engine::Transitions::EASE_OUT);
+    }
+    if (t > 1000 && !rightStarted_) {
+        rightStarted_ = true;
+        wordRight_->setX(W);
+        stage()->juggler().tween(wordRight_, 1.0, {{engine::TweenProperty::X, W / 2 + hero_->width() / 2}},
+                                 engine::Transitions::EASE_OUT);
+    }
+    for (engine::Image* image : {wordLeft_, wordRight_, hero_}) {
+        image->setY(H / 2 - image->height() / 2 + c);
+    }
+    if (t > 2000 && !starStarted_) {
+        starStarted_ = true;
+        star_->setVisible(true);
+        stage()->juggler().add(starTween_.get());
+    }
+    if (t > preloaderDuration) {
+        navigate(*this, "welcome");
+    }
+}
+
+void Preloader::onTollerbyBtnClick(engine::Event&) {
+    platform::services().browser->openUrl(platform::services().settings->makerPageUrl);
+}
+
+} // namespace game

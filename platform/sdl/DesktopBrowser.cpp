@@ -1,0 +1,19 @@
+#include "platform/sdl/DesktopBrowser.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+namespace platform {
+
+void DesktopBrowser::openUrl(const std::string& url) {
+    if (url.empty()) {
+        spdlog::warn("browser: no address set for this link");
+        return;
+    }
+    spdlog::info("browser: open {}", url);
+    if (!headless_) {
+        SDL_OpenURL(url.c_str());
+    }
+}
+
+} // namespace platform

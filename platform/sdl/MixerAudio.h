@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Audio.h"
+
+#include <map>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace platform {
+
+// SDL_mixer: effects on free channels, one music stream. When no audio device opens, every call is a no-op
+// and the game plays on in silence.
+class MixerAudio final : public Audio {
+public:
+    MixerAudio();
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    [[nodiscard]] bool isOpen() const { return open_; }
+    bool load(const std::string& name, const std::string& path, bool isMusic) override;
+    void playEffect(const std::string& name) override;
+    void playMusic(const std::string& name, int loops) override;
+    void stopAll() override;
+
+private:
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> effects_;
+    std::map<std::string, Mix_Music*> music_;
+};
+
+} // namespace platform
