@@ -7,7 +7,7 @@ import pirates
 import sky
 import things
 import ui
-from style import GOLD, LINE_SMALL, NAVY, Svg, caption, light, path, rect, star_points
+from style import LINE_SMALL, Svg
 
 
 def sheet0():

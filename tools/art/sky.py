@@ -5,7 +5,7 @@ import random
 
 from style import (
     CREAM, GOLD, LEAF, NAVY, RED, SEA, SKY, SKY_DEEP, SUNSET, WHITE, WOOD,
-    Svg, caption, circle, dark, ellipse, f, light, mix, path, rect, star_points, stroke, text,
+    Svg, caption, circle, ellipse, f, light, mix, path, rect, star_points, stroke, text,
 )
 import pirates
 
@@ -119,29 +119,52 @@ def ship(x, y, sc):
 def layer2():
     s = Svg(W, 300)
     isl = mix(LEAF, SEA, 0.25)
+    shore = 250
     g = []
     for (x, w, h) in ((40, 230, 120), (430, 160, 80), (690, 260, 150)):
-        g.append(path("M%s,300 C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,300 Z" % (
-            f(x), f(x + w * 0.1), f(300 - h * 0.8), f(x + w * 0.3), f(300 - h), f(x + w * 0.5), f(300 - h),
-            f(x + w * 0.75), f(300 - h * 0.95), f(x + w * 0.92), f(300 - h * 0.4), f(x + w)), s.shade(isl)))
-        g.append(path("M%s,300 C%s,%s %s,%s %s,300 Z" % (f(x + w * 0.15), f(x + w * 0.3), f(300 - h * 0.35), f(x + w * 0.7), f(300 - h * 0.35), f(x + w * 0.85)),
+        b = shore
+        g.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
+            f(x), f(b), f(x + w * 0.1), f(b - h * 0.8), f(x + w * 0.3), f(b - h), f(x + w * 0.5), f(b - h),
+            f(x + w * 0.75), f(b - h * 0.95), f(x + w * 0.92), f(b - h * 0.4), f(x + w), f(b)), s.shade(isl)))
+        g.append(path("M%s,%s C%s,%s %s,%s %s,%s Z" % (f(x + w * 0.12), f(b), f(x + w * 0.3), f(b - h * 0.3), f(x + w * 0.7), f(b - h * 0.3), f(x + w * 0.88), f(b)),
                       mix(GOLD, CREAM, 0.4), 2.5))
-        g.append(palm(x + w * 0.42, 300 - h * 0.96, 1.1))
-    g.append(ship(330, 282, 1.0))
-    g.append(rect(-20, 288, W + 40, 20, 0, light(SEA, 0.2), 2.5))
+        g.append(palm(x + w * 0.42, b - h * 0.96, 1.1))
+    g.append(ship(480, shore - 2, 1.25))
+    g.append(rect(-20, shore, W + 40, 80, 0, s.vgrad(light(SEA, 0.3), SEA, "near"), 2.5))
+    rng = random.Random(21)
+    for i in range(10):
+        x = i * 96 + rng.uniform(0, 40)
+        y = shore + 12 + rng.uniform(0, 30)
+        g.append('<path d="M%s,%s q12,-6 24,0" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="0.6"/>' % (f(x), f(y), WHITE))
     s.add(wrapped("".join(g)))
     return s.render()
+
+
+def puff(cx, cy, w, h, rng, fill, key):
+    """A floating cloud: a union of circles with one outline around the whole."""
+    circles = [(cx, cy - h * 0.15, h * 0.5)]
+    n = 4
+    for i in range(n):
+        t = (i + 0.5) / n
+        x = cx - w / 2 + w * t
+        r = h * (0.28 + 0.22 * math.sin(math.pi * t)) * rng.uniform(0.9, 1.1)
+        circles.append((x, cy + h * 0.12 - r * 0.4, r))
+    base = rect(cx - w / 2 + h * 0.2, cy - h * 0.05, w - h * 0.4, h * 0.3, h * 0.15, fill, 0)
+    under = "".join(circle(x, y, r, NAVY, 6) for x, y, r in circles)
+    under += rect(cx - w / 2 + h * 0.2, cy - h * 0.05, w - h * 0.4, h * 0.3, h * 0.15, NAVY, 6)
+    over = "".join(circle(x, y, r, fill, 0) for x, y, r in circles) + base
+    shine = ellipse(cx - w * 0.15, cy - h * 0.3, w * 0.12, h * 0.07, WHITE, 0, 'opacity="0.9"')
+    return under + over + shine
 
 
 def layer3():
     s = Svg(W, 200)
     rng = random.Random(3)
+    fill = s.vgrad(WHITE, light(SKY, 0.5), "nc")
     g = []
-    for i in range(6):
-        x = i * 165 + rng.uniform(-20, 20)
-        w = rng.uniform(200, 280)
-        h = rng.uniform(70, 110)
-        g.append(path(cloud_path(x, 206, w, h, rng), s.vgrad(WHITE, light(SKY, 0.55), "nc"), 3, 'opacity="0.97"'))
+    for i in range(4):
+        x = i * 240 + 120 + rng.uniform(-30, 30)
+        g.append(puff(x, rng.uniform(110, 150), rng.uniform(130, 170), rng.uniform(50, 64), rng, fill, "nc"))
     s.add(wrapped("".join(g)))
     return s.render()
 
@@ -152,11 +175,11 @@ def layer4():
     g = []
     for i in range(5):
         x = i * 200 + rng.uniform(-20, 20)
-        w = rng.uniform(260, 330)
-        h = rng.uniform(60, 80)
+        w = rng.uniform(230, 290)
+        h = rng.uniform(40, 58)
         g.append(path(cloud_path(x, 116, w, h, rng), s.vgrad(WHITE, light(SKY, 0.7), "fc")))
     for i in range(18):
-        x, y = rng.uniform(0, W), rng.uniform(8, 50)
+        x, y = rng.uniform(0, W), rng.uniform(40, 70)
         g.append(circle(x, y, rng.uniform(2, 5), WHITE, 2, 'opacity="0.9"'))
     s.add(wrapped("".join(g)))
     return s.render()
@@ -184,7 +207,7 @@ def bg_welcome():
     rng = random.Random(7)
     for i in range(6):
         x, y, w = rng.uniform(0, 900), rng.uniform(60, 300), rng.uniform(140, 240)
-        s.add('<path d="%s" fill="%s" opacity="0.55"/>' % (cloud_path(x, y, w, w * 0.25, rng), light(SUNSET, 0.5)))
+        s.add('<path d="%s" fill="%s" opacity="0.8"/>' % (cloud_path(x, y, w, w * 0.25, rng), mix(CREAM, WHITE, 0.5)))
     # harbour: a floating island with a pier, a lighthouse and moored airships
     s.add(floating_island(80, 420, 480, 1.0))
     s.add(rect(130, 360, 70, 60, 6, CREAM))
@@ -203,7 +226,9 @@ def bg_welcome():
     s.add(ship(700, 370, 1.4))
     for (x, y, sc, c) in ((820, 170, 1.0, RED), (120, 150, 0.7, LEAF)):
         s.add(balloon_small(x, y, sc, c))
-    s.add(rect(0, 500, W, 40, 0, light(SKY, 0.4), 0, 'opacity="0.0"'))
+    for i in range(6):
+        x = i * 180 - 40 + rng.uniform(0, 30)
+        s.add(path(cloud_path(x, 548, rng.uniform(200, 260), rng.uniform(50, 70), rng), s.vgrad(WHITE, mix(CREAM, SUNSET, 0.3), "bank")))
     return s.render()
 
 
@@ -285,7 +310,7 @@ def tollerby():
     s.add(rect(1.5, 1.5, 197, 57, 28, s.shade(CREAM)))
     s.add(circle(30, 30, 18, s.shade(SEA), 2.5))
     s.add(path("M21,22 H39 M30,22 V41", "none", 4, color=WHITE))
-    s.add(caption(114, 30, "TOLLERBY", 138, 26, fill=SEA, outline_w=0))
+    s.add(caption(120, 30, "TOLLERBY", 124, 26, fill=SEA, outline_w=0))
     return s.render()
 
 
@@ -313,7 +338,8 @@ def icon_svg():
     s.add(circle(128, 128, 104, s.vgrad(SKY, SKY_DEEP), 4))
     look = pirates.PIRATES["Animation tre."]
     head = "".join(pirates._head(s, look, 0))
-    s.add('<g transform="translate(128,136) scale(5) translate(-86,-26)">%s</g>' % head)
+    s.define("iconClip", '<clipPath id="iconClip"><circle cx="128" cy="128" r="102"/></clipPath>')
+    s.add('<g clip-path="url(#iconClip)"><g transform="translate(124,150) scale(4.3) translate(-86,-26)">%s</g></g>' % head)
     return s.render()
 
 

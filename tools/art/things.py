@@ -3,7 +3,7 @@
 import math
 
 from style import (
-    CREAM, GOLD, GREY, GREY_DARK, GREY_LIGHT, LEAF, LINE, NAVY, RED, SEA, SKY, SUNSET, WHITE, WOOD,
+    CREAM, GOLD, GREY, GREY_LIGHT, LEAF, LINE, NAVY, RED, SEA, SKY, SUNSET, WHITE, WOOD,
     Svg, circle, dark, ellipse, f, light, mix, path, rect, star_points, stroke,
 )
 import ui

@@ -131,7 +131,7 @@ def diamond_shape(s, w, h, lit, width):
                         WHITE, 0, 'opacity="0.85"'))
         out.append(path(star_points(w * 0.8, h * 0.16, w * 0.14, w * 0.04, 4, 0), WHITE, 0))
     else:
-        out.append(path(outline, GREY_LIGHT, width, 'stroke="%s"' % GREY_DARK if False else ""))
+        out.append(path(outline, GREY_LIGHT, width))
     return out
 
 
@@ -148,7 +148,6 @@ def pow_icon(kind, active):
         s.add(circle(20, 20, 18, s.shade(CREAM), LINE_SMALL))
     else:
         s.add(circle(20, 20, 18, "none", LINE_SMALL, 'stroke-dasharray="4 3"'))
-    g = GREY_DARK if not active else None
     if kind == "item6":
         s.add(mug(s, 9, 12, 0.5, active))
     elif kind == "item7":
@@ -158,28 +157,26 @@ def pow_icon(kind, active):
             s.add(coin(s, 20, 21, 12, LINE_SMALL))
             s.add(text(30, 15, "x2", 10, fill=WHITE, outline_w=1.5))
         else:
-            s.add(circle(20, 21, 12, "none", LINE_SMALL, 'stroke="%s"' % g if False else ""))
+            s.add(circle(20, 21, 12, "none", LINE_SMALL))
             s.add(text(20, 25.5, "C", 13, fill="none", outline=NAVY, outline_w=0.6))
     return s.render()
 
 
 def mug(s, x, y, sc, lit=True):
     """A coffee mug drawn in a 46x52 box at scale sc, top-left at (x, y)."""
-    body = WHITE if lit else "none"
     cup = RED if lit else "none"
     w = LINE if sc >= 0.9 else LINE_SMALL
     g = []
     if lit:
         for i, x0 in enumerate((14, 24)):
             g.append('<path d="M%d,18 C%d,12 %d,10 %d,4" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.9"/>'
-                     % (x0, x0 - 5, x0 + 5, x0, light(SKY_DEEP, 0.5) if False else mix(WHITE, NAVY, 0.3), f(3 / sc if sc < 0.9 else 3)))
+                     % (x0, x0 - 5, x0 + 5, x0, mix(WHITE, NAVY, 0.3), f(3 / sc if sc < 0.9 else 3)))
     g.append(path("M34,28 C46,26 46,44 32,42", "none", w * 3.4 / sc if sc < 0.9 else 9))
     g.append(path("M34,28 C46,26 46,44 32,42", "none", 4 / sc if sc < 0.9 else 4, color=cup if lit else "none"))
     g.append(path("M6,22 H38 L35,46 C34,49 31,50 28,50 H16 C13,50 10,49 9,46 Z",
                   s.shade(cup) if lit else "none", w / sc))
     g.append(path("M7,28 H37 L36,34 H8 Z", CREAM if lit else "none", (w / sc) * 0.6 if lit else 0))
     g.append(ellipse(22, 22, 16, 3.5, mix(WOOD, NAVY, 0.2) if lit else "none", w / sc))
-    _ = body
     return '<g transform="translate(%s,%s) scale(%s)">%s</g>' % (f(x), f(y), f(sc), "".join(g))
 
 
@@ -215,17 +212,13 @@ def sound_button(on, t=0):
     s.add(circle(28, 27, 25, s.vgrad(light(GOLD, 0.15), ORANGE)))
     s.add(path("M12,22 H19 L29,13 V41 L19,32 H12 Z", WHITE, 2.5))
     if on:
+        lit_waves = (1, 2, 3, 2)[t % 4]  # the waves pulse out and back over the four frames
         for i in range(3):
-            op = 1.0 if i <= t % 4 and t % 4 < 3 else (0.35 if i > t % 4 else 1.0)
-            if t % 4 == 3:
-                op = 0.35 if i == 2 else 1.0
-            lit = i <= (t % 4) if t % 4 < 3 else i < 2
             r = 7 + i * 6
+            op = "1" if i < lit_waves else "0.25"
             d = "M%s,%s A%s,%s 0 0 1 %s,%s" % (f(31 + r * 0.6), f(27 - r * 0.8), f(r), f(r), f(31 + r * 0.6), f(27 + r * 0.8))
-            s.add('<path d="%s" fill="none" %s opacity="%s"/>' % (d, stroke(6), "1" if lit else "0.25"))
-            s.add('<path d="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="%s"/>'
-                  % (d, WHITE, "1" if lit else "0.25"))
-            _ = op
+            s.add('<path d="%s" fill="none" %s opacity="%s"/>' % (d, stroke(6), op))
+            s.add('<path d="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="%s"/>' % (d, WHITE, op))
     else:
         s.add('<path d="M34,20 L46,34 M46,20 L34,34" fill="none" %s/>' % stroke(7))
         s.add('<path d="M34,20 L46,34 M46,20 L34,34" fill="none" stroke="%s" stroke-width="3.4" stroke-linecap="round"/>' % RED)
