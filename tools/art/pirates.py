@@ -97,10 +97,10 @@ def _arm(s, look, t):
     c = look["coat"]
     hand = look["skin"] if not look.get("monkey") else mix(WOOD, CREAM, 0.45)
     out = []
-    out.append(path("M70,50 C80,46 92,%s 104,%s" % (f(44 + k), f(42 + k)), "none", 15))
-    out.append('<path d="M70,50 C80,46 92,%s 104,%s" fill="none" stroke="%s" stroke-width="9" stroke-linecap="round"/>'
-               % (f(44 + k), f(42 + k), light(c, 0.08)))
-    out.append(circle(109, 41 + k, 6.5, hand, 3))
+    out.append(path("M70,58 C80,55 92,%s 103,%s" % (f(53 + k), f(51 + k)), "none", 15))
+    out.append('<path d="M70,58 C80,55 92,%s 103,%s" fill="none" stroke="%s" stroke-width="9" stroke-linecap="round"/>'
+               % (f(53 + k), f(51 + k), light(c, 0.08)))
+    out.append(circle(108, 50 + k, 6.5, hand, 3))
     return out
 
 
@@ -111,10 +111,10 @@ def _head(s, look, t):
     hx, hy = 86, 32
     if look.get("braid"):
         w = math.sin(ph)
-        pts = [(72, 30), (62, 34 + w * 2), (52, 33 + w * 4), (43, 30 + w * 5), (35, 27 + w * 6)]
+        pts = [(72, 32), (66, 40 + w), (58, 45 + w * 2), (50, 48 + w * 3), (42, 49 + w * 4)]
         for i, (x, y) in enumerate(pts[1:]):
             out.append(ellipse(x, y, 6.5 - i * 0.6, 4.8 - i * 0.4, HAIR, 2.5))
-        out.append(circle(31, 26 + w * 6, 3, RED, 2))
+        out.append(circle(37, 49 + w * 4, 3, RED, 2))
     if look.get("hat") == "topknot":
         out.append(circle(hx - 8, hy - 16, 7, HAIR, 3))  # hair bun sits behind the crown
         out.append(rect(hx - 12, hy - 13, 8, 4, 1.5, GOLD, 2))
@@ -124,7 +124,7 @@ def _head(s, look, t):
     out.append(circle(hx, hy, 16.5, s.shade(skin)))
     if look.get("monkey"):
         out.append(path("M80,30 C80,22 100,20 101,31 C104,40 96,46 88,45 C80,44 78,38 80,30 Z",
-                        mix(WOOD, CREAM, 0.55), 2.5))
+                        mix(WOOD, CREAM, 0.72), 2.5))
     if look.get("hat") == "topknot":
         out.append(path("M70,32 C68,18 80,13 90,15 C98,16 103,22 102,26 C94,22 84,22 76,26 C74,28 72,31 70,32 Z", HAIR, 2.5))
     if look.get("hat") == "bandana":
@@ -192,7 +192,7 @@ def pirate_group(s, prefix, t):
     parts += _legs(s, look, t)
     parts += _propeller(s, t)
     parts += _torso(s, look)
-    parts += _head(s, look, t)
+    parts.append('<g transform="translate(0,-2)">%s</g>' % "".join(_head(s, look, t)))
     parts += _arm(s, look, t)
     return '<g transform="translate(0,%s)">%s</g>' % (f(bob), "".join(parts))
 

@@ -171,8 +171,12 @@ def mug(s, x, y, sc, lit=True):
         for i, x0 in enumerate((14, 24)):
             g.append('<path d="M%d,18 C%d,12 %d,10 %d,4" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.9"/>'
                      % (x0, x0 - 5, x0 + 5, x0, mix(WHITE, NAVY, 0.3), f(3 / sc if sc < 0.9 else 3)))
-    g.append(path("M34,28 C46,26 46,44 32,42", "none", w * 3.4 / sc if sc < 0.9 else 9))
-    g.append(path("M34,28 C46,26 46,44 32,42", "none", 4 / sc if sc < 0.9 else 4, color=cup if lit else "none"))
+    handle = "M34,28 C46,26 46,44 32,42"
+    if lit:
+        g.append(path(handle, "none", w * 3.4 / sc if sc < 0.9 else 9))
+        g.append(path(handle, "none", 4 / sc if sc < 0.9 else 4, color=cup))
+    else:
+        g.append(path(handle, "none", w / sc))
     g.append(path("M6,22 H38 L35,46 C34,49 31,50 28,50 H16 C13,50 10,49 9,46 Z",
                   s.shade(cup) if lit else "none", w / sc))
     g.append(path("M7,28 H37 L36,34 H8 Z", CREAM if lit else "none", (w / sc) * 0.6 if lit else 0))
