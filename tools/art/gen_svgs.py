@@ -1,0 +1,105 @@
+"""Writes every SVG source under assets/: atlas0 (menus, store, game over), atlas1 (run), images, icon."""
+
+import os
+import sys
+
+import pirates
+import sky
+import things
+import ui
+from style import LINE_SMALL, Svg
+
+
+def sheet0():
+    b = ui.button
+    out = {
+        "welcome_playButton": b(240, 96, "PLAY", max_size=42),
+        "welcome_leadboardButton": b(240, 96, "LEADERBOARD", max_size=30),
+        "storeButton": b(170, 64, "STORE"),
+        "storeButtonNew": b(170, 64, "STORE", ribbon="NEW!"),
+        "welcome_exitButton": b(130, 52, "EXIT"),
+        "rateMeButton": b(150, 52, "RATE ME"),
+        "moreGamesButton": b(170, 52, "MORE GAMES"),
+        "leadboard_backButton": b(130, 52, "BACK"),
+        "yesExitGameButton": b(150, 60, "YES"),
+        "noExitGameButton": b(150, 60, "NO"),
+        "moreGamesExitButton": b(170, 52, "MORE GAMES"),
+        "rateMeExitButton": b(150, 52, "RATE ME"),
+        "selectButton": b(170, 60, "SELECT"),
+        "unlockButton": b(170, 60, "UNLOCK"),
+        "startButton": b(170, 64, "START"),
+        "activateEnabledButton": b(150, 50, "ACTIVATE"),
+        "activateDisabledButton": b(150, 50, "ACTIVATE", disabled=True),
+        "activeButton": b(150, 50, "ACTIVE", icon="tick"),
+        "gameOver_mainButton": b(170, 60, "MAIN MENU"),
+        "gameOver_playAgainButton": b(190, 60, "PLAY AGAIN"),
+        "gameOver_leadboardButton": b(190, 60, "LEADERBOARD"),
+        "nextButton": ui.arrow_button(80, 80, "next"),
+        "prevButton": ui.arrow_button(80, 80, "prev"),
+        "storeNew": ui.store_new(),
+        "coinConsum": ui.coin_consum(),
+        "heartConsum": ui.heart(48, 44, True, 3),
+        "coinsPileRidotto": ui.coins_pile(False),
+        "coinsPileRidottoChecked": ui.coins_pile(True),
+        "dailyMissionCompleted": ui.mission_complete(),
+        "eventBanana": ui.event_banana(),
+        "welcome_title": ui.title_logo(440, 150, ["CAPTAIN", "BRACKWELL"], [40, 52]).render(),
+        "welcome_hero": welcome_hero(),
+        "exitPirate": ui.exit_pirate(lambda s: pirates.scaled_pirate(s, "Animation tre.", 6, 70, 66, 1.5)),
+    }
+    for n in range(1, 6):
+        out["bonusDay%d" % n] = ui.bonus_day(n)
+    return out
+
+
+def welcome_hero():
+    s = Svg(300, 250)
+    s.add(pirates.scaled_pirate(s, "Animation tre.", 2, 0, 6, 2.5))
+    return s.render()
+
+
+def sheet1():
+    out = {}
+    out.update(pirates.frames())
+    out.update(things.all_things())
+    out.update({
+        "pauseButton": ui.pause_button(),
+        "heartAct": ui.heart(30, 28, True, LINE_SMALL),
+        "heartDeAct": ui.heart(30, 28, False, LINE_SMALL),
+        "diamondAct": ui.diamond_icon(22, 22, True, LINE_SMALL),
+        "diamondDeAct": ui.diamond_icon(22, 22, False, LINE_SMALL),
+        "soundOff": ui.sound_button(False),
+    })
+    for k in ("item6", "item7", "coin"):
+        out[k + "PowAct"] = ui.pow_icon(k, True)
+        out[k + "PowDeAct"] = ui.pow_icon(k, False)
+    for t in range(4):
+        out["soundOn%04d" % (t + 1)] = ui.sound_button(True, t)
+    return out
+
+
+def write_dir(d, items):
+    os.makedirs(d, exist_ok=True)
+    for old in os.listdir(d):
+        if old.endswith(".svg") and old[:-4] not in items:
+            os.remove(os.path.join(d, old))
+    for name in sorted(items):
+        p = os.path.join(d, name + ".svg")
+        data = items[name]
+        if not os.path.exists(p) or open(p, encoding="utf-8").read() != data:
+            with open(p, "w", encoding="utf-8", newline="\n") as fh:
+                fh.write(data)
+
+
+def main(root):
+    a = os.path.join(root, "assets")
+    write_dir(os.path.join(a, "atlas0"), sheet0())
+    write_dir(os.path.join(a, "atlas1"), sheet1())
+    images = sky.all_images()
+    images["ParticleTexture"] = things.particle_texture()
+    write_dir(os.path.join(a, "images"), images)
+    write_dir(os.path.join(a, "icon"), {"brackwell": sky.icon_svg()})
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,216 @@
+"""The four flying pirates: one parametrised drawing, the frame number drives bob, coat tails and propeller."""
+
+import math
+
+from style import (
+    CREAM, GOLD, LEAF, NAVY, RED, SEA, SKIN_DEEP, SKIN_LIGHT, SKIN_WARM, WHITE, WOOD,
+    Svg, circle, dark, ellipse, f, light, mix, path, rect, stroke,
+)
+
+FRAME_W, FRAME_H = 120, 96
+FRAMES = 16
+
+JADE = mix(LEAF, SEA, 0.35)
+HAIR = mix(NAVY, WOOD, 0.25)
+
+PIRATES = {
+    # prefix: look
+    "Animation tre.": dict(coat=RED, skin=SKIN_LIGHT, hat="tricorn", patch=True, trousers=CREAM),
+    "piratessa1A3.": dict(coat=light(SEA, 0.12), skin=SKIN_DEEP, hat="bandana", braid=True, cutlass=True, trousers=CREAM),
+    "pirataCineseA1.": dict(coat=JADE, skin=SKIN_WARM, hat="topknot", trousers=mix(NAVY, SEA, 0.4)),
+    "scimmiaA1.": dict(coat=CREAM, skin=WOOD, hat="bicorne", monkey=True, stripes=True, trousers=WOOD),
+}
+
+
+def _propeller(s, t):
+    """Backpack with a mast and a spinning two-blade propeller seen edge-on."""
+    out = []
+    out.append(rect(26, 34, 20, 26, 5, s.shade(WOOD)))
+    out.append(rect(30, 39, 12, 5, 2, GOLD, 2))
+    out.append('<line x1="36" y1="34" x2="36" y2="17" %s/>' % stroke(4))
+    a = t * 2 * math.pi * 3 / FRAMES  # three blade turns per loop, never aligned with the frame step
+    span = 17 * abs(math.cos(a)) + 3
+    lean = 4 * math.sin(a)
+    out.append(ellipse(36 - span / 2, 15 + lean * 0.15, span / 2, 3.2, light(GOLD, 0.1), 2.5))
+    out.append(ellipse(36 + span / 2, 15 - lean * 0.15, span / 2, 3.2, dark(GOLD, 0.1), 2.5))
+    out.append(circle(36, 15, 3.5, RED, 2.5))
+    return out
+
+
+def _tails(s, look, t):
+    ph = 2 * math.pi * t / FRAMES
+    fl = math.sin(ph)
+    fl2 = math.sin(ph + 1.3)
+    c = look["coat"]
+    d = "M48,52 C36,52 22,%s 6,%s C14,%s 18,%s 12,%s C26,%s 38,76 50,74 Z" % (
+        f(54 + fl * 3), f(58 + fl * 7), f(63 + fl * 5), f(68 + fl2 * 4), f(76 + fl2 * 7), f(78 + fl2 * 3))
+    return [path(d, s.shade(dark(c, 0.12)))]
+
+
+def _legs(s, look, t):
+    ph = 2 * math.pi * t / FRAMES
+    k = math.sin(ph) * 2.5
+    tr = look["trousers"]
+    boot = mix(NAVY, WOOD, 0.35) if not look.get("monkey") else dark(WOOD, 0.2)
+    out = []
+    # back leg, then front leg
+    out.append(path("M52,68 C44,74 34,%s 26,%s" % (f(78 - k), f(80 - k)), "none", 12, ""))
+    out.append('<path d="M52,68 C44,74 34,%s 26,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
+               % (f(78 - k), f(80 - k), dark(tr, 0.12)))
+    out.append(ellipse(22, 80 - k, 8, 5.5, boot, 3))
+    out.append(path("M56,72 C50,80 40,%s 32,%s" % (f(86 + k), f(88 + k)), "none", 12, ""))
+    out.append('<path d="M56,72 C50,80 40,%s 32,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
+               % (f(86 + k), f(88 + k), tr))
+    out.append(ellipse(28, 88 + k, 8.5, 5.5, light(boot, 0.1), 3))
+    return out
+
+
+def _torso(s, look):
+    c = look["coat"]
+    out = []
+    body = "M46,46 C52,40 70,38 80,44 C86,50 84,66 78,74 C70,80 54,80 46,74 C40,66 40,52 46,46 Z"
+    out.append(path(body, s.shade(c)))
+    if look.get("stripes"):
+        s.define("torsoClip", '<clipPath id="torsoClip"><path d="%s"/></clipPath>' % body)
+        stripes = "".join(
+            '<rect x="38" y="%d" width="50" height="4" fill="%s"/>' % (y, RED) for y in range(44, 80, 8))
+        out.append('<g clip-path="url(#torsoClip)">%s</g>' % stripes)
+        out.append(path(body, "none"))
+    else:
+        # lapel and buttons
+        out.append(path("M76,46 C72,54 72,64 76,72", "none", 2))
+        out.append(circle(79, 56, 1.8, GOLD, 1.2))
+        out.append(circle(79, 64, 1.8, GOLD, 1.2))
+    # belt
+    out.append(path("M43,66 C54,71 70,71 82,66 L81,72 C70,77 54,77 44,72 Z", mix(NAVY, WOOD, 0.4), 2))
+    out.append(rect(58, 66.5, 9, 8, 2, GOLD, 2))
+    if look.get("cutlass"):
+        out.append(path("M52,73 C44,82 34,86 24,86 C32,82 40,78 46,70 Z", light(WHITE, 0), 2))
+        out.append(path("M47,68 L55,76", "none", 4))
+        out.append(circle(51, 72, 3, GOLD, 2))
+    return out
+
+
+def _arm(s, look, t):
+    ph = 2 * math.pi * t / FRAMES
+    k = math.sin(ph + 0.6) * 1.5
+    c = look["coat"]
+    hand = look["skin"] if not look.get("monkey") else mix(WOOD, CREAM, 0.45)
+    out = []
+    out.append(path("M70,58 C80,55 92,%s 103,%s" % (f(53 + k), f(51 + k)), "none", 15))
+    out.append('<path d="M70,58 C80,55 92,%s 103,%s" fill="none" stroke="%s" stroke-width="9" stroke-linecap="round"/>'
+               % (f(53 + k), f(51 + k), light(c, 0.08)))
+    out.append(circle(108, 50 + k, 6.5, hand, 3))
+    return out
+
+
+def _head(s, look, t):
+    ph = 2 * math.pi * t / FRAMES
+    skin = look["skin"]
+    out = []
+    hx, hy = 86, 32
+    if look.get("braid"):
+        w = math.sin(ph)
+        pts = [(72, 32), (66, 40 + w), (58, 45 + w * 2), (50, 48 + w * 3), (42, 49 + w * 4)]
+        for i, (x, y) in enumerate(pts[1:]):
+            out.append(ellipse(x, y, 6.5 - i * 0.6, 4.8 - i * 0.4, HAIR, 2.5))
+        out.append(circle(37, 49 + w * 4, 3, RED, 2))
+    if look.get("hat") == "topknot":
+        out.append(circle(hx - 8, hy - 16, 7, HAIR, 3))  # hair bun sits behind the crown
+        out.append(rect(hx - 12, hy - 13, 8, 4, 1.5, GOLD, 2))
+    if look.get("monkey"):
+        out.append(circle(hx - 13, hy - 4, 6.5, WOOD, 3))
+        out.append(circle(hx - 13, hy - 4, 3, mix(WOOD, CREAM, 0.5), 0))
+    out.append(circle(hx, hy, 16.5, s.shade(skin)))
+    if look.get("monkey"):
+        out.append(path("M80,30 C80,22 100,20 101,31 C104,40 96,46 88,45 C80,44 78,38 80,30 Z",
+                        mix(WOOD, CREAM, 0.72), 2.5))
+    if look.get("hat") == "topknot":
+        out.append(path("M70,32 C68,18 80,13 90,15 C98,16 103,22 102,26 C94,22 84,22 76,26 C74,28 72,31 70,32 Z", HAIR, 2.5))
+    if look.get("hat") == "bandana":
+        out.append(path("M70,28 C70,14 86,11 96,17 C101,20 103,24 102,27 C92,23 80,24 70,28 Z", s.shade(RED), 2.5))
+        out.append(circle(86, 17, 1.6, WHITE, 0))
+        out.append(circle(79, 20, 1.6, WHITE, 0))
+        w = math.sin(ph * 1.0 + 0.8)
+        out.append(path("M71,26 C64,24 58,%s 54,%s C60,%s 64,30 70,30 Z" % (f(20 + w * 3), f(22 + w * 4), f(28 + w * 2)), RED, 2.5))
+    # eyes: the same friendly eyes for every pirate
+    ex1, ex2, ey = 88, 98, 31
+    out.append(ellipse(ex1, ey, 3.4, 4.2, WHITE, 2))
+    out.append(circle(ex1 + 1, ey + 0.5, 1.8, NAVY, 0))
+    out.append(circle(ex1 + 1.6, ey - 0.6, 0.6, WHITE, 0))
+    if look.get("patch"):
+        out.append('<path d="M74,24 L104,35" %s fill="none"/>' % stroke(2))
+        out.append(ellipse(ex2, ey + 1, 4.6, 4.6, NAVY, 0))
+    else:
+        out.append(ellipse(ex2, ey, 3.0, 4.0, WHITE, 2))
+        out.append(circle(ex2 + 0.9, ey + 0.5, 1.7, NAVY, 0))
+        out.append(circle(ex2 + 1.5, ey - 0.6, 0.6, WHITE, 0))
+    # brows
+    out.append('<path d="M84,24 Q88,22 92,24" fill="none" %s/>' % stroke(1.8))
+    # smile / grin
+    if look.get("patch"):
+        out.append(path("M86,39 C90,45 98,45 101,38 C96,40 90,40 86,39 Z", WHITE, 2))
+    else:
+        out.append('<path d="M88,40 Q94,44 100,39" fill="none" %s/>' % stroke(2.2))
+    # cheek
+    out.append(circle(84, 38, 2.6, mix(skin, RED, 0.35), 0, 'opacity="0.6"'))
+    if look.get("hat") == "tricorn":
+        hat = mix(NAVY, SEA, 0.3)
+        out.append(path("M64,22 C70,18 74,8 86,6 C98,6 104,12 108,20 C100,16 96,24 86,22 C78,20 72,24 64,22 Z", s.shade(hat)))
+        out.append(path("M66,22 C74,24 80,21 86,22 C96,24 100,17 107,20", "none", 2, color=GOLD))
+        out.append(circle(86, 13, 3, WHITE, 1.5))
+    if look.get("hat") == "bicorne":
+        hat = mix(NAVY, SEA, 0.3)
+        out.append(path("M74,18 C76,8 84,5 90,5 C96,5 102,10 103,18 C94,15 82,15 74,18 Z", s.shade(hat), 2.5))
+        out.append(path("M76,17 C84,14 94,14 102,17", "none", 1.8, color=GOLD))
+        out.append(circle(89, 10, 2, WHITE, 1.2))
+    return out
+
+
+def _monkey_tail(s, t):
+    ph = 2 * math.pi * t / FRAMES
+    w = math.sin(ph)
+    d = "M44,70 C30,74 20,%s 12,%s C4,%s 4,%s 10,%s C14,%s 16,%s 13,%s" % (
+        f(66 + w * 3), f(58 + w * 4), f(50 + w * 4), f(40 + w * 3), f(38 + w * 3),
+        f(37 + w * 3), f(42 + w * 2), f(45 + w * 2))
+    return [
+        '<path d="%s" fill="none" %s/>' % (d, stroke(9)),
+        '<path d="%s" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (d, WOOD),
+    ]
+
+
+def pirate_group(s, prefix, t):
+    """The drawing of one frame inside a 120x96 box, as a list of SVG elements."""
+    look = PIRATES[prefix]
+    ph = 2 * math.pi * t / FRAMES
+    bob = 2.5 * math.sin(ph)
+    parts = []
+    if look.get("monkey"):
+        parts += _monkey_tail(s, t)
+    else:
+        parts += _tails(s, look, t)
+    parts += _legs(s, look, t)
+    parts += _propeller(s, t)
+    parts += _torso(s, look)
+    parts.append('<g transform="translate(0,-2)">%s</g>' % "".join(_head(s, look, t)))
+    parts += _arm(s, look, t)
+    return '<g transform="translate(0,%s)">%s</g>' % (f(bob), "".join(parts))
+
+
+def frame_svg(prefix, t):
+    s = Svg(FRAME_W, FRAME_H)
+    s.add(pirate_group(s, prefix, t))
+    return s.render()
+
+
+def frames():
+    """name -> svg text for all 64 flight frames."""
+    out = {}
+    for prefix in PIRATES:
+        for t in range(FRAMES):
+            out["%s%04d" % (prefix, t + 1)] = frame_svg(prefix, t)
+    return out
+
+
+def scaled_pirate(s, prefix, t, x, y, scale):
+    return '<g transform="translate(%s,%s) scale(%s)">%s</g>' % (f(x), f(y), f(scale), pirate_group(s, prefix, t))

@@ -1,0 +1,352 @@
+"""The sky layers, the menu, preloader and splash backgrounds. Every scrolling layer wraps at 960."""
+
+import math
+import random
+
+from style import (
+    CREAM, GOLD, LEAF, NAVY, RED, SEA, SKY, SKY_DEEP, SUNSET, WHITE, WOOD,
+    Svg, caption, circle, ellipse, f, light, mix, path, rect, star_points, stroke, text,
+)
+import pirates
+
+W = 960
+
+# one sky gradient, in pixels of an 800-high screen, shared by BgLayer0 and the opaque BgLayer1
+SKY_STOPS = [(0, SKY_DEEP, 1), (0.45, SKY, 1), (0.8, light(SKY, 0.45), 1), (1, mix(SUNSET, CREAM, 0.45), 1)]
+
+
+def wrapped(inner):
+    """Draw a group three times, shifted by -960, 0 and +960, so the picture tiles seamlessly."""
+    return "".join('<g transform="translate(%d,0)">%s</g>' % (dx, inner) for dx in (-W, 0, W))
+
+
+def cloud_path(x, y, w, h, rng):
+    """A puffy cloud with a flat base: bumps along the top."""
+    n = max(3, int(w / (h * 0.9)))
+    pts = ["M%s,%s" % (f(x), f(y))]
+    bx = x
+    step = w / n
+    for i in range(n):
+        top = y - h * (0.55 + 0.45 * math.sin(math.pi * (i + 0.5) / n)) * rng.uniform(0.85, 1.1)
+        nx = bx + step
+        pts.append("C%s,%s %s,%s %s,%s" % (f(bx - step * 0.1), f(top), f(nx + step * 0.1), f(top), f(nx), f(y - h * 0.12 if i < n - 1 else y)))
+        bx = nx
+    pts.append("Z")
+    return " ".join(pts)
+
+
+def layer0():
+    s = Svg(W, 800)
+    s.add(rect(0, 0, W, 800, 0, s.ugrad(SKY_STOPS, "sky", 0, 0, 0, 800), 0))
+    return s.render()
+
+
+def layer5():
+    s = Svg(W, 800)
+    rng = random.Random(5)
+    glow = s.rgrad([(0, CREAM, 0.9), (0.35, light(GOLD, 0.5), 0.45), (1, GOLD, 0)], "sunglow")
+    s.add(circle(690, 150, 120, glow, 0))
+    s.add(circle(690, 150, 46, light(GOLD, 0.55), 0, 'opacity="0.85"'))
+    g = []
+    for i in range(7):
+        x = i * 140 + rng.uniform(0, 60)
+        y = rng.uniform(90, 360)
+        w = rng.uniform(130, 230)
+        h = w * rng.uniform(0.22, 0.3)
+        op = 0.35 + 0.3 * (y / 360)
+        g.append('<path d="%s" fill="%s" opacity="%s"/>' % (cloud_path(x, y, w, h, rng), WHITE, f(op)))
+    s.add(wrapped("".join(g)))
+    return s.render()
+
+
+def layer1():
+    s = Svg(W, 420)
+    s.add(rect(0, 0, W, 420, 0, s.ugrad(SKY_STOPS, "sky", 0, -380, 0, 420), 0))
+    far = mix(SEA, SKY, 0.55)
+    rng = random.Random(1)
+    g = []
+    for i in range(6):
+        x = i * 160 + rng.uniform(0, 50)
+        w = rng.uniform(90, 200)
+        h = rng.uniform(22, 55)
+        g.append('<path d="M%s,262 C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,262 Z" fill="%s"/>' % (
+            f(x), f(x + w * 0.15), f(262 - h * 0.7), f(x + w * 0.3), f(262 - h), f(x + w * 0.5), f(262 - h),
+            f(x + w * 0.75), f(262 - h * 0.9), f(x + w * 0.9), f(262 - h * 0.3), f(x + w), far))
+    s.add(wrapped("".join(g)))
+    sea = s.ugrad([(0, light(SEA, 0.35), 1), (1, SEA, 1)], "sea", 0, 260, 0, 420)
+    s.add(rect(0, 260, W, 160, 0, sea, 0))
+    s.add('<path d="M0,261 H%d" stroke="%s" stroke-width="2" opacity="0.7"/>' % (W, CREAM))
+    waves = []
+    rng = random.Random(11)
+    for row in range(6):
+        y = 285 + row * 22
+        for i in range(7):
+            x = i * 137 + rng.uniform(0, 90) + row * 31
+            w = 30 + row * 6
+            waves.append('<path d="M%s,%s q%s,-5 %s,0" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.45"/>'
+                         % (f(x % W), f(y), f(w / 2), f(w), WHITE, f(1.5 + row * 0.4)))
+    s.add(wrapped("".join(waves)))
+    return s.render()
+
+
+def palm(x, y, sc):
+    trunk = '<path d="M%s,%s C%s,%s %s,%s %s,%s" fill="none" %s/>' % (
+        f(x), f(y), f(x + 4 * sc), f(y - 20 * sc), f(x + 10 * sc), f(y - 34 * sc), f(x + 16 * sc), f(y - 44 * sc), stroke(7 * sc))
+    trunk += '<path d="M%s,%s C%s,%s %s,%s %s,%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>' % (
+        f(x), f(y), f(x + 4 * sc), f(y - 20 * sc), f(x + 10 * sc), f(y - 34 * sc), f(x + 16 * sc), f(y - 44 * sc), WOOD, f(3.5 * sc))
+    leaves = ""
+    tx, ty = x + 16 * sc, y - 44 * sc
+    for a in (-160, -120, -60, -20, 20):
+        r = math.radians(a)
+        ex, ey = tx + 22 * sc * math.cos(r), ty + 22 * sc * math.sin(r) + 8 * sc
+        mx, my = tx + 12 * sc * math.cos(r - 0.3), ty + 12 * sc * math.sin(r - 0.3) - 4 * sc
+        leaves += path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (f(tx), f(ty), f(mx), f(my), f(ex), f(ey),
+                                                              f(mx + 4 * sc), f(my + 6 * sc), f(tx), f(ty)), LEAF, 2)
+    return trunk + leaves
+
+
+def ship(x, y, sc):
+    g = []
+    g.append(path("M-40,0 H44 L34,16 H-30 Z", WOOD, 2.5))
+    g.append('<path d="M-30,8 H36" stroke="%s" stroke-width="2"/>' % GOLD)
+    g.append('<path d="M0,0 V-58 M-22,0 V-40" fill="none" %s/>' % stroke(3))
+    g.append(path("M3,-54 C20,-46 20,-22 3,-12 Z", CREAM, 2.5))
+    g.append(path("M-19,-38 C-6,-32 -6,-16 -19,-8 Z", CREAM, 2.5))
+    g.append(path("M0,-58 L16,-64 L0,-68 Z", RED, 2))
+    return '<g transform="translate(%s,%s) scale(%s)">%s</g>' % (f(x), f(y), f(sc), "".join(g))
+
+
+def layer2():
+    s = Svg(W, 300)
+    isl = mix(LEAF, SEA, 0.25)
+    shore = 250
+    g = []
+    for (x, w, h) in ((40, 230, 120), (430, 160, 80), (690, 260, 150)):
+        b = shore
+        g.append(path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
+            f(x), f(b), f(x + w * 0.1), f(b - h * 0.8), f(x + w * 0.3), f(b - h), f(x + w * 0.5), f(b - h),
+            f(x + w * 0.75), f(b - h * 0.95), f(x + w * 0.92), f(b - h * 0.4), f(x + w), f(b)), s.shade(isl)))
+        g.append(path("M%s,%s C%s,%s %s,%s %s,%s Z" % (f(x + w * 0.12), f(b), f(x + w * 0.3), f(b - h * 0.3), f(x + w * 0.7), f(b - h * 0.3), f(x + w * 0.88), f(b)),
+                      mix(GOLD, CREAM, 0.4), 2.5))
+        g.append(palm(x + w * 0.42, b - h * 0.96, 1.1))
+    g.append(ship(480, shore - 2, 1.25))
+    g.append(rect(-20, shore, W + 40, 80, 0, s.vgrad(light(SEA, 0.3), SEA, "near"), 2.5))
+    rng = random.Random(21)
+    for i in range(10):
+        x = i * 96 + rng.uniform(0, 40)
+        y = shore + 12 + rng.uniform(0, 30)
+        g.append('<path d="M%s,%s q12,-6 24,0" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="0.6"/>' % (f(x), f(y), WHITE))
+    s.add(wrapped("".join(g)))
+    return s.render()
+
+
+def puff(cx, cy, w, h, rng, fill, key):
+    """A floating cloud: a union of circles with one outline around the whole."""
+    circles = [(cx, cy - h * 0.15, h * 0.5)]
+    n = 4
+    for i in range(n):
+        t = (i + 0.5) / n
+        x = cx - w / 2 + w * t
+        r = h * (0.28 + 0.22 * math.sin(math.pi * t)) * rng.uniform(0.9, 1.1)
+        circles.append((x, cy + h * 0.12 - r * 0.4, r))
+    base = rect(cx - w / 2 + h * 0.2, cy - h * 0.05, w - h * 0.4, h * 0.3, h * 0.15, fill, 0)
+    under = "".join(circle(x, y, r, NAVY, 6) for x, y, r in circles)
+    under += rect(cx - w / 2 + h * 0.2, cy - h * 0.05, w - h * 0.4, h * 0.3, h * 0.15, NAVY, 6)
+    over = "".join(circle(x, y, r, fill, 0) for x, y, r in circles) + base
+    shine = ellipse(cx - w * 0.15, cy - h * 0.3, w * 0.12, h * 0.07, WHITE, 0, 'opacity="0.9"')
+    return under + over + shine
+
+
+def layer3():
+    s = Svg(W, 200)
+    rng = random.Random(3)
+    fill = s.vgrad(WHITE, light(SKY, 0.5), "nc")
+    g = []
+    for i in range(4):
+        x = i * 240 + 120 + rng.uniform(-30, 30)
+        g.append(puff(x, rng.uniform(110, 150), rng.uniform(130, 170), rng.uniform(50, 64), rng, fill, "nc"))
+    s.add(wrapped("".join(g)))
+    return s.render()
+
+
+def layer4():
+    s = Svg(W, 110)
+    rng = random.Random(4)
+    g = []
+    for i in range(5):
+        x = i * 200 + rng.uniform(-20, 20)
+        w = rng.uniform(230, 290)
+        h = rng.uniform(40, 58)
+        g.append(path(cloud_path(x, 116, w, h, rng), s.vgrad(WHITE, light(SKY, 0.7), "fc")))
+    for i in range(18):
+        x, y = rng.uniform(0, W), rng.uniform(40, 70)
+        g.append(circle(x, y, rng.uniform(2, 5), WHITE, 2, 'opacity="0.9"'))
+    s.add(wrapped("".join(g)))
+    return s.render()
+
+
+def sunset_sky(s, key):
+    return s.ugrad([(0, mix(SKY_DEEP, NAVY, 0.2), 1), (0.45, mix(SKY, SUNSET, 0.35), 1), (0.8, SUNSET, 1), (1, mix(SUNSET, RED, 0.3), 1)],
+                   key, 0, 0, 0, 540)
+
+
+def floating_island(x, y, w, sc=1.0):
+    g = []
+    g.append(path("M%s,%s H%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
+        f(x), f(y), f(x + w), f(x + w * 0.95), f(y + 40 * sc), f(x + w * 0.7), f(y + 60 * sc), f(x + w * 0.5), f(y + 100 * sc),
+        f(x + w * 0.35), f(y + 60 * sc), f(x + w * 0.05), f(y + 40 * sc), f(x), f(y)), WOOD))
+    g.append(rect(x - 6, y - 12 * sc, w + 12, 18 * sc, 9 * sc, LEAF))
+    return "".join(g)
+
+
+def bg_welcome():
+    s = Svg(W, 540)
+    s.add(rect(0, 0, W, 540, 0, sunset_sky(s, "dusk"), 0))
+    s.add(circle(300, 380, 130, s.rgrad([(0, CREAM, 1), (0.3, GOLD, 0.7), (1, SUNSET, 0)], "sun"), 0))
+    s.add(circle(300, 380, 50, light(GOLD, 0.4), 0))
+    rng = random.Random(7)
+    for i in range(6):
+        x, y, w = rng.uniform(0, 900), rng.uniform(60, 300), rng.uniform(140, 240)
+        s.add('<path d="%s" fill="%s" opacity="0.8"/>' % (cloud_path(x, y, w, w * 0.25, rng), mix(CREAM, WHITE, 0.5)))
+    # harbour: a floating island with a pier, a lighthouse and moored airships
+    s.add(floating_island(80, 420, 480, 1.0))
+    s.add(rect(130, 360, 70, 60, 6, CREAM))
+    s.add(path("M122,364 L165,330 L208,364 Z", RED))
+    s.add(rect(250, 300, 40, 120, 6, s.shade(CREAM)))
+    for y in (320, 350, 380):
+        s.add(rect(250, y, 40, 10, 0, RED, 2))
+    s.add(rect(244, 284, 52, 20, 5, GOLD))
+    s.add(path("M240,288 L270,262 L300,288 Z", RED))
+    s.add(rect(330, 380, 60, 40, 5, mix(CREAM, SUNSET, 0.3)))
+    s.add(path("M322,384 L360,356 L398,384 Z", SEA))
+    s.add(rect(540, 404, 300, 12, 3, WOOD))
+    for x in (560, 640, 720, 800):
+        s.add('<path d="M%d,416 V470" %s/>' % (x, stroke(6)))
+        s.add('<path d="M%d,416 V470" stroke="%s" stroke-width="3"/>' % (x, WOOD))
+    s.add(ship(700, 370, 1.4))
+    for (x, y, sc, c) in ((820, 170, 1.0, RED), (120, 150, 0.7, LEAF)):
+        s.add(balloon_small(x, y, sc, c))
+    for i in range(6):
+        x = i * 180 - 40 + rng.uniform(0, 30)
+        s.add(path(cloud_path(x, 548, rng.uniform(200, 260), rng.uniform(50, 70), rng), s.vgrad(WHITE, mix(CREAM, SUNSET, 0.3), "bank")))
+    return s.render()
+
+
+def balloon_small(x, y, sc, c):
+    g = path("M0,-40 C26,-40 34,-14 20,6 L8,20 H-8 L-20,6 C-34,-14 -26,-40 0,-40 Z", c)
+    g += path("M-4,-40 C-12,-20 -10,0 -4,20 M4,-40 C12,-20 10,0 4,20", "none", 2)
+    g += '<path d="M-8,20 L-6,32 M8,20 L6,32" %s/>' % stroke(2)
+    g += rect(-9, 30, 18, 12, 3, WOOD)
+    return '<g transform="translate(%s,%s) scale(%s)">%s</g>' % (f(x), f(y), f(sc), g)
+
+
+def night_stars(s, seed, n, w, h):
+    rng = random.Random(seed)
+    out = []
+    for i in range(n):
+        x, y, r = rng.uniform(0, w), rng.uniform(0, h * 0.85), rng.uniform(0.8, 2.4)
+        out.append(circle(x, y, r, CREAM, 0, 'opacity="%s"' % f(rng.uniform(0.4, 1))))
+    for i in range(8):
+        x, y = rng.uniform(20, w - 20), rng.uniform(20, h * 0.6)
+        out.append(path(star_points(x, y, 7, 2.4, 4, -90), CREAM, 0, 'opacity="0.9"'))
+    return "".join(out)
+
+
+def bg_preloader():
+    s = Svg(W, 540)
+    s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, mix(NAVY, SEA, 0.15), 1), (1, mix(NAVY, SEA, 0.6), 1)], "night", 0, 0, 0, 540), 0))
+    s.add(night_stars(s, 9, 120, W, 540))
+    s.add(circle(820, 90, 40, CREAM, 0, 'opacity="0.9"'))
+    s.add(circle(838, 80, 36, mix(NAVY, SEA, 0.2), 0))
+    rng = random.Random(19)
+    for i in range(5):
+        x, w = i * 200 + rng.uniform(0, 50), rng.uniform(240, 320)
+        s.add('<path d="%s" fill="%s" opacity="0.8"/>' % (cloud_path(x, 560, w, 90, rng), mix(NAVY, SEA, 0.75)))
+    return s.render()
+
+
+def luce():
+    s = Svg(520, 520)
+    g = s.rgrad([(0, CREAM, 0.95), (0.3, light(GOLD, 0.4), 0.55), (0.7, GOLD, 0.15), (1, GOLD, 0)], "luce")
+    s.add(circle(260, 260, 260, g, 0))
+    rays = []
+    for i in range(12):
+        a = math.radians(i * 30)
+        b = math.radians(i * 30 + 9)
+        rays.append("M260,260 L%s,%s L%s,%s Z" % (f(260 + 250 * math.cos(a)), f(260 + 250 * math.sin(a)),
+                                                   f(260 + 250 * math.cos(b)), f(260 + 250 * math.sin(b))))
+    rg = s.rgrad([(0, WHITE, 0.5), (1, WHITE, 0)], "rays")
+    s.add('<path d="%s" fill="%s"/>' % (" ".join(rays), rg))
+    return s.render()
+
+
+def title_word(w, h, word):
+    s = Svg(w, h)
+    fill = s.vgrad(WHITE, GOLD, "tw", 0.2, 0.8)
+    size = 76
+    from style import fit_size
+    size = fit_size(word, w - 16, size)
+    s.add(text(w / 2 + 3, h / 2 + size * 0.36 + 4, word, size, fill=NAVY, outline_w=3))
+    s.add(text(w / 2, h / 2 + size * 0.36, word, size, fill=fill, outline_w=3.5))
+    return s.render()
+
+
+def title_hero():
+    s = Svg(180, 150)
+    s.add(pirates.scaled_pirate(s, "Animation tre.", 14, 0, 3, 1.5))
+    return s.render()
+
+
+def stella():
+    s = Svg(96, 96)
+    s.add(path(star_points(48, 50, 44, 19, 5, -90), s.shade(GOLD)))
+    s.add(path(star_points(48, 50, 26, 11, 5, -90), light(GOLD, 0.45), 0))
+    s.add(circle(40, 40, 4, WHITE, 0))
+    return s.render()
+
+
+def tollerby():
+    s = Svg(200, 60)
+    s.add(rect(1.5, 1.5, 197, 57, 28, s.shade(CREAM)))
+    s.add(circle(30, 30, 18, s.shade(SEA), 2.5))
+    s.add(path("M21,22 H39 M30,22 V41", "none", 4, color=WHITE))
+    s.add(caption(120, 30, "TOLLERBY", 124, 26, fill=SEA, outline_w=0))
+    return s.render()
+
+
+def splash():
+    s = Svg(W, 540)
+    s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, SKY, 1), (0.55, mix(SKY, SUNSET, 0.5), 1), (1, SUNSET, 1)], "dawn", 0, 0, 0, 540), 0))
+    s.add(circle(480, 520, 260, s.rgrad([(0, CREAM, 1), (0.4, GOLD, 0.7), (1, SUNSET, 0)], "rise"), 0))
+    s.add(circle(480, 520, 110, light(GOLD, 0.3), 0))
+    rng = random.Random(23)
+    for i in range(7):
+        x, y, w = rng.uniform(-40, 900), rng.uniform(60, 460), rng.uniform(150, 260)
+        s.add('<path d="%s" fill="%s" opacity="0.8"/>' % (cloud_path(x, y, w, w * 0.25, rng), WHITE))
+    fill = s.vgrad(WHITE, GOLD, "sw", 0.2, 0.8)
+    s.add(text(483, 203, "CAPTAIN", 70, fill=NAVY, outline_w=3))
+    s.add(text(480, 200, "CAPTAIN", 70, fill=fill, outline_w=3.5))
+    s.add(text(484, 304, "BRACKWELL", 100, fill=NAVY, outline_w=3))
+    s.add(text(480, 300, "BRACKWELL", 100, fill=fill, outline_w=4))
+    s.add(pirates.scaled_pirate(s, "Animation tre.", 3, 620, 330, 1.6))
+    return s.render()
+
+
+def icon_svg():
+    s = Svg(256, 256)
+    s.add(circle(128, 128, 122, s.shade(GOLD), 6))
+    s.add(circle(128, 128, 104, s.vgrad(SKY, SKY_DEEP), 4))
+    look = pirates.PIRATES["Animation tre."]
+    head = "".join(pirates._head(s, look, 0))
+    s.define("iconClip", '<clipPath id="iconClip"><circle cx="128" cy="128" r="102"/></clipPath>')
+    s.add('<g clip-path="url(#iconClip)"><g transform="translate(124,150) scale(4.3) translate(-86,-26)">%s</g></g>' % head)
+    return s.render()
+
+
+def all_images():
+    return {
+        "BgLayer0": layer0(), "BgLayer1": layer1(), "BgLayer2": layer2(), "BgLayer3": layer3(),
+        "BgLayer4": layer4(), "BgLayer5": layer5(), "BgWelcome": bg_welcome(), "BgPreloader": bg_preloader(),
+        "luce": luce(), "titleWordLeft": title_word(300, 100, "CAPTAIN"), "titleWordRight": title_word(380, 100, "BRACKWELL"),
+        "titleHero": title_hero(), "bgPreloaderStella": stella(), "tollerbyButton": tollerby(), "Splash": splash(),
+    }

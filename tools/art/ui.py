@@ -1,0 +1,318 @@
+"""Buttons, badges and icons: one button template with the caption drawn in."""
+
+import math
+
+from style import (
+    CREAM, GOLD, GREY, GREY_DARK, GREY_LIGHT, LEAF, LINE, LINE_SMALL, NAVY, ORANGE, RED, SEA, SKY_DEEP,
+    SUNSET, WHITE, WOOD, Svg, caption, circle, dark, ellipse, f, heart_path, light, mix, path, rect,
+    star_points, stroke, text,
+)
+
+
+def _button_face(s, w, h, top, bottom, edge, radius=14):
+    """Rounded face with a 3 px darker bottom edge and a soft gloss."""
+    o = LINE / 2
+    out = [
+        rect(o, o + 3, w - 2 * o, h - 2 * o - 3, radius, edge),
+        rect(o, o, w - 2 * o, h - 2 * o - 3, radius, s.vgrad(top, bottom)),
+        rect(o + 5, o + 3, w - 2 * o - 10, (h - 2 * o - 3) * 0.42, max(radius - 5, 3), WHITE, 0, 'opacity="0.28"'),
+    ]
+    return out
+
+
+def padlock(x, y, sc=1.0, fill=GREY_LIGHT):
+    """A small padlock whose body's top-left corner is at (x, y)."""
+    w, h = 16 * sc, 13 * sc
+    return (
+        '<path d="M%s,%s V%s A%s,%s 0 0 1 %s,%s V%s" fill="none" %s/>'
+        % (f(x + 3.5 * sc), f(y), f(y - 4 * sc), f(4.5 * sc), f(4.5 * sc), f(x + 12.5 * sc), f(y - 4 * sc), f(y),
+           stroke(3 * sc if sc < 1 else 3))
+        + rect(x, y, w, h, 3 * sc, fill, 2)
+        + circle(x + w / 2, y + h / 2 - 1, 1.8 * sc, NAVY, 0)
+    )
+
+
+def tick(x, y, sc=1.0, color=WHITE):
+    d = "M%s,%s L%s,%s L%s,%s" % (f(x), f(y), f(x + 6 * sc), f(y + 6 * sc), f(x + 17 * sc), f(y - 6 * sc))
+    return ('<path d="%s" fill="none" %s/>' % (d, stroke(7 * sc)) +
+            '<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"/>'
+            % (d, color, f(3.4 * sc)))
+
+
+def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None):
+    s = Svg(w, h)
+    if disabled:
+        s.body += _button_face(s, w, h, GREY_LIGHT, GREY, GREY_DARK)
+    else:
+        s.body += _button_face(s, w, h, light(GOLD, 0.15), ORANGE, dark(ORANGE, 0.3))
+    pad = 16
+    lx, avail = w / 2, w - 2 * pad
+    if icon or disabled:
+        avail -= 26
+        lx += 13
+    size = max_size or int((h - 3) * 0.42)
+    s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, fill=GREY_LIGHT if disabled else WHITE))
+    if disabled:
+        s.add(padlock(12, (h - 3) / 2 - 3, 1.0))
+    elif icon == "tick":
+        s.add(tick(13, (h - 3) / 2 + 1, 1.0))
+    if ribbon:
+        s.add(ribbon_badge(w - 58, -2, 58, 24, ribbon))
+    return s.render()
+
+
+def ribbon_badge(x, y, w, h, label):
+    """A red corner ribbon with a notched end."""
+    d = "M%s,%s H%s L%s,%s L%s,%s H%s Z" % (
+        f(x + 2), f(y + 3), f(x + w - 2), f(x + w - 8), f(y + 3 + h / 2), f(x + w - 2), f(y + 3 + h), f(x + 2))
+    return (path(d, RED, 2) + caption(x + w / 2 - 3, y + 3 + h / 2, label, w - 14, 13))
+
+
+def arrow_button(w, h, direction):
+    s = Svg(w, h)
+    s.body += _button_face(s, w, h, light(GOLD, 0.15), ORANGE, dark(ORANGE, 0.3), radius=18)
+    cy = (h - 3) / 2
+    d = "M26,%s H44 V%s L60,%s L44,%s V%s H26 Z" % (f(cy - 8), f(cy - 18), f(cy), f(cy + 18), f(cy + 8))
+    g = path(d, WHITE, 3)
+    if direction == "prev":
+        g = '<g transform="translate(%d,0) scale(-1,1)">%s</g>' % (w, g)
+    s.add(g)
+    return s.render()
+
+
+def store_new():
+    s = Svg(90, 40)
+    s.add(path("M4,6 H86 L78,20 L86,34 H4 L12,20 Z", s.shade(RED)))
+    s.add(caption(45, 20, "NEW!", 56, 19))
+    return s.render()
+
+
+def coin(s, cx, cy, r, width=LINE):
+    return (circle(cx, cy, r, s.shade(GOLD), width)
+            + circle(cx, cy, r * 0.68, "none", max(width - 1, 1), 'stroke-opacity="0.35"')
+            + text(cx, cy + r * 0.38, "C", r * 1.05, fill=dark(GOLD, 0.25), outline_w=0))
+
+
+def coin_consum():
+    s = Svg(48, 48)
+    s.add(coin(s, 24, 24, 20))
+    s.add(path(star_points(36, 10, 7, 3), WHITE, 1.5))
+    return s.render()
+
+
+def heart(w, h, full, width):
+    s = Svg(w, h)
+    sc = min(w / 2.1, h / 1.9)
+    cx, cy = w / 2, h / 2 - sc * 0.02
+    if full:
+        s.add(path(heart_path(cx, cy, sc), s.shade(RED), width))
+        s.add(ellipse(cx - sc * 0.45, cy - sc * 0.35, sc * 0.22, sc * 0.14, WHITE, 0, 'opacity="0.8"'))
+    else:
+        # empty: an outline only, no fill, dashed inner ring
+        s.add(path(heart_path(cx, cy, sc), "none", width))
+        s.add(path(heart_path(cx, cy, sc * 0.55), "none", 1, 'opacity="0.5"'))
+    return s.render()
+
+
+def diamond_shape(s, w, h, lit, width):
+    cx = w / 2
+    top, mid, bot = h * 0.12, h * 0.38, h * 0.92
+    l, r = w * 0.06, w * 0.94
+    outline = "M%s,%s H%s L%s,%s L%s,%s L%s,%s Z" % (
+        f(w * 0.26), f(top), f(w * 0.74), f(r), f(mid), f(cx), f(bot), f(l), f(mid))
+    out = []
+    if lit:
+        blue = light(SKY_DEEP, 0.1)
+        out.append(path(outline, s.vgrad(light(blue, 0.55), SEA), width))
+        out.append('<path d="M%s,%s H%s M%s,%s L%s,%s L%s,%s M%s,%s L%s,%s L%s,%s" fill="none" %s opacity="0.8"/>' % (
+            f(l), f(mid), f(r), f(w * 0.26), f(top), f(w * 0.36), f(mid), f(cx), f(bot),
+            f(w * 0.74), f(top), f(w * 0.64), f(mid), f(cx), f(bot), stroke(max(width - 1, 1))))
+        out.append(path("M%s,%s L%s,%s L%s,%s Z" % (f(w * 0.3), f(top + 2), f(w * 0.45), f(top + 2), f(w * 0.36), f(mid - 1)),
+                        WHITE, 0, 'opacity="0.85"'))
+        out.append(path(star_points(w * 0.8, h * 0.16, w * 0.14, w * 0.04, 4, 0), WHITE, 0))
+    else:
+        out.append(path(outline, GREY_LIGHT, width))
+    return out
+
+
+def diamond_icon(w, h, lit, width):
+    s = Svg(w, h)
+    s.body += diamond_shape(s, w, h, lit, width)
+    return s.render()
+
+
+def pow_icon(kind, active):
+    """40x40 power icons: coloured badge when active, grey outline only when not."""
+    s = Svg(40, 40)
+    if active:
+        s.add(circle(20, 20, 18, s.shade(CREAM), LINE_SMALL))
+    else:
+        s.add(circle(20, 20, 18, "none", LINE_SMALL, 'stroke-dasharray="4 3"'))
+    if kind == "item6":
+        s.add(mug(s, 9, 12, 0.5, active))
+    elif kind == "item7":
+        s.add(mushroom(s, 20, 20, 0.46, active))
+    else:
+        if active:
+            s.add(coin(s, 20, 21, 12, LINE_SMALL))
+            s.add(text(30, 15, "x2", 10, fill=WHITE, outline_w=1.5))
+        else:
+            s.add(circle(20, 21, 12, "none", LINE_SMALL))
+            s.add(text(20, 25.5, "C", 13, fill="none", outline=NAVY, outline_w=0.6))
+    return s.render()
+
+
+def mug(s, x, y, sc, lit=True):
+    """A coffee mug drawn in a 46x52 box at scale sc, top-left at (x, y)."""
+    cup = RED if lit else "none"
+    w = LINE if sc >= 0.9 else LINE_SMALL
+    g = []
+    if lit:
+        for i, x0 in enumerate((14, 24)):
+            g.append('<path d="M%d,18 C%d,12 %d,10 %d,4" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.9"/>'
+                     % (x0, x0 - 5, x0 + 5, x0, mix(WHITE, NAVY, 0.3), f(3 / sc if sc < 0.9 else 3)))
+    handle = "M34,28 C46,26 46,44 32,42"
+    if lit:
+        g.append(path(handle, "none", w * 3.4 / sc if sc < 0.9 else 9))
+        g.append(path(handle, "none", 4 / sc if sc < 0.9 else 4, color=cup))
+    else:
+        g.append(path(handle, "none", w / sc))
+    g.append(path("M6,22 H38 L35,46 C34,49 31,50 28,50 H16 C13,50 10,49 9,46 Z",
+                  s.shade(cup) if lit else "none", w / sc))
+    g.append(path("M7,28 H37 L36,34 H8 Z", CREAM if lit else "none", (w / sc) * 0.6 if lit else 0))
+    g.append(ellipse(22, 22, 16, 3.5, mix(WOOD, NAVY, 0.2) if lit else "none", w / sc))
+    return '<g transform="translate(%s,%s) scale(%s)">%s</g>' % (f(x), f(y), f(sc), "".join(g))
+
+
+def mushroom(s, cx, cy, sc, lit=True):
+    """A red-capped mushroom with white dots, drawn around (cx, cy) for a 48x46 box at scale sc."""
+    w = (LINE if sc >= 0.9 else LINE_SMALL) / sc
+    g = []
+    g.append(path("M16,26 C14,36 14,42 18,44 H30 C34,42 34,36 32,26 Z", s.shade(CREAM) if lit else "none", w))
+    g.append(path("M3,27 C2,12 14,3 24,3 C34,3 46,12 45,27 C38,30 10,30 3,27 Z", s.shade(RED) if lit else "none", w))
+    if lit:
+        for (x, y, r) in ((14, 15, 4.5), (27, 10, 3.6), (36, 19, 3.8), (23, 21, 3.0)):
+            g.append(circle(x, y, r, WHITE, w * 0.5))
+    else:
+        for (x, y, r) in ((14, 15, 4.5), (27, 10, 3.6), (36, 19, 3.8)):
+            g.append(circle(x, y, r, "none", w * 0.6))
+    g.append(circle(21, 36, 1.5, NAVY, 0))
+    g.append(circle(27, 36, 1.5, NAVY, 0))
+    return '<g transform="translate(%s,%s) scale(%s) translate(-24,-23)">%s</g>' % (f(cx), f(cy), f(sc), "".join(g))
+
+
+def pause_button():
+    s = Svg(52, 52)
+    s.add(circle(26, 27, 23, dark(ORANGE, 0.3)))
+    s.add(circle(26, 25, 23, s.vgrad(light(GOLD, 0.15), ORANGE)))
+    s.add(rect(16, 14, 7, 22, 2.5, WHITE, 2.5))
+    s.add(rect(29, 14, 7, 22, 2.5, WHITE, 2.5))
+    return s.render()
+
+
+def sound_button(on, t=0):
+    s = Svg(56, 56)
+    s.add(circle(28, 29, 25, dark(ORANGE, 0.3)))
+    s.add(circle(28, 27, 25, s.vgrad(light(GOLD, 0.15), ORANGE)))
+    s.add(path("M12,22 H19 L29,13 V41 L19,32 H12 Z", WHITE, 2.5))
+    if on:
+        lit_waves = (1, 2, 3, 2)[t % 4]  # the waves pulse out and back over the four frames
+        for i in range(3):
+            r = 7 + i * 6
+            op = "1" if i < lit_waves else "0.25"
+            d = "M%s,%s A%s,%s 0 0 1 %s,%s" % (f(31 + r * 0.6), f(27 - r * 0.8), f(r), f(r), f(31 + r * 0.6), f(27 + r * 0.8))
+            s.add('<path d="%s" fill="none" %s opacity="%s"/>' % (d, stroke(6), op))
+            s.add('<path d="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="%s"/>' % (d, WHITE, op))
+    else:
+        s.add('<path d="M34,20 L46,34 M46,20 L34,34" fill="none" %s/>' % stroke(7))
+        s.add('<path d="M34,20 L46,34 M46,20 L34,34" fill="none" stroke="%s" stroke-width="3.4" stroke-linecap="round"/>' % RED)
+    return s.render()
+
+
+def coins_pile(checked):
+    s = Svg(56, 48)
+    for (x, y) in ((14, 38), (28, 40), (42, 38), (21, 30), (35, 30), (28, 21)):
+        s.add(ellipse(x, y, 11, 5, dark(GOLD, 0.15), LINE_SMALL))
+        s.add(ellipse(x, y - 3, 11, 5, s.shade(GOLD), LINE_SMALL))
+    if checked:
+        s.add(circle(44, 12, 10, s.shade(LEAF), LINE_SMALL))
+        s.add(tick(38.5, 12.5, 0.62))
+    return s.render()
+
+
+def bonus_day(n):
+    s = Svg(60, 60)
+    s.add(path(star_points(30, 31, 28, 20, 12, -90), s.shade(GOLD)))
+    s.add(circle(30, 31, 17, s.shade(SUNSET), 2))
+    s.add(caption(30, 24, "DAY", 24, 10))
+    s.add(caption(30, 37, str(n), 20, 17))
+    return s.render()
+
+
+def mission_complete():
+    s = Svg(170, 70)
+    s.add(path("M4,24 H26 V58 H4 L12,41 Z", dark(RED, 0.2)))
+    s.add(path("M166,24 H144 V58 H166 L158,41 Z", dark(RED, 0.2)))
+    s.add(path("M16,12 C60,6 110,6 154,12 V52 C110,46 60,46 16,52 Z", s.shade(RED)))
+    s.add(caption(85, 24, "MISSION", 120, 16))
+    s.add(caption(85, 41, "COMPLETE!", 128, 17))
+    s.add(path(star_points(24, 14, 9, 4), GOLD, 2))
+    s.add(path(star_points(146, 14, 9, 4), GOLD, 2))
+    return s.render()
+
+
+def event_banana():
+    s = Svg(150, 110)
+    s.add(path("M8,20 C50,12 100,12 142,20 V70 C100,62 50,62 8,70 Z", s.shade(LEAF)))
+    s.add(caption(75, 33, "BANANA", 118, 22))
+    s.add(caption(75, 55, "FEST!", 100, 22))
+    s.add('<g transform="translate(50,66) scale(0.95)">%s</g>' % banana_group(s))
+    return s.render()
+
+
+def banana_group(s):
+    """A banana bunch in a 52x44 box."""
+    yel = mix(GOLD, WHITE, 0.1)
+    g = []
+    for i, rot in enumerate((-28, -8, 14)):
+        g.append('<g transform="rotate(%d 12 36)">%s</g>' % (
+            rot, path("M12,36 C14,18 28,6 46,6 C48,8 48,10 46,11 C34,14 24,24 20,38 Z", s.shade(yel))))
+    g.append(rect(6, 32, 12, 9, 3, mix(WOOD, LEAF, 0.4), 2.5))
+    return "".join(g)
+
+
+def exit_pirate(pirate_svg):
+    s = Svg(320, 220)
+    s.add(rect(6, 8, 308, 206, 22, s.shade(CREAM)))
+    s.add(rect(6, 8, 308, 50, 22, SEA, 0))
+    s.add(rect(6, 36, 308, 22, 0, SEA, 0))
+    s.add(rect(6, 8, 308, 206, 22, "none"))
+    s.add('<path d="M8,58 H312" %s/>' % stroke(3))
+    s.add(caption(160, 33, "LEAVING ALREADY?", 280, 26))
+    s.add(pirate_svg(s))
+    return s.render()
+
+
+def title_logo(w, h, words, size):
+    """Wooden sign with the gold title lettering."""
+    s = Svg(w, h)
+    out = []
+    out.append(rect(4, 6, w - 8, h - 12, 20, dark(WOOD, 0.25)))
+    out.append(rect(4, 4, w - 8, h - 14, 20, s.shade(WOOD)))
+    for y in range(int(h * 0.3), h - 18, int(h * 0.25)):
+        out.append('<path d="M18,%d H%d" stroke="%s" stroke-width="2" stroke-linecap="round" opacity="0.5"/>' % (y, w - 18, dark(WOOD, 0.3)))
+    lines = len(words)
+    for i, wd in enumerate(words):
+        cy = (h - 8) * (i + 1) / (lines + 1) + (i * 4 - 2 if lines == 2 else 0)
+        sz = size[i] if isinstance(size, (list, tuple)) else size
+        out.append(caption(w / 2, cy, wd, w - 40, sz, fill=s.vgrad(WHITE, GOLD, "tgold"), outline_w=3))
+    s.body += out
+    return s
+
+
+def stars_around(s, cx, cy, rx, ry, n=3, sc=1.0, rot=0):
+    out = []
+    for i in range(n):
+        a = math.radians(rot + i * 360 / n)
+        out.append(path(star_points(cx + rx * math.cos(a), cy + ry * math.sin(a), 8 * sc, 3.5 * sc), GOLD, 2))
+    return "".join(out)
