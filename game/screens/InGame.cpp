@@ -1,13 +1,13 @@
 #include "game/screens/InGame.h"
 
 #include "engine/AssetManager.h"
-#include "game/Reports.h"
+#include "game/ui/GameOverContainer.h"
 
 namespace game {
 
 InGame::InGame(engine::AssetManager& assets) : assets_(assets) {
     setVisible(false);
-    sendReport("INIT_GAMEOVER");
+    addChild(std::make_unique<GameOverContainer>(assets_));
 }
 
 InGame::~InGame() = default;

@@ -1,0 +1,145 @@
+#include "support/GameHarness.h"
+
+#include "engine/Renderer.h"
+#include "platform/Calendar.h"
+#include "platform/Storage.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace support {
+
+GameHarness::GameHarness() : GameHarness(Config{}) {}
+
+GameHarness::GameHarness(Config config) : config_(std::move(config)) {
+    temp_ = std::make_unique<TempDirectory>();
+    dataDir_ = config_.dataDir.value_or(temp_->path() / "data");
+    std::filesystem::create_directories(dataDir_);
+
+    std::string base = "http://127.0.0.1:9/brackwell/android/";
+    if (config_.withServer) {
+        server_ = std::make_unique<RecordingServer>();
+        base = server_->url("/brackwell/android/");
+    }
+    const auto settings = temp_->path() / "settings.json";
+    {
+        std::ofstream out(settings);
+        out << "{\"URL_WORK\": \"" << base << "saveScore.php\", \"URL_REPORT_WORK\": \"" << base
+            << "saveReport.php\", \"httpTimeoutMs\": 3000";
+        if (!config_.extraSettings.empty()) {
+            out << ", " << config_.extraSettings;
+        }
+        out << "}";
+    }
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dataDir_.string();
+    options.settingsFile = settings.string();
+    options.width = config_.width;
+    options.height = config_.height;
+    options.seed = config_.seed;
+    options.frameMs = config_.frameMs;
+    options.startTimeMs = config_.startTimeMs.value_or(platform::fromLocalTime(2026, 5, 15, 12, 0, 0));
+    session_ = std::make_unique<app::Session>(options);
+    if (!session_->start()) {
+        ADD_FAILURE() << "the game did not start: " << session_->error();
+    }
+}
+
+GameHarness::~GameHarness() {
+    session_.reset();
+    server_.reset();
+}
+
+void GameHarness::frames(int count) {
+    for (int i = 0; i < count && !session_->quitRequested(); ++i) {
+        session_->frame();
+    }
+}
+
+void GameHarness::runUntilMs(double ms) {
+    while (session_->nowMs() < ms && !session_->quitRequested()) {
+        session_->frame();
+    }
+}
+
+bool GameHarness::runUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) {
+            return true;
+        }
+        if (session_->quitRequested()) {
+            return done();
+        }
+        session_->frame();
+    }
+    return done();
+}
+
+void GameHarness::bootToMenu() { runUntilMs(4500); }
+
+bool GameHarness::press(const std::string& textureName) {
+    const bool pressed = session_->press(textureName);
+    frames(1);
+    return pressed;
+}
+
+bool GameHarness::isShown(const std::string& textureName) const {
+    return session_->findByTexture(textureName) != nullptr;
+}
+
+std::vector<std::string> GameHarness::reportEvents() {
+    std::vector<std::string> events;
+    if (!server_) {
+        return events;
+    }
+    // Let the posts already sent arrive: the client is polled by frames.
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        SDL_Delay(2);
+    }
+    for (const auto& post : server_->posts()) {
+        if (post.path.find("saveReport.php") == std::string::npos) {
+            continue;
+        }
+        for (const auto& [name, value] : post.fields) {
+            if (name == "event") {
+                events.push_back(value);
+            }
+        }
+    }
+    return events;
+}
+
+std::vector<std::string> GameHarness::analyticsEvents() const {
+    std::vector<std::string> names;
+    const auto text = platform::readFile(dataDir_ / "analytics.jsonl");
+    if (!text) {
+        return names;
+    }
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.value("kind", "") == "event") {
+            names.push_back(json.value("name", ""));
+        }
+    }
+    return names;
+}
+
+std::uint32_t GameHarness::pixel(int x, int y) {
+    session_->screenshot(temp_->path() / "pixel.png");
+    auto surface = session_->renderer()->readPixels();
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
+        return 0;
+    }
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+
+} // namespace support

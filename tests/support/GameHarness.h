@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/Options.h"
+#include "app/Session.h"
+#include "support/RecordingServer.h"
+#include "support/TempDirectory.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// The real game, booted headless under SDL's dummy drivers with the simulated clock, in a temporary storage
+// directory, posting to a recording server on 127.0.0.1. Tests drive it through the player's input and
+// read what the player, the database file and the server would see.
+class GameHarness {
+public:
+    struct Config {
+        int width = 960;
+        int height = 540;
+        std::uint64_t seed = 1;
+        // Local wall-clock time at launch; default 2026-06-15T12:00:00 local.
+        std::optional<std::int64_t> startTimeMs;
+        // Another launch on the same storage directory (the earlier harness must be gone).
+        std::optional<std::filesystem::path> dataDir;
+        // Extra settings keys, as JSON object members without braces, e.g. "\"adsSupported\": false".
+        std::string extraSettings;
+        bool withServer = true;
+        double frameMs = 1000.0 / 60.0;
+    };
+
+    GameHarness();
+    explicit GameHarness(Config config);
+    ~GameHarness();
+
+    [[nodiscard]] app::Session& session() { return *session_; }
+    [[nodiscard]] RecordingServer& server() { return *server_; }
+    [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
+    [[nodiscard]] std::filesystem::path databaseFile() const { return dataDir_ / "brackwell"; }
+
+    void frames(int count);
+    // Runs frames until the game's clock reaches `ms` since launch.
+    void runUntilMs(double ms);
+    // Runs frames until `done` holds; false when it still does not after `maxFrames`.
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 2000);
+    // Launch, splash, preloader, and the hand-over to the main menu.
+    void bootToMenu();
+
+    // Presses the topmost visible button drawn with the texture and runs one frame; false if none is shown.
+    bool press(const std::string& textureName);
+    [[nodiscard]] bool isShown(const std::string& textureName) const;
+
+    // The texts of the report posts the server received, in arrival order (after waiting briefly for the
+    // ones still in flight).
+    [[nodiscard]] std::vector<std::string> reportEvents();
+    // The analytics event names written so far.
+    [[nodiscard]] std::vector<std::string> analyticsEvents() const;
+
+    // RGBA of one pixel of the rendered frame (device pixels).
+    [[nodiscard]] std::uint32_t pixel(int x, int y);
+    bool screenshot(const std::filesystem::path& path) { return session_->screenshot(path); }
+
+private:
+    Config config_;
+    std::unique_ptr<TempDirectory> temp_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<RecordingServer> server_;
+    std::unique_ptr<app::Session> session_;
+};
+
+} // namespace support
