@@ -1,0 +1,349 @@
+#include "game/score/MigrateScoreToLocalDB.h"
+
+#include "game/GameConstants.h"
+#include "game/score/LegacyScoreStore.h"
+#include "game/score/Transaction.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+#include "platform/Storage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+namespace game {
+
+namespace {
+
+// Indexes for the balance, the leaderboard's lists and the day sums; each keeps the order its query asks for,
+// so even a hundred thousand runs are answered from a few index entries.
+constexpr const char* INDEXES[] = {
+    "CREATE INDEX IF NOT EXISTS scoresPartialData_balance ON scoresPartialData (totalScore, id)",
+    "CREATE INDEX IF NOT EXISTS scoresPartialData_best ON scoresPartialData (scoreValue DESC, totalScore, "
+    "id)",
+    "CREATE INDEX IF NOT EXISTS scoresPartialData_day ON scoresPartialData "
+    "(year, month, dayOfMonth, scoreValue DESC, totalScore, id)",
+    "CREATE INDEX IF NOT EXISTS scoresPartialData_week ON scoresPartialData "
+    "(year, weekNumber, scoreValue DESC, totalScore, id)",
+    "CREATE INDEX IF NOT EXISTS scoresPartialData_month ON scoresPartialData "
+    "(year, month, scoreValue DESC, totalScore, id)",
+};
+
+bool isDamaged(const SQLite::Exception& e) {
+    const int code = e.getErrorCode() & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    return file.string() + suffix;
+}
+
+} // namespace
+
+MigrateScoreToLocalDB::MigrateScoreToLocalDB() : file_(ScoreLocalDB::defaultFile()) {}
+
+ScoreLocalDB& MigrateScoreToLocalDB::current() {
+    return db_ ? *db_ : reopen();
+}
+
+ScoreLocalDB& MigrateScoreToLocalDB::reopen() {
+    db_.reset();
+    db_ = std::make_unique<ScoreLocalDB>(file_);
+    return *db_;
+}
+
+void MigrateScoreToLocalDB::migrate() {
+    const auto characters = GameConstants::CHARACTERS;
+    const auto consumables = GameConstants::CONSUMABLES;
+    const int selected = GameConstants::characterNumberSelected;
+    const auto restoreCatalogues = [&] {
+        GameConstants::CHARACTERS = characters;
+        GameConstants::CONSUMABLES = consumables;
+        GameConstants::characterNumberSelected = selected;
+    };
+    try {
+        migrateOnce();
+        return;
+    } catch (const SQLite::Exception& e) {
+        db_.reset();
+        restoreCatalogues();
+        if (!isDamaged(e)) {
+            spdlog::error("database {} cannot be used, starting on the built-in values: {}", file_.string(),
+                          e.what());
+            return;
+        }
+        spdlog::error("database {} is damaged: {}", file_.string(), e.what());
+    } catch (const std::exception& e) {
+        db_.reset();
+        restoreCatalogues();
+        spdlog::error("database {} cannot be used, starting on the built-in values: {}", file_.string(),
+                      e.what());
+        return;
+    }
+    if (!moveDamagedFileAside()) {
+        return;
+    }
+    try {
+        migrateOnce();
+    } catch (const std::exception& e) {
+        db_.reset();
+        restoreCatalogues();
+        spdlog::error("a new database {} cannot be made, starting on the built-in values: {}", file_.string(),
+                      e.what());
+    }
+}
+
+bool MigrateScoreToLocalDB::moveDamagedFileAside() {
+    const platform::LocalTime now = platform::toLocalTime(platform::services().clock->nowMs());
+    char stamp[96];
+    std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d-%03d", now.year, now.month + 1,
+                  now.day, now.hour, now.minute, now.second, now.millisecond);
+    const std::filesystem::path aside = withSuffix(file_, stamp);
+    std::error_code error;
+    std::filesystem::rename(file_, aside, error);
+    if (error) {
+        spdlog::error("damaged database {} cannot be moved aside, starting on the built-in values: {}",
+                      file_.string(), error.message());
+        return false;
+    }
+    // A journal left beside the damaged file belongs to it; SQLite would otherwise play it into the new one.
+    const std::filesystem::path journal = withSuffix(file_, "-journal");
+    if (std::filesystem::exists(journal, error)) {
+        std::filesystem::rename(journal, withSuffix(aside, "-journal"), error);
+        if (error) {
+            spdlog::error("journal {} cannot be moved aside, starting on the built-in values: {}",
+                          journal.string(), error.message());
+            return false;
+        }
+    }
+    spdlog::warn("damaged database moved aside to {}; starting with a new one", aside.string());
+    return true;
+}
+
+void MigrateScoreToLocalDB::migrateOnce() {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file_, error);
+    if (error) {
+        throw std::filesystem::filesystem_error("cannot look for the database", file_, error);
+    }
+    if (!exists) {
+        firstLaunch();
+    } else {
+        reopen();
+        // Harmless on a complete database; mends one that lost a table.
+        createTables();
+        updateCharacters();
+    }
+    updateConsumables();
+}
+
+void MigrateScoreToLocalDB::firstLaunch() {
+    reopen();
+    createTables();
+    LegacyScoreStore store(file_.parent_path() / LegacyScoreStore::FILE_NAME);
+    const LegacyScoreStore::Contents contents = store.read();
+    bool copied = false;
+    if (contents.state == LegacyScoreStore::State::HasScore) {
+        std::vector<RunRecord> records = contents.records;
+        std::stable_sort(records.begin(), records.end(),
+                         [](const RunRecord& a, const RunRecord& b) { return a.totalScore < b.totalScore; });
+        int skipped = contents.skipped;
+        int inserted = 0;
+        // The history is copied whole or not at all; the older store is erased only once the copy is stored.
+        try {
+            Transaction scope(current());
+            for (RunRecord record : records) {
+                const std::int64_t balance = std::int64_t{record.credit} + record.totalScore;
+                if (balance > std::numeric_limits<int>::max() || balance < std::numeric_limits<int>::min()) {
+                    spdlog::error(
+                        "older run record with totalScore {} and credit {} skipped: balance too large",
+                        record.totalScore, record.credit);
+                    ++skipped;
+                    continue;
+                }
+                record.credit = static_cast<int>(balance);
+                savePartialData(record);
+                ++inserted;
+            }
+            scope.commit();
+            copied = skipped == 0;
+            spdlog::info("{} older run records copied, {} skipped", inserted, skipped);
+        } catch (const std::exception& e) {
+            spdlog::error("older run records not copied, the older store is kept: {}", e.what());
+        }
+    }
+    seedCharacters();
+    if (copied) {
+        store.clear();
+    }
+}
+
+void MigrateScoreToLocalDB::seedCharacters() {
+    Transaction scope(current());
+    for (std::size_t i = 0; i < GameConstants::CHARACTERS.size(); ++i) {
+        const CharacterRow& builtIn = GameConstants::CHARACTERS_BUILT_IN[i];
+        const bool first = i == 0;
+        saveCharacter(builtIn.idPirata, builtIn.sbloccato, first ? 1 : 0, first ? 0 : 1);
+        GameConstants::CHARACTERS[i].nuovo = first ? 0 : 1;
+    }
+    scope.commit();
+    GameConstants::characterNumberSelected = 0;
+}
+
+void MigrateScoreToLocalDB::updateCharacters() {
+    const bool hadNewColumn = hasNewColumn();
+    if (!hadNewColumn) {
+        addNewColumn();
+    }
+    const auto stored = selectCharacters();
+    const std::size_t storedCount = stored ? stored->size() : 0;
+    if (!hadNewColumn) {
+        for (std::size_t i = 0; i < storedCount; ++i) {
+            if (i < GameConstants::CHARACTERS.size()) {
+                GameConstants::CHARACTERS[i].nuovo = 0;
+            }
+            current().updateNewState((*stored)[i].idPirata, 0);
+        }
+    }
+    auto& catalogue = GameConstants::CHARACTERS;
+    for (std::size_t i = 0; i < std::min(storedCount, catalogue.size()); ++i) {
+        const CharacterState& row = (*stored)[i];
+        catalogue[i].sbloccato = row.sbloccato;
+        catalogue[i].nuovo = hadNewColumn ? row.nuovo.value_or(0) : 0;
+        if (row.selezionato == 1) {
+            if (row.idPirata >= 0 && row.idPirata < static_cast<int>(catalogue.size())) {
+                GameConstants::characterNumberSelected = row.idPirata;
+            } else {
+                spdlog::warn("selected pirate {} is not in the catalogue; keeping pirate {}", row.idPirata,
+                             GameConstants::characterNumberSelected);
+            }
+        }
+    }
+    for (std::size_t i = storedCount; i < catalogue.size(); ++i) {
+        const CharacterRow& builtIn = GameConstants::CHARACTERS_BUILT_IN[i];
+        saveCharacter(builtIn.idPirata, builtIn.sbloccato, 0, builtIn.nuovo);
+    }
+}
+
+void MigrateScoreToLocalDB::updateConsumables() {
+    createConsumablesTable();
+    const auto stored = selectConsumables();
+    const std::size_t storedCount = stored ? stored->size() : 0;
+    auto& catalogue = GameConstants::CONSUMABLES;
+    for (std::size_t i = 0; i < std::min(storedCount, catalogue.size()); ++i) {
+        catalogue[i].attivato = (*stored)[i].attivato;
+        catalogue[i].dataAttivazione = (*stored)[i].dataAttivazione;
+    }
+    const std::int64_t now = platform::services().clock->nowMs();
+    for (std::size_t i = storedCount; i < catalogue.size(); ++i) {
+        const ConsumableRow& builtIn = GameConstants::CONSUMABLES_BUILT_IN[i];
+        saveConsumables(builtIn.idItem, builtIn.attivato, now);
+    }
+}
+
+void MigrateScoreToLocalDB::savePartialData(const RunRecord& record) {
+    current().savePartialData(record);
+}
+
+void MigrateScoreToLocalDB::saveCharacter(int idPirata, int sbloccato, int selezionato, int nuovo) {
+    SQLite::Statement insert(
+        current().connection(),
+        "INSERT INTO characters (idPirata, sbloccato, selezionato, nuovo) VALUES (?, ?, ?, ?)");
+    insert.bind(1, idPirata);
+    insert.bind(2, sbloccato);
+    insert.bind(3, selezionato);
+    insert.bind(4, nuovo);
+    insert.exec();
+}
+
+void MigrateScoreToLocalDB::saveConsumables(int idItem, int attivato, std::int64_t dataAttivazione) {
+    SQLite::Statement insert(current().connection(),
+                             "INSERT INTO consumables (idItem, attivato, dataAttivazione) VALUES (?, ?, ?)");
+    insert.bind(1, idItem);
+    insert.bind(2, attivato);
+    insert.bind(3, dataAttivazione);
+    insert.exec();
+}
+
+void MigrateScoreToLocalDB::updateNewState(int idPirata, int nuovo) {
+    reopen().updateNewState(idPirata, nuovo);
+}
+
+void MigrateScoreToLocalDB::createTables() {
+    SQLite::Database& db = current().connection();
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS scores (id INTEGER PRIMARY KEY AUTOINCREMENT, idApp TEXT, score INTEGER, "
+        "max_score INTEGER, total_score INTEGER, credit INTEGER, total_credit INTEGER)");
+    db.exec("CREATE TABLE IF NOT EXISTS scoresPartialData (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "dayOfWeek INTEGER, dayOfMonth INTEGER, month INTEGER, year INTEGER, weekNumber INTEGER, "
+            "scoreValue INTEGER, totalScore INTEGER, diamondNumber INTEGER, annoMeseGiorno DATE, credit "
+            "INTEGER)");
+    db.exec(
+        "CREATE TABLE IF NOT EXISTS characters (idPirata INTEGER, sbloccato INTEGER, selezionato INTEGER, "
+        "nuovo INTEGER)");
+    for (const char* index : INDEXES) {
+        db.exec(index);
+    }
+}
+
+void MigrateScoreToLocalDB::addNewColumn() {
+    current().connection().exec("ALTER TABLE characters ADD COLUMN nuovo INTEGER");
+}
+
+void MigrateScoreToLocalDB::createConsumablesTable() {
+    current().connection().exec(
+        "CREATE TABLE IF NOT EXISTS consumables (idItem INTEGER, attivato INTEGER, dataAttivazione BIGINT)");
+}
+
+bool MigrateScoreToLocalDB::hasNewColumn() {
+    SQLite::Statement columns(current().connection(), "SELECT 1 FROM pragma_table_info('characters') "
+                                                      "WHERE name = 'nuovo'");
+    return columns.executeStep();
+}
+
+std::optional<std::vector<MigrateScoreToLocalDB::CharacterState>> MigrateScoreToLocalDB::selectCharacters() {
+    SQLite::Statement query(current().connection(), "SELECT * FROM characters ORDER BY idPirata");
+    const int nuovoColumn = [&] {
+        for (int i = 0; i < query.getColumnCount(); ++i) {
+            if (std::string(query.getColumnName(i)) == "nuovo") {
+                return i;
+            }
+        }
+        return -1;
+    }();
+    std::vector<CharacterState> rows;
+    while (query.executeStep()) {
+        CharacterState row;
+        row.idPirata = query.getColumn("idPirata").getInt();
+        row.sbloccato = query.getColumn("sbloccato").getInt();
+        row.selezionato = query.getColumn("selezionato").getInt();
+        if (nuovoColumn >= 0) {
+            row.nuovo = query.getColumn(nuovoColumn).getInt();
+        }
+        rows.push_back(row);
+    }
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<std::vector<MigrateScoreToLocalDB::ConsumableState>>
+MigrateScoreToLocalDB::selectConsumables() {
+    SQLite::Statement query(current().connection(),
+                            "SELECT idItem, attivato, dataAttivazione FROM consumables ORDER BY idItem");
+    std::vector<ConsumableState> rows;
+    while (query.executeStep()) {
+        rows.push_back(
+            {query.getColumn(0).getInt(), query.getColumn(1).getInt(), query.getColumn(2).getInt64()});
+    }
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+} // namespace game

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/score/RunRecord.h"
+#include "game/score/ScoreLocalDB.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+// Brings the database to the current layout at every launch and loads the stored pirate and consumable
+// states into GameConstants' catalogues; on the first launch it also moves the older store's run records in.
+class MigrateScoreToLocalDB {
+public:
+    struct CharacterState {
+        int idPirata = 0;
+        int sbloccato = 0;
+        int selezionato = 0;
+        std::optional<int> nuovo; // absent in databases written before the column existed
+    };
+    struct ConsumableState {
+        int idItem = 0;
+        int attivato = 0;
+        std::int64_t dataAttivazione = 0;
+    };
+
+    // Opens no connection yet: the store builds one just to call updateNewState.
+    MigrateScoreToLocalDB();
+
+    // Never throws: a file SQLite calls damaged is moved aside under a timestamped name and a new database is
+    // made; any other failure is logged, leaves the files as they are and the catalogues at their values from
+    // before the call (the built-in ones at launch).
+    void migrate();
+
+    void savePartialData(const RunRecord& record);
+    void saveCharacter(int idPirata, int sbloccato, int selezionato, int nuovo);
+    void saveConsumables(int idItem, int attivato, std::int64_t dataAttivazione);
+    // On a connection of its own, as the store calls it long after the launch.
+    void updateNewState(int idPirata, int nuovo);
+
+    void createTables();
+    void addNewColumn();
+    void createConsumablesTable();
+    [[nodiscard]] std::optional<std::vector<CharacterState>> selectCharacters();
+    [[nodiscard]] std::optional<std::vector<ConsumableState>> selectConsumables();
+
+private:
+    ScoreLocalDB& current();
+    ScoreLocalDB& reopen();
+    void migrateOnce();
+    void firstLaunch();
+    void copyOlderRecords();
+    void seedCharacters();
+    void updateCharacters();
+    void updateConsumables();
+    bool hasNewColumn();
+    bool moveDamagedFileAside();
+
+    std::filesystem::path file_;
+    std::unique_ptr<ScoreLocalDB> db_;
+};
+
+} // namespace game

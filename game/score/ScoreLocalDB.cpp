@@ -1,0 +1,210 @@
+#include "game/score/ScoreLocalDB.h"
+
+#include "game/score/Transaction.h"
+#include "platform/Calendar.h"
+#include "platform/Services.h"
+#include "platform/Storage.h"
+
+#include <cstdio>
+#include <spdlog/spdlog.h>
+
+namespace game {
+
+namespace {
+
+constexpr const char* RECORD_COLUMNS =
+    "id, dayOfWeek, dayOfMonth, month, year, weekNumber, scoreValue, totalScore, "
+    "diamondNumber, annoMeseGiorno, credit";
+
+// Equal scores keep the order of the list by totalScore, so the leaderboard is the same whichever way it is
+// read.
+constexpr const char* BEST_FIRST = " ORDER BY scoreValue DESC, totalScore ASC, id ASC LIMIT 10";
+
+std::string recordSelect(const std::string& tail) {
+    return std::string("SELECT ") + RECORD_COLUMNS + " FROM scoresPartialData" + tail;
+}
+
+RunRecord readRecord(SQLite::Statement& query) {
+    RunRecord r;
+    r.id = query.getColumn(0).getInt64();
+    r.dayOfWeek = query.getColumn(1).getInt();
+    r.dayOfMonth = query.getColumn(2).getInt();
+    r.month = query.getColumn(3).getInt();
+    r.year = query.getColumn(4).getInt();
+    r.weekNumber = query.getColumn(5).getInt();
+    r.scoreValue = query.getColumn(6).getInt();
+    r.totalScore = query.getColumn(7).getInt();
+    r.diamondNumber = query.getColumn(8).getInt();
+    r.annoMeseGiorno = ScoreLocalDB::annoMeseGiornoFromText(query.getColumn(9).getString()).value_or(0);
+    r.credit = query.getColumn(10).getInt();
+    return r;
+}
+
+} // namespace
+
+ScoreLocalDB::ScoreLocalDB() : ScoreLocalDB(defaultFile()) {}
+
+ScoreLocalDB::ScoreLocalDB(const std::filesystem::path& file)
+    : db_(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {}
+
+std::filesystem::path ScoreLocalDB::defaultFile() {
+    return platform::services().storage->file(FILE_NAME);
+}
+
+std::optional<std::vector<RunRecord>> ScoreLocalDB::selectRecords(SQLite::Statement& query) {
+    std::vector<RunRecord> rows;
+    while (query.executeStep()) {
+        rows.push_back(readRecord(query));
+    }
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+void ScoreLocalDB::getPartialData() {
+    SQLite::Statement query(db_, recordSelect(" ORDER BY totalScore ASC, id ASC"));
+    if (auto rows = selectRecords(query)) {
+        partialData_ = std::move(rows);
+    }
+}
+
+std::int64_t ScoreLocalDB::savePartialData(const RunRecord& record) {
+    SQLite::Statement insert(db_,
+                             "INSERT INTO scoresPartialData (dayOfWeek, dayOfMonth, month, year, weekNumber, "
+                             "scoreValue, totalScore, diamondNumber, annoMeseGiorno, credit) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, record.dayOfWeek);
+    insert.bind(2, record.dayOfMonth);
+    insert.bind(3, record.month);
+    insert.bind(4, record.year);
+    insert.bind(5, record.weekNumber);
+    insert.bind(6, record.scoreValue);
+    insert.bind(7, record.totalScore);
+    insert.bind(8, record.diamondNumber);
+    insert.bind(9, annoMeseGiornoText(record.annoMeseGiorno));
+    insert.bind(10, record.credit);
+    insert.exec();
+    return db_.getLastInsertRowid();
+}
+
+void ScoreLocalDB::updateCredit(std::int64_t id, int credit) {
+    SQLite::Statement update(db_, "UPDATE scoresPartialData SET credit = ? WHERE id = ?");
+    update.bind(1, credit);
+    update.bind(2, id);
+    update.exec();
+}
+
+void ScoreLocalDB::saveUnlockCharacter(int idPirata, int sbloccato) {
+    SQLite::Statement update(db_, "UPDATE characters SET sbloccato = ? WHERE idPirata = ?");
+    update.bind(1, sbloccato);
+    update.bind(2, idPirata);
+    update.exec();
+}
+
+void ScoreLocalDB::saveSelectedCharacter(int idPirata) {
+    // Clearing every row, not only ids 0 to count - 1, keeps exactly one pirate selected even if the table
+    // ever holds an id outside that range. Both updates commit together.
+    Transaction scope(*this);
+    db_.exec("UPDATE characters SET selezionato = 0");
+    SQLite::Statement choose(db_, "UPDATE characters SET selezionato = 1 WHERE idPirata = ?");
+    choose.bind(1, idPirata);
+    choose.exec();
+    scope.commit();
+
+    SQLite::Statement rows(db_, "SELECT idPirata, sbloccato, selezionato FROM characters ORDER BY idPirata");
+    while (rows.executeStep()) {
+        spdlog::debug("character {} sbloccato {} selezionato {}", rows.getColumn(0).getInt(),
+                      rows.getColumn(1).getInt(), rows.getColumn(2).getInt());
+    }
+}
+
+void ScoreLocalDB::updateNewState(int idPirata, int nuovo) {
+    SQLite::Statement update(db_, "UPDATE characters SET nuovo = ? WHERE idPirata = ?");
+    update.bind(1, nuovo);
+    update.bind(2, idPirata);
+    update.exec();
+}
+
+std::optional<RunRecord> ScoreLocalDB::getBalanceRecord() {
+    SQLite::Statement query(db_, recordSelect(" ORDER BY totalScore DESC, id DESC LIMIT 1"));
+    if (!query.executeStep()) {
+        return std::nullopt;
+    }
+    return readRecord(query);
+}
+
+std::optional<int> ScoreLocalDB::getBestScore() {
+    SQLite::Statement query(db_, "SELECT MAX(scoreValue) FROM scoresPartialData");
+    if (!query.executeStep() || query.getColumn(0).isNull()) {
+        return std::nullopt;
+    }
+    return query.getColumn(0).getInt();
+}
+
+std::optional<std::vector<RunRecord>> ScoreLocalDB::getBestTen() {
+    SQLite::Statement query(db_, recordSelect(BEST_FIRST));
+    return selectRecords(query);
+}
+
+std::optional<std::vector<RunRecord>> ScoreLocalDB::getBestTenOfDay(int year, int month, int dayOfMonth) {
+    SQLite::Statement query(
+        db_, recordSelect(std::string(" WHERE year = ? AND month = ? AND dayOfMonth = ?") + BEST_FIRST));
+    query.bind(1, year);
+    query.bind(2, month);
+    query.bind(3, dayOfMonth);
+    return selectRecords(query);
+}
+
+std::optional<std::vector<RunRecord>> ScoreLocalDB::getBestTenOfWeek(int year, int weekNumber) {
+    SQLite::Statement query(db_,
+                            recordSelect(std::string(" WHERE year = ? AND weekNumber = ?") + BEST_FIRST));
+    query.bind(1, year);
+    query.bind(2, weekNumber);
+    return selectRecords(query);
+}
+
+std::optional<std::vector<RunRecord>> ScoreLocalDB::getBestTenOfMonth(int year, int month) {
+    SQLite::Statement query(db_, recordSelect(std::string(" WHERE year = ? AND month = ?") + BEST_FIRST));
+    query.bind(1, year);
+    query.bind(2, month);
+    return selectRecords(query);
+}
+
+int ScoreLocalDB::getDiamondNumberOfDay(int year, int month, int dayOfMonth) {
+    SQLite::Statement query(db_, "SELECT COALESCE(SUM(diamondNumber), 0) FROM scoresPartialData "
+                                 "WHERE year = ? AND month = ? AND dayOfMonth = ?");
+    query.bind(1, year);
+    query.bind(2, month);
+    query.bind(3, dayOfMonth);
+    query.executeStep();
+    return query.getColumn(0).getInt();
+}
+
+std::string ScoreLocalDB::annoMeseGiornoText(std::int64_t epochMs) {
+    // The local calendar date as "YYYY-MM-DD" (month from 1, as SQLite's date functions read it): texts of
+    // this form sort and compare by day, and the sqlite3 shell shows them as they are.
+    const platform::LocalTime day = platform::toLocalTime(epochMs);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month + 1, day.day);
+    return text;
+}
+
+std::optional<std::int64_t> ScoreLocalDB::annoMeseGiornoFromText(const std::string& text) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &consumed) != 3 ||
+        consumed != static_cast<int>(text.size()) || month < 1 || month > 12 || day < 1 || day > 31) {
+        return std::nullopt;
+    }
+    const std::int64_t midnight = platform::fromLocalTime(year, month - 1, day);
+    const platform::LocalTime check = platform::toLocalTime(midnight);
+    if (check.year != year || check.month != month - 1 || check.day != day) {
+        return std::nullopt; // a day the month does not have, such as 2014-02-30
+    }
+    return midnight;
+}
+
+} // namespace game

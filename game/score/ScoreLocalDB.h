@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/score/RunRecord.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// A connection to the game's database file "brackwell" and the statements the screens run on it. Every
+// select that finds no row gives nullopt, never an empty list. Database errors leave as SQLite::Exception.
+class ScoreLocalDB {
+public:
+    static constexpr const char* FILE_NAME = "brackwell";
+
+    // Opens (creating when missing) the file in the application storage directory.
+    ScoreLocalDB();
+    explicit ScoreLocalDB(const std::filesystem::path& file);
+
+    [[nodiscard]] static std::filesystem::path defaultFile();
+    [[nodiscard]] SQLite::Database& connection() { return db_; }
+
+    // Reads every run record, by totalScore ascending (ties by id), into partialData; leaves partialData as
+    // it was when the table is empty.
+    void getPartialData();
+    [[nodiscard]] const std::optional<std::vector<RunRecord>>& partialData() const { return partialData_; }
+
+    // Inserts a run record (its id is ignored) and returns the id the database gave it.
+    std::int64_t savePartialData(const RunRecord& record);
+    void updateCredit(std::int64_t id, int credit);
+    void saveUnlockCharacter(int idPirata, int sbloccato);
+    void saveSelectedCharacter(int idPirata);
+    void updateNewState(int idPirata, int nuovo);
+
+    // The record with the greatest totalScore, the greatest id among equals.
+    [[nodiscard]] std::optional<RunRecord> getBalanceRecord();
+    [[nodiscard]] std::optional<int> getBestScore();
+    // At most ten records by scoreValue descending, ties in getPartialData's order.
+    [[nodiscard]] std::optional<std::vector<RunRecord>> getBestTen();
+    [[nodiscard]] std::optional<std::vector<RunRecord>> getBestTenOfDay(int year, int month, int dayOfMonth);
+    [[nodiscard]] std::optional<std::vector<RunRecord>> getBestTenOfWeek(int year, int weekNumber);
+    [[nodiscard]] std::optional<std::vector<RunRecord>> getBestTenOfMonth(int year, int month);
+    // The diamonds of every run of one calendar day; 0 without runs.
+    [[nodiscard]] int getDiamondNumberOfDay(int year, int month, int dayOfMonth);
+
+    // annoMeseGiorno is stored as the local date text "YYYY-MM-DD".
+    [[nodiscard]] static std::string annoMeseGiornoText(std::int64_t epochMs);
+    [[nodiscard]] static std::optional<std::int64_t> annoMeseGiornoFromText(const std::string& text);
+
+private:
+    [[nodiscard]] std::optional<std::vector<RunRecord>> selectRecords(SQLite::Statement& query);
+
+    SQLite::Database db_;
+    std::optional<std::vector<RunRecord>> partialData_;
+};
+
+} // namespace game

@@ -1,0 +1,167 @@
+#include "ScoreDbFixture.h"
+
+#include "game/score/RunRecords.h"
+
+#include <array>
+#include <fcntl.h>
+#include <fstream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace game::test {
+namespace {
+
+using Rows = std::vector<std::vector<std::int64_t>>;
+
+std::vector<std::string> listing(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool catalogueIsBuiltIn() {
+    for (std::size_t i = 0; i < GameConstants::CHARACTERS.size(); ++i) {
+        if (GameConstants::CHARACTERS[i].sbloccato != GameConstants::CHARACTERS_BUILT_IN[i].sbloccato ||
+            GameConstants::CHARACTERS[i].nuovo != GameConstants::CHARACTERS_BUILT_IN[i].nuovo) {
+            return false;
+        }
+    }
+    return GameConstants::characterNumberSelected == 0;
+}
+
+// Makes a directory unwritable for as long as it lives: by its mode, or, for root whom modes do not stop, by
+// the immutable attribute.
+class ReadOnlyDirectory {
+public:
+    explicit ReadOnlyDirectory(std::filesystem::path dir) : dir_(std::move(dir)) {
+        ::chmod(dir_.c_str(), 0555);
+        if (writable()) {
+            setImmutable(true);
+        }
+    }
+    ~ReadOnlyDirectory() {
+        setImmutable(false);
+        ::chmod(dir_.c_str(), 0755);
+    }
+    [[nodiscard]] bool writable() const {
+        const std::filesystem::path probe = dir_ / "probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0) {
+            return false;
+        }
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return true;
+    }
+
+private:
+    void setImmutable(bool on) {
+        const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) {
+            return;
+        }
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+
+    std::filesystem::path dir_;
+};
+
+class StartUpRecoveryTest : public ScoreDbFixture {};
+
+TEST_F(StartUpRecoveryTest, DamagedFileIsKeptUnderANewNameAndTheGamePlaysOnANewDatabase) {
+    launch();
+    addRecord(2024, 4, 14, 500, 500, 500);
+    const std::string whole = platform::readFile(dbFile()).value();
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"text", "these are not the bytes of a database, but the player's file all the same\n"},
+        {"a database cut short", whole.substr(0, 4096 + 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : listing(dir_)) {
+            std::filesystem::remove(dir_ / name);
+        }
+        std::ofstream(dbFile(), std::ios::binary) << c.content;
+        GameConstants::resetToLaunchState();
+
+        EXPECT_NO_THROW(launch());
+
+        const auto names = listing(dir_);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0], "brackwell");
+        EXPECT_EQ(names[1].rfind("brackwell.damaged-2024", 0), 0u) << names[1];
+        EXPECT_EQ(platform::readFile(dir_ / names[1]), c.content);
+        EXPECT_EQ(rows("SELECT idPirata, sbloccato, selezionato, nuovo FROM characters"),
+                  (Rows{{0, 1, 1, 0}, {1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}}));
+        RunRecords records;
+        EXPECT_EQ(records.updateTopScoreLocalDB(70, 1).totalScore, 70);
+        EXPECT_EQ(records.getCreditLocalDB(), 70);
+    }
+}
+
+TEST_F(StartUpRecoveryTest, ReadOnlyDirectoryOnFirstLaunchStartsOnBuiltInValues) {
+    ReadOnlyDirectory readOnly(dir_);
+    if (readOnly.writable()) {
+        GTEST_SKIP() << "cannot make a directory read-only here";
+    }
+
+    EXPECT_NO_THROW(launch());
+
+    EXPECT_TRUE(listing(dir_).empty());
+    EXPECT_TRUE(catalogueIsBuiltIn());
+    EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
+}
+
+TEST_F(StartUpRecoveryTest, UnwritableDatabaseIsLeftAloneAndTheCatalogueStaysBuiltIn) {
+    launch();
+    ScoreLocalDB().saveUnlockCharacter(2, 1);
+    SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DELETE FROM characters WHERE idPirata = 3");
+    const auto before = platform::readFile(dbFile());
+    GameConstants::resetToLaunchState();
+    ReadOnlyDirectory readOnly(dir_);
+    if (readOnly.writable()) {
+        GTEST_SKIP() << "cannot make a directory read-only here";
+    }
+
+    EXPECT_NO_THROW(launch()); // the missing pirate cannot be written
+
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{"brackwell"});
+    EXPECT_EQ(platform::readFile(dbFile()), before);
+    EXPECT_TRUE(catalogueIsBuiltIn());
+    EXPECT_EQ(RunRecords().getCreditLocalDB(), std::nullopt); // reading still works
+    EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
+}
+
+TEST_F(StartUpRecoveryTest, LockedDatabaseIsLeftAlone) {
+    launch();
+    ScoreLocalDB().saveSelectedCharacter(1);
+    ScoreLocalDB().saveUnlockCharacter(1, 1);
+    GameConstants::resetToLaunchState();
+    SQLite::Database holder(dbFile(), SQLite::OPEN_READWRITE);
+    holder.exec("BEGIN EXCLUSIVE");
+
+    EXPECT_NO_THROW(launch());
+
+    EXPECT_EQ(listing(dir_), std::vector<std::string>{"brackwell"});
+    EXPECT_TRUE(catalogueIsBuiltIn());
+    holder.exec("ROLLBACK");
+    launch();
+    EXPECT_EQ(GameConstants::characterNumberSelected, 1);
+}
+
+} // namespace
+} // namespace game::test
