@@ -63,6 +63,7 @@ public:
     void recreate();
 
 private:
+    friend class Renderer;
     struct SurfaceDeleter {
         void operator()(SDL_Surface* surface) const;
     };
