@@ -15,25 +15,27 @@ void DelayedCall::reset(std::function<void()> call, double delay) {
     currentTime_ = 0.0;
     totalTime_ = delay > 0.0 ? delay : 0.0;
     repeatCount_ = 1;
+    done_ = false;
 }
 
 bool DelayedCall::isComplete() const {
-    return repeatCount_ == 1 && currentTime_ >= totalTime_;
+    return done_;
 }
 
 void DelayedCall::advanceTime(double seconds) {
-    if (isComplete()) {
+    if (done_) {
         return;
     }
     currentTime_ += seconds;
-    while (currentTime_ >= totalTime_) {
-        if (repeatCount_ != 1) {
+    while (!done_ && currentTime_ >= totalTime_) {
+        if (repeatCount_ == 1) {
+            done_ = true;
+            currentTime_ = totalTime_;
+        } else {
             if (repeatCount_ > 1) {
                 --repeatCount_;
             }
             currentTime_ -= totalTime_;
-        } else {
-            currentTime_ = totalTime_;
         }
         try {
             if (call_) {
@@ -42,7 +44,7 @@ void DelayedCall::advanceTime(double seconds) {
         } catch (const std::exception& error) {
             spdlog::error("delayed call failed: {}", error.what());
         }
-        if (isComplete() || totalTime_ <= 0.0) {
+        if (totalTime_ <= 0.0) {
             break;
         }
     }

@@ -28,6 +28,7 @@ private:
     double currentTime_ = 0.0;
     double totalTime_ = 0.0;
     int repeatCount_ = 1;
+    bool done_ = false;
 };
 
 } // namespace engine

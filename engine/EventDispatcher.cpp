@@ -46,6 +46,7 @@ void EventDispatcher::removeEventListener(std::string_view type, ListenerId id) 
     for (Entry& entry : entries_) {
         if (!entry.removed && entry.id == id && entry.type == type) {
             markRemoved(entry);
+            compactIfIdle();
             return;
         }
     }
@@ -78,6 +79,7 @@ void EventDispatcher::removeMemberListener(std::string_view type, const void* ob
     for (Entry& entry : entries_) {
         if (!entry.removed && entry.object == object && entry.member == member && entry.type == type) {
             markRemoved(entry);
+            compactIfIdle();
             return;
         }
     }
@@ -89,6 +91,7 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
             markRemoved(entry);
         }
     }
+    compactIfIdle();
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
@@ -102,14 +105,15 @@ void EventDispatcher::markRemoved(Entry& entry) {
         entry.subscriber->forgetSubscription(this);
         entry.subscriber = nullptr;
     }
-    const std::string type = entry.type;
-    if (dispatchDepth_ == 0) {
-        compact();
-    } else {
-        needsCompaction_ = true;
+    needsCompaction_ = true;
+    if (!hasEventListener(entry.type)) {
+        listenersOfTypeChanged(entry.type, false);
     }
-    if (!hasEventListener(type)) {
-        listenersOfTypeChanged(type, false);
+}
+
+void EventDispatcher::compactIfIdle() {
+    if (dispatchDepth_ == 0 && needsCompaction_) {
+        compact();
     }
 }
 
@@ -128,13 +132,9 @@ void EventDispatcher::dropSubscriber(EventDispatcher* subscriber) {
             changed = true;
         }
     }
-    if (!changed) {
-        return;
-    }
-    if (dispatchDepth_ == 0) {
-        compact();
-    } else {
+    if (changed) {
         needsCompaction_ = true;
+        compactIfIdle();
     }
 }
 
@@ -170,9 +170,8 @@ void EventDispatcher::invokeListeners(Event& event) {
             break;
         }
     }
-    if (--dispatchDepth_ == 0 && needsCompaction_) {
-        compact();
-    }
+    --dispatchDepth_;
+    compactIfIdle();
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {

@@ -86,6 +86,7 @@ private:
     void removeMemberListener(std::string_view type, const void* object, const MemberKey& member);
     void markRemoved(Entry& entry);
     void compact();
+    void compactIfIdle();
     void invokeListeners(Event& event);
     void dropSubscriber(EventDispatcher* subscriber);
     void forgetSubscription(EventDispatcher* dispatcher);
