@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class HAlign { LEFT, CENTER, RIGHT };
+
+} // namespace engine

@@ -1,0 +1,301 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/Stage.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+
+Renderer* currentRenderer = nullptr;
+
+SDL_BlendMode toSdl(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::NONE:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::ADD:
+        return SDL_BLENDMODE_ADD;
+    default:
+        return SDL_BLENDMODE_BLEND;
+    }
+}
+
+Uint8 toByte(double unit) {
+    return static_cast<Uint8>(std::clamp(unit, 0.0, 1.0) * 255.0 + 0.5);
+}
+
+SDL_Color toColor(std::uint32_t rgb, double alpha) {
+    return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                     toByte(alpha)};
+}
+
+} // namespace
+
+void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    // Deep enough for any tree we build; deeper ones grow once and stay.
+    states_.resize(64);
+    currentRenderer = this;
+}
+
+Renderer::~Renderer() {
+    for (Texture* texture : textures_) {
+        texture->destroySdlTexture();
+        texture->renderer_ = nullptr;
+    }
+    if (currentRenderer == this) {
+        currentRenderer = nullptr;
+    }
+}
+
+Renderer* Renderer::current() {
+    return currentRenderer;
+}
+
+bool Renderer::isHardwareAccelerated() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0) {
+        return false;
+    }
+    return (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+}
+
+void Renderer::setGlobalTransform(double scale, double offsetX, double offsetY) {
+    globalScale_ = scale;
+    offsetX_ = offsetX;
+    offsetY_ = offsetY;
+}
+
+double Renderer::contentScale() const {
+    float sx = 1.0F;
+    float sy = 1.0F;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return globalScale_ * sx;
+}
+
+void Renderer::render(Stage& stage) {
+    int w = 0;
+    int h = 0;
+    SDL_RenderGetLogicalSize(renderer_, &w, &h);
+    if (w == 0 || h == 0) {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    viewport_ = {0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
+    drawCount_ = 0;
+    culledCount_ = 0;
+
+    const SDL_Color clear = toColor(stage.color(), 1.0);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+
+    depth_ = 0;
+    states_[0] = State{Matrix{globalScale_, 0.0, 0.0, globalScale_, offsetX_, offsetY_}, BlendMode::NORMAL};
+    if (!stage.visible() || stage.alpha() <= 0.0) {
+        return;
+    }
+    pushState(stage.transformationMatrix(), stage.blendMode());
+    stage.DisplayObjectContainer::render(*this, 1.0);
+    popState();
+}
+
+void Renderer::pushState(const Matrix& childTransform, BlendMode mode) {
+    const State& parent = states_[depth_];
+    if (++depth_ == states_.size()) {
+        states_.resize(states_.size() * 2);
+    }
+    State& state = states_[depth_];
+    state.matrix = childTransform.concat(parent.matrix);
+    state.blendMode = mode == BlendMode::AUTO ? parent.blendMode : mode;
+}
+
+void Renderer::popState() {
+    if (depth_ > 0) {
+        --depth_;
+    }
+}
+
+bool Renderer::isOnScreen(const Rectangle& local) const {
+    const Matrix& m = matrix();
+    const Point p[4] = {
+        m.transformPoint({local.left(), local.top()}), m.transformPoint({local.right(), local.top()}),
+        m.transformPoint({local.left(), local.bottom()}), m.transformPoint({local.right(), local.bottom()})};
+    const double minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+    const double maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const double minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    const double maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    return maxX > viewport_.left() && minX < viewport_.right() && maxY > viewport_.top() &&
+           minY < viewport_.bottom();
+}
+
+void Renderer::drawQuad(double width, double height, std::uint32_t color, double alpha) {
+    if (alpha <= 0.0 || !isOnScreen({0.0, 0.0, width, height})) {
+        ++culledCount_;
+        return;
+    }
+    const Matrix& m = matrix();
+    const SDL_Color c = toColor(color, alpha);
+    ++drawCount_;
+    if (m.b == 0.0 && m.c == 0.0) {
+        const Point p0 = m.transformPoint({0.0, 0.0});
+        const Point p1 = m.transformPoint({width, height});
+        const SDL_FRect rect{
+            static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
+            static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
+        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blendMode()));
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    SDL_Vertex vertices[4];
+    const Point corners[4] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}};
+    for (int i = 0; i < 4; ++i) {
+        const Point p = m.transformPoint(corners[i]);
+        vertices[i] = SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {0.0F, 0.0F}};
+    }
+    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+    drawGeometry(nullptr, vertices, 4, indices, 6, blendMode());
+}
+
+void Renderer::drawTexture(const Texture& texture, double width, double height, std::uint32_t tint,
+                           double alpha) {
+    SDL_Texture* sdlTexture = texture.sdlTexture();
+    if (sdlTexture == nullptr || alpha <= 0.0 || !isOnScreen({0.0, 0.0, width, height})) {
+        ++culledCount_;
+        return;
+    }
+    ++drawCount_;
+    const Rectangle& region = texture.region();
+    const SDL_Rect src{static_cast<int>(region.x), static_cast<int>(region.y), static_cast<int>(region.width),
+                       static_cast<int>(region.height)};
+    // The region's upright content inside the local rectangle, in local pixels.
+    const double toLocalX = texture.width() > 0.0 ? width / texture.width() : 0.0;
+    const double toLocalY = texture.height() > 0.0 ? height / texture.height() : 0.0;
+    const bool rotated = texture.rotated();
+    const double contentW = (rotated ? region.height : region.width) * toLocalX;
+    const double contentH = (rotated ? region.width : region.height) * toLocalY;
+    double contentX = 0.0;
+    double contentY = 0.0;
+    if (texture.frame()) {
+        contentX = -texture.frame()->x * toLocalX;
+        contentY = -texture.frame()->y * toLocalY;
+    }
+
+    const SDL_Color c = toColor(tint, alpha);
+    SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(sdlTexture, c.a);
+    SDL_SetTextureBlendMode(sdlTexture, toSdl(blendMode()));
+
+    const Matrix& m = matrix();
+    if (m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0 && !rotated) {
+        const SDL_FRect dst{static_cast<float>(m.tx + contentX * m.a),
+                            static_cast<float>(m.ty + contentY * m.d), static_cast<float>(contentW * m.a),
+                            static_cast<float>(contentH * m.d)};
+        SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
+        return;
+    }
+    // Split the transform into a rotation and per-axis scales; a negative y scale becomes a flip.
+    const double scaleX = std::hypot(m.a, m.b);
+    const double angle = std::atan2(m.b, m.a);
+    const double scaleY = scaleX != 0.0 ? m.determinant() / scaleX : 0.0;
+    const double w = contentW * scaleX;
+    const double h = contentH * std::abs(scaleY);
+    // The content's centre, rotated into place; SDL turns the destination about its own centre.
+    const double localCx = (contentX + contentW / 2.0) * scaleX;
+    const double localCy = (contentY + contentH / 2.0) * scaleY;
+    const double cos = std::cos(angle);
+    const double sin = std::sin(angle);
+    const double cx = m.tx + cos * localCx - sin * localCy;
+    const double cy = m.ty + sin * localCx + cos * localCy;
+    double degrees = angle * 180.0 / std::numbers::pi;
+    double dstW = w;
+    double dstH = h;
+    if (rotated) {
+        degrees += 90.0;
+        std::swap(dstW, dstH);
+    }
+    const SDL_FRect dst{static_cast<float>(cx - dstW / 2.0), static_cast<float>(cy - dstH / 2.0),
+                        static_cast<float>(dstW), static_cast<float>(dstH)};
+    const SDL_RendererFlip flip =
+        scaleY < 0.0 ? (rotated ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
+    SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, degrees, nullptr, flip);
+}
+
+void Renderer::drawGeometry(const Texture* texture, const SDL_Vertex* vertices, int numVertices,
+                            const int* indices, int numIndices, BlendMode mode) {
+    SDL_Texture* sdlTexture = texture != nullptr ? texture->sdlTexture() : nullptr;
+    if (sdlTexture != nullptr) {
+        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdlTexture, 255);
+        SDL_SetTextureBlendMode(sdlTexture, toSdl(mode));
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, toSdl(mode));
+    }
+    SDL_RenderGeometry(renderer_, sdlTexture, vertices, numVertices, indices, numIndices);
+}
+
+Renderer::SurfacePtr Renderer::readPixels() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        return nullptr;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
+        0) {
+        spdlog::error("reading pixels failed: {}", SDL_GetError());
+        return nullptr;
+    }
+    return surface;
+}
+
+bool Renderer::savePng(const std::string& path) const {
+    const SurfacePtr surface = readPixels();
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        spdlog::error("saving screenshot {} failed: {}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Renderer::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        recreateTextures();
+    }
+}
+
+void Renderer::recreateTextures() {
+    for (Texture* texture : textures_) {
+        try {
+            texture->recreate();
+        } catch (const std::exception& error) {
+            spdlog::error("texture {} lost after device reset: {}", texture->name(), error.what());
+        }
+    }
+    spdlog::info("recreated {} textures after a device reset", textures_.size());
+}
+
+void Renderer::registerTexture(Texture* texture) {
+    textures_.push_back(texture);
+}
+
+void Renderer::unregisterTexture(Texture* texture) {
+    auto it = std::find(textures_.begin(), textures_.end(), texture);
+    if (it != textures_.end()) {
+        *it = textures_.back();
+        textures_.pop_back();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/BlendMode.h"
+#include "engine/Matrix.h"
+#include "engine/Rectangle.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Vertex;
+union SDL_Event;
+
+namespace engine {
+
+class Stage;
+class Texture;
+
+// Draws the display tree through an SDL_Renderer (not owned). The global transform maps stage pixels to
+// window pixels (uniform scale plus an offset, for letterboxing). Textures register here so that a device
+// reset rebuilds them all.
+class Renderer {
+public:
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* surface) const;
+    };
+    using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The most recently created renderer still alive, for code that has no other way to reach it.
+    static Renderer* current();
+
+    [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
+    [[nodiscard]] bool isHardwareAccelerated() const;
+
+    void setGlobalTransform(double scale, double offsetX, double offsetY);
+    [[nodiscard]] double globalScale() const { return globalScale_; }
+    // Window pixels per stage pixel, including SDL's own render scale (text renders at this density).
+    [[nodiscard]] double contentScale() const;
+
+    // Clears to the stage colour and draws the stage; presenting is the caller's.
+    void render(Stage& stage);
+
+    // A copy of the current render target as RGBA32; null on failure.
+    [[nodiscard]] SurfacePtr readPixels() const;
+    bool savePng(const std::string& path) const;
+
+    // Feed every SDL event through here; render-target and device resets rebuild all textures.
+    void handleEvent(const SDL_Event& event);
+    void recreateTextures();
+
+    // Statistics of the last render call.
+    [[nodiscard]] int drawCount() const { return drawCount_; }
+    [[nodiscard]] int culledCount() const { return culledCount_; }
+
+    // --- Used by display objects while they render. ---
+    // Enters a child: its transform and blend mode combine with the current ones.
+    void pushState(const Matrix& childTransform, BlendMode mode);
+    void popState();
+    [[nodiscard]] const Matrix& matrix() const { return states_[depth_].matrix; }
+    [[nodiscard]] BlendMode blendMode() const { return states_[depth_].blendMode; }
+    // Whether a local rectangle under the current transform can touch the viewport.
+    [[nodiscard]] bool isOnScreen(const Rectangle& local) const;
+    void drawQuad(double width, double height, std::uint32_t color, double alpha);
+    // Draws the texture stretched over the local rectangle (0, 0, width, height).
+    void drawTexture(const Texture& texture, double width, double height, std::uint32_t tint, double alpha);
+    // Triangles in window pixels with the texture's root (or untextured when null).
+    void drawGeometry(const Texture* texture, const SDL_Vertex* vertices, int numVertices, const int* indices,
+                      int numIndices, BlendMode mode);
+
+    void registerTexture(Texture* texture);
+    void unregisterTexture(Texture* texture);
+
+private:
+    struct State {
+        Matrix matrix;
+        BlendMode blendMode = BlendMode::NORMAL;
+    };
+
+    SDL_Renderer* renderer_;
+    double globalScale_ = 1.0;
+    double offsetX_ = 0.0;
+    double offsetY_ = 0.0;
+    std::vector<State> states_;
+    std::size_t depth_ = 0;
+    Rectangle viewport_;
+    int drawCount_ = 0;
+    int culledCount_ = 0;
+    std::vector<Texture*> textures_;
+};
+
+} // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/Sprite.h"
+
+namespace engine {
+
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() = default;
+
+} // namespace engine

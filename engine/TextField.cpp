@@ -1,0 +1,247 @@
+#include "engine/TextField.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/Renderer.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+namespace {
+
+struct FontFiles {
+    std::string regular;
+    std::string bold;
+    std::string italic;
+    std::string boldItalic;
+};
+
+std::map<std::string, FontFiles>& fontRegistry() {
+    static std::map<std::string, FontFiles> registry;
+    return registry;
+}
+
+std::map<std::string, double>& bitmapFonts() {
+    static std::map<std::string, double> fonts;
+    return fonts;
+}
+
+std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    return fonts;
+}
+
+TTF_Font* openFont(const std::string& path, int size) {
+    auto& fonts = openFonts();
+    const auto key = std::make_pair(path, size);
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        return it->second;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (font == nullptr) {
+        spdlog::error("cannot open font {}: {}", path, TTF_GetError());
+    }
+    fonts.emplace(key, font);
+    return font;
+}
+
+} // namespace
+
+TextField::TextField(double width, double height, std::string text, std::string fontName, double fontSize,
+                     std::uint32_t color, bool bold)
+    : boxWidth_(width), boxHeight_(height), text_(std::move(text)), fontName_(std::move(fontName)),
+      fontSize_(fontSize), color_(color), bold_(bold) {}
+
+TextField::~TextField() = default;
+
+void TextField::registerFont(const std::string& name, const std::string& regularPath,
+                             const std::string& boldPath, const std::string& italicPath,
+                             const std::string& boldItalicPath) {
+    fontRegistry()[name] = FontFiles{regularPath, boldPath, italicPath, boldItalicPath};
+}
+
+bool TextField::isFontRegistered(const std::string& name) {
+    return fontRegistry().contains(name);
+}
+
+void TextField::registerBitmapFont(const std::string& name, double size) {
+    bitmapFonts()[name] = size;
+}
+
+double TextField::bitmapFontSize(const std::string& name) {
+    auto it = bitmapFonts().find(name);
+    return it != bitmapFonts().end() ? it->second : 0.0;
+}
+
+void TextField::closeFonts() {
+    for (auto& [key, font] : openFonts()) {
+        if (font != nullptr) {
+            TTF_CloseFont(font);
+        }
+    }
+    openFonts().clear();
+}
+
+void TextField::setText(const std::string& text) {
+    if (text != text_) {
+        text_ = text;
+        invalidate();
+    }
+}
+
+void TextField::setFontName(const std::string& name) {
+    if (name != fontName_) {
+        fontName_ = name;
+        invalidate();
+    }
+}
+
+void TextField::setFontSize(double size) {
+    if (size != fontSize_) {
+        fontSize_ = size;
+        invalidate();
+    }
+}
+
+void TextField::setColor(std::uint32_t color) {
+    if (color != color_) {
+        color_ = color;
+        invalidate();
+    }
+}
+
+void TextField::setBold(bool bold) {
+    if (bold != bold_) {
+        bold_ = bold;
+        invalidate();
+    }
+}
+
+void TextField::setItalic(bool italic) {
+    if (italic != italic_) {
+        italic_ = italic;
+        invalidate();
+    }
+}
+
+void TextField::setHAlign(HAlign align) {
+    if (align != hAlign_) {
+        hAlign_ = align;
+        invalidate();
+    }
+}
+
+void TextField::setVAlign(VAlign align) {
+    if (align != vAlign_) {
+        vAlign_ = align;
+        invalidate();
+    }
+}
+
+void TextField::setBoxSize(double width, double height) {
+    if (width != boxWidth_ || height != boxHeight_) {
+        boxWidth_ = width;
+        boxHeight_ = height;
+        invalidate();
+    }
+}
+
+Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
+    return transformedBounds({0.0, 0.0, boxWidth_, boxHeight_}, targetSpace);
+}
+
+DisplayObject* TextField::hitTest(const Point& localPoint) {
+    if (!visible() || !touchable()) {
+        return nullptr;
+    }
+    return Rectangle{0.0, 0.0, boxWidth_, boxHeight_}.contains(localPoint) ? this : nullptr;
+}
+
+void TextField::redraw(Renderer& renderer, double contentScale) {
+    dirty_ = false;
+    renderedScale_ = contentScale;
+    texture_.reset();
+    textBounds_ = {};
+    if (text_.empty()) {
+        return;
+    }
+    ++renderCount_;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        spdlog::error("cannot start SDL_ttf: {}", TTF_GetError());
+        return;
+    }
+    const auto& registry = fontRegistry();
+    auto entry = registry.find(fontName_);
+    if (entry == registry.end()) {
+        if (registry.empty()) {
+            spdlog::error("no font registered for text field '{}'", text_);
+            return;
+        }
+        entry = registry.begin();
+    }
+    const FontFiles& files = entry->second;
+    std::string path = files.regular;
+    int synthetic = TTF_STYLE_NORMAL;
+    if (bold_ && italic_ && !files.boldItalic.empty()) {
+        path = files.boldItalic;
+    } else if (bold_ && !files.bold.empty()) {
+        path = files.bold;
+        synthetic = italic_ ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL;
+    } else if (italic_ && !files.italic.empty()) {
+        path = files.italic;
+        synthetic = bold_ ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    } else {
+        synthetic = (bold_ ? TTF_STYLE_BOLD : 0) | (italic_ ? TTF_STYLE_ITALIC : 0);
+    }
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * contentScale)));
+    TTF_Font* font = openFont(path, pixelSize);
+    if (font == nullptr) {
+        return;
+    }
+    TTF_SetFontStyle(font, synthetic);
+    TTF_SetFontWrappedAlign(font, hAlign_ == HAlign::LEFT    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : hAlign_ == HAlign::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                             : TTF_WRAPPED_ALIGN_CENTER);
+    const SDL_Color color{static_cast<Uint8>(color_ >> 16), static_cast<Uint8>(color_ >> 8),
+                          static_cast<Uint8>(color_), 255};
+    const auto wrap = static_cast<Uint32>(std::max(1.0, boxWidth_ * contentScale));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), color, wrap);
+    if (surface == nullptr) {
+        spdlog::error("cannot render text '{}': {}", text_, TTF_GetError());
+        return;
+    }
+    texture_ = Texture::fromSurface(renderer, surface, "text");
+    const double w = surface->w / contentScale;
+    const double h = surface->h / contentScale;
+    SDL_FreeSurface(surface);
+    const double x = hAlign_ == HAlign::LEFT    ? 0.0
+                     : hAlign_ == HAlign::RIGHT ? boxWidth_ - w
+                                                : (boxWidth_ - w) / 2.0;
+    const double y = vAlign_ == VAlign::TOP      ? 0.0
+                     : vAlign_ == VAlign::BOTTOM ? boxHeight_ - h
+                                                 : (boxHeight_ - h) / 2.0;
+    textBounds_ = {x, y, w, h};
+}
+
+void TextField::render(Renderer& renderer, double parentAlpha) {
+    const double scale = renderer.contentScale();
+    if (dirty_ || scale != renderedScale_) {
+        redraw(renderer, scale);
+    }
+    if (!texture_) {
+        return;
+    }
+    Matrix offset;
+    offset.tx = textBounds_.x;
+    offset.ty = textBounds_.y;
+    renderer.pushState(offset, BlendMode::AUTO);
+    renderer.drawTexture(*texture_, textBounds_.width, textBounds_.height, 0xFFFFFF, parentAlpha * alpha());
+    renderer.popState();
+}
+
+} // namespace engine

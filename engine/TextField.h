@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/DisplayObject.h"
+#include "engine/HAlign.h"
+#include "engine/VAlign.h"
+
+namespace engine {
+
+class Texture;
+
+// Text in a box, drawn with a TrueType face registered under a font name. The text is rendered into a
+// cached texture at the renderer's content scale (so it stays crisp on a scaled stage) and rendered again
+// only when the text, the style, the box or that scale changes. Long lines wrap at the box width.
+class TextField : public DisplayObject {
+public:
+    TextField(double width, double height, std::string text = {}, std::string fontName = "Verdana",
+              double fontSize = 12.0, std::uint32_t color = 0x000000, bool bold = false);
+    ~TextField() override;
+
+    // Missing styles fall back to the regular file (synthetic bold or italic then).
+    static void registerFont(const std::string& name, const std::string& regularPath,
+                             const std::string& boldPath = {}, const std::string& italicPath = {},
+                             const std::string& boldItalicPath = {});
+    static bool isFontRegistered(const std::string& name);
+    // Remembers a bitmap font's face name and native size; text in such a face is drawn with the
+    // TrueType face of the same name when there is one.
+    static void registerBitmapFont(const std::string& name, double size);
+    [[nodiscard]] static double bitmapFontSize(const std::string& name);
+    // Closes the cached TTF faces.
+    static void closeFonts();
+
+    [[nodiscard]] const std::string& text() const { return text_; }
+    void setText(const std::string& text);
+    [[nodiscard]] const std::string& fontName() const { return fontName_; }
+    void setFontName(const std::string& name);
+    [[nodiscard]] double fontSize() const { return fontSize_; }
+    void setFontSize(double size);
+    [[nodiscard]] std::uint32_t color() const { return color_; }
+    void setColor(std::uint32_t color);
+    [[nodiscard]] bool bold() const { return bold_; }
+    void setBold(bool bold);
+    [[nodiscard]] bool italic() const { return italic_; }
+    void setItalic(bool italic);
+    [[nodiscard]] HAlign hAlign() const { return hAlign_; }
+    void setHAlign(HAlign align);
+    [[nodiscard]] VAlign vAlign() const { return vAlign_; }
+    void setVAlign(VAlign align);
+    [[nodiscard]] double boxWidth() const { return boxWidth_; }
+    [[nodiscard]] double boxHeight() const { return boxHeight_; }
+    void setBoxSize(double width, double height);
+
+    // Where the rendered text lies in the box, in local pixels (empty before the first render).
+    [[nodiscard]] Rectangle textBounds() const { return textBounds_; }
+    // How many times the text has been rendered into a texture.
+    [[nodiscard]] int renderCount() const { return renderCount_; }
+
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    DisplayObject* hitTest(const Point& localPoint) override;
+    void render(Renderer& renderer, double parentAlpha) override;
+
+private:
+    void redraw(Renderer& renderer, double contentScale);
+    void invalidate() { dirty_ = true; }
+
+    double boxWidth_;
+    double boxHeight_;
+    std::string text_;
+    std::string fontName_;
+    double fontSize_;
+    std::uint32_t color_;
+    bool bold_;
+    bool italic_ = false;
+    HAlign hAlign_ = HAlign::CENTER;
+    VAlign vAlign_ = VAlign::CENTER;
+    bool dirty_ = true;
+    double renderedScale_ = 0.0;
+    std::unique_ptr<Texture> texture_;
+    Rectangle textBounds_;
+    int renderCount_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/Texture.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Renderer.h"
+
+namespace engine {
+
+void Texture::SurfaceDeleter::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
+
+Texture::Texture(Renderer& renderer, std::string name) : renderer_(&renderer), name_(std::move(name)) {}
+
+Texture::~Texture() {
+    if (isRoot()) {
+        destroySdlTexture();
+        if (renderer_ != nullptr) {
+            renderer_->unregisterTexture(this);
+        }
+    }
+}
+
+std::unique_ptr<Texture> Texture::fromOwnedSurface(Renderer& renderer, SurfacePtr surface, std::string path,
+                                                   std::string name) {
+    std::unique_ptr<Texture> texture(new Texture(renderer, std::move(name)));
+    texture->region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
+    texture->upload(surface.get());
+    // A file can be read again after a device reset; other pixels must be kept.
+    texture->sourcePath_ = std::move(path);
+    if (texture->sourcePath_.empty()) {
+        texture->sourceSurface_ = std::move(surface);
+    }
+    renderer.registerTexture(texture.get());
+    return texture;
+}
+
+std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string& path, std::string name) {
+    SurfacePtr surface(IMG_Load(path.c_str()));
+    if (!surface) {
+        throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
+    }
+    return fromOwnedSurface(renderer, std::move(surface), path, name.empty() ? path : std::move(name));
+}
+
+std::unique_ptr<Texture> Texture::fromMemory(Renderer& renderer, const void* data, std::size_t size,
+                                             std::string name) {
+    SurfacePtr surface(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
+    if (!surface) {
+        throw std::runtime_error("cannot decode image " + name + ": " + IMG_GetError());
+    }
+    return fromOwnedSurface(renderer, std::move(surface), {}, std::move(name));
+}
+
+std::unique_ptr<Texture> Texture::fromSurface(Renderer& renderer, SDL_Surface* surface, std::string name) {
+    SurfacePtr copy(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!copy) {
+        throw std::runtime_error(std::string("cannot copy surface: ") + SDL_GetError());
+    }
+    return fromOwnedSurface(renderer, std::move(copy), {}, std::move(name));
+}
+
+std::unique_ptr<Texture> Texture::fromPixels(Renderer& renderer, int width, int height,
+                                             const std::uint32_t* argb, std::string name) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        throw std::runtime_error(std::string("cannot create surface: ") + SDL_GetError());
+    }
+    for (int row = 0; row < height; ++row) {
+        auto* dst = static_cast<unsigned char*>(surface->pixels) + row * surface->pitch;
+        if (argb != nullptr) {
+            std::memcpy(dst, argb + static_cast<std::size_t>(row) * width, sizeof(std::uint32_t) * width);
+        } else {
+            std::memset(dst, 0, sizeof(std::uint32_t) * width);
+        }
+    }
+    return fromOwnedSurface(renderer, std::move(surface), {}, std::move(name));
+}
+
+std::unique_ptr<Texture> Texture::empty(Renderer& renderer, int width, int height, std::string name) {
+    return fromPixels(renderer, width, height, nullptr, std::move(name));
+}
+
+std::unique_ptr<Texture> Texture::fromRegion(const Texture& parent, const Rectangle& region,
+                                             std::optional<Rectangle> frame, bool rotated, std::string name) {
+    std::unique_ptr<Texture> texture(new Texture(*parent.renderer_, std::move(name)));
+    texture->root_ = &parent.root();
+    texture->region_ = {parent.region_.x + region.x, parent.region_.y + region.y, region.width,
+                        region.height};
+    texture->frame_ = frame;
+    texture->rotated_ = rotated;
+    return texture;
+}
+
+double Texture::width() const {
+    if (frame_) {
+        return frame_->width;
+    }
+    return rotated_ ? region_.height : region_.width;
+}
+
+double Texture::height() const {
+    if (frame_) {
+        return frame_->height;
+    }
+    return rotated_ ? region_.width : region_.height;
+}
+
+void Texture::upload(SDL_Surface* surface) {
+    destroySdlTexture();
+    sdlTexture_ = SDL_CreateTextureFromSurface(renderer_->sdl(), surface);
+    if (sdlTexture_ == nullptr) {
+        throw std::runtime_error(std::string("cannot create texture: ") + SDL_GetError());
+    }
+    SDL_SetTextureBlendMode(sdlTexture_, SDL_BLENDMODE_BLEND);
+}
+
+void Texture::destroySdlTexture() {
+    if (sdlTexture_ != nullptr) {
+        SDL_DestroyTexture(sdlTexture_);
+        sdlTexture_ = nullptr;
+    }
+}
+
+void Texture::recreate() {
+    if (!isRoot() || renderer_ == nullptr) {
+        return;
+    }
+    if (!sourcePath_.empty()) {
+        SurfacePtr surface(IMG_Load(sourcePath_.c_str()));
+        if (!surface) {
+            throw std::runtime_error("cannot reload image " + sourcePath_ + ": " + IMG_GetError());
+        }
+        upload(surface.get());
+    } else if (sourceSurface_) {
+        upload(sourceSurface_.get());
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Texture.h"
+
+namespace engine {
+
+class Renderer;
+
+// Named regions of one texture, read from the XML form
+//   <TextureAtlas imagePath="x.png">
+//     <SubTexture name="a" x y width height [frameX frameY frameWidth frameHeight] [rotated="true"]/>
+//   </TextureAtlas>
+// Lookups by prefix answer in case-insensitive name order (so animation frames come in order).
+class TextureAtlas {
+public:
+    // Throws std::runtime_error when the XML cannot be parsed.
+    TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xml);
+    // An empty pngPath takes the atlas's imagePath, relative to the XML file's folder.
+    static std::unique_ptr<TextureAtlas> fromFiles(Renderer& renderer, const std::string& pngPath,
+                                                   const std::string& xmlPath);
+    ~TextureAtlas();
+
+    // Null when absent.
+    [[nodiscard]] Texture* getTexture(std::string_view name) const;
+    [[nodiscard]] std::vector<Texture*> getTextures(std::string_view prefix = {}) const;
+    [[nodiscard]] std::vector<std::string> getNames(std::string_view prefix = {}) const;
+    [[nodiscard]] Texture& texture() const { return *texture_; }
+
+    // Case-insensitive order, ties broken case-sensitively.
+    static bool nameLess(std::string_view a, std::string_view b);
+
+private:
+    std::unique_ptr<Texture> texture_;
+    // Sorted by nameLess.
+    std::vector<std::unique_ptr<Texture>> regions_;
+};
+
+} // namespace engine

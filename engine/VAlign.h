@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class VAlign { TOP, CENTER, BOTTOM };
+
+} // namespace engine

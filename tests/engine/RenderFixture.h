@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+// A real SDL software renderer on the dummy video driver, with pixel readback.
+class RenderFixture : public ::testing::Test {
+protected:
+    static constexpr int WIDTH = 64;
+    static constexpr int HEIGHT = 48;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // 0xRRGGBBAA of a pixel of the last rendered frame.
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const;
+    void readBack();
+    static std::filesystem::path fixture(const char* name);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<engine::Renderer> renderer_;
+    engine::Renderer::SurfacePtr frame_;
+};

@@ -1,0 +1,267 @@
+#include <chrono>
+#include <cstdlib>
+#include <numbers>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/Image.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Quad.h"
+#include "engine/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "engine/TextureAtlas.h"
+#include "engine/ui/ProgressBar.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr std::uint32_t BLACK = 0x000000FF;
+constexpr std::uint32_t RED = 0xFF0000FF;
+constexpr std::uint32_t GREEN = 0x00FF00FF;
+constexpr std::uint32_t WHITE = 0xFFFFFFFF;
+constexpr std::uint32_t YELLOW = 0xFFFF00FF;
+
+bool near(std::uint32_t actual, std::uint32_t expected, int tolerance = 1) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class RenderTest : public RenderFixture {
+protected:
+    void render(Stage& stage) {
+        renderer_->render(stage);
+        readBack();
+    }
+};
+
+TEST_F(RenderTest, QuadsAndImagesLandOnTheExpectedPixels) {
+    auto atlas = TextureAtlas::fromFiles(*renderer_, "", fixture("tiny.xml").string());
+    Stage stage(WIDTH, HEIGHT);
+    auto* red = stage.addChild(std::make_unique<Quad>(10, 10, 0xFF0000));
+    red->setPosition(2, 2);
+    auto* blue = stage.addChild(std::make_unique<Quad>(10, 10, 0x0000FF));
+    blue->setPosition(20, 2);
+    blue->setAlpha(0.5);
+    auto* green = stage.addChild(std::make_unique<Image>(atlas->getTexture("walk_b")));
+    green->setPivotX(1);
+    green->setPivotY(1);
+    green->setScale(4);
+    green->setRotation(std::numbers::pi / 2);
+    green->setPosition(40, 10);
+    auto* trimmed = stage.addChild(std::make_unique<Image>(atlas->getTexture("white")));
+    trimmed->setPosition(2, 30);
+    trimmed->setScale(2);
+    auto* turned = stage.addChild(std::make_unique<Quad>(10, 10, 0xFFFF00));
+    turned->setPivotX(5);
+    turned->setPivotY(5);
+    turned->setRotation(std::numbers::pi / 4);
+    turned->setPosition(30, 35);
+    auto* hidden = stage.addChild(std::make_unique<Sprite>());
+    hidden->addChild(std::make_unique<Quad>(WIDTH, HEIGHT, 0xFFFFFF));
+    hidden->setVisible(false);
+    auto* offScreen = stage.addChild(std::make_unique<Quad>(10, 10, 0xFFFFFF));
+    offScreen->setX(500);
+
+    render(stage);
+    EXPECT_EQ(pixel(5, 5), RED);
+    EXPECT_EQ(pixel(1, 1), BLACK);
+    EXPECT_TRUE(near(pixel(25, 5), 0x000080FF)) << std::hex << pixel(25, 5);
+    EXPECT_EQ(pixel(40, 10), GREEN);
+    EXPECT_EQ(pixel(37, 7), GREEN);
+    EXPECT_EQ(pixel(45, 10), BLACK);
+    EXPECT_EQ(pixel(4, 32), WHITE); // the trimmed content sits one frame pixel (two scaled) in
+    EXPECT_EQ(pixel(7, 35), WHITE);
+    EXPECT_EQ(pixel(3, 31), BLACK);
+    EXPECT_EQ(pixel(30, 35), YELLOW);
+    EXPECT_EQ(pixel(25, 30), BLACK);  // inside the unturned square, outside the diamond
+    EXPECT_EQ(pixel(30, 28), YELLOW); // outside the unturned square, inside the diamond
+    EXPECT_EQ(renderer_->drawCount(), 5);
+
+    // After a device reset every texture is rebuilt and the frame looks the same.
+    renderer_->recreateTextures();
+    render(stage);
+    EXPECT_EQ(pixel(40, 10), GREEN);
+    EXPECT_EQ(pixel(4, 32), WHITE);
+}
+
+TEST_F(RenderTest, GlobalScaleMapsTheStageOntoTheWindow) {
+    Stage stage(WIDTH / 2, HEIGHT / 2);
+    auto* quad = stage.addChild(std::make_unique<Quad>(4, 4, 0xFF0000));
+    quad->setPosition(10, 10);
+    renderer_->setGlobalTransform(2.0, 0.0, 0.0);
+    render(stage);
+    EXPECT_EQ(pixel(20, 20), RED);
+    EXPECT_EQ(pixel(27, 27), RED);
+    EXPECT_EQ(pixel(28, 28), BLACK);
+    EXPECT_DOUBLE_EQ(renderer_->contentScale(), 2.0);
+}
+
+TEST_F(RenderTest, TextFieldDrawsTextAndRendersAgainOnlyOnChange) {
+    TextField::registerFont("Verdana", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    Stage stage(WIDTH, HEIGHT);
+    auto* text =
+        stage.addChild(std::make_unique<TextField>(WIDTH, 20, "LOADING", "Verdana", 12, 0xFFFFFF, true));
+    render(stage);
+    EXPECT_EQ(text->renderCount(), 1);
+    int lit = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            lit += pixel(x, y) != BLACK ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 20);
+    const Rectangle bounds = text->textBounds();
+    EXPECT_NEAR(bounds.x + bounds.width / 2, WIDTH / 2.0, 1.0); // centred
+
+    text->setText("LOADING");
+    text->setBold(true);
+    render(stage);
+    EXPECT_EQ(text->renderCount(), 1);
+    text->setText("DONE");
+    render(stage);
+    render(stage);
+    EXPECT_EQ(text->renderCount(), 2);
+    renderer_->setGlobalTransform(2.0, 0.0, 0.0); // sharper text for a scaled stage
+    render(stage);
+    EXPECT_EQ(text->renderCount(), 3);
+}
+
+constexpr const char* TRAIL = R"(<particleEmitterConfig>
+  <sourcePositionVariance x="2" y="2"/>
+  <speed value="100"/><speedVariance value="10"/>
+  <particleLifeSpan value="1"/><particleLifespanVariance value="0"/>
+  <angle value="0"/><angleVariance value="20"/>
+  <gravity x="0" y="50"/>
+  <radialAcceleration value="0"/><tangentialAcceleration value="0"/>
+  <startColor red="1" green="1" blue="1" alpha="1"/><startColorVariance red="0" green="0" blue="0" alpha="0"/>
+  <finishColor red="1" green="1" blue="1" alpha="0"/><finishColorVariance red="0" green="0" blue="0" alpha="0"/>
+  <maxParticles value="20"/>
+  <startParticleSize value="6"/><startParticleSizeVariance value="0"/>
+  <finishParticleSize value="2"/><FinishParticleSizeVariance value="0"/>
+  <duration value="-1"/><emitterType value="0"/>
+  <blendFuncSource value="770"/><blendFuncDestination value="1"/>
+</particleEmitterConfig>)";
+
+TEST_F(RenderTest, ParticleSystemStaysWithinCapacityStopsAndReplaysFromASeed) {
+    const ParticleSystem::Config config = ParticleSystem::parseConfig(TRAIL);
+    EXPECT_EQ(config.maxParticles, 20);
+    EXPECT_EQ(config.blendMode, BlendMode::ADD);
+    EXPECT_DOUBLE_EQ(config.endSize, 2);
+    EXPECT_THROW(ParticleSystem::parseConfig("<particleEmitterConfig>"), std::runtime_error);
+
+    auto texture = Texture::fromPixels(*renderer_, 1, 1, std::vector<std::uint32_t>{0xFFFFFFFF}.data());
+    auto run = [&](std::uint32_t seed, Stage* stage) {
+        auto system = std::make_unique<ParticleSystem>(config, texture.get());
+        auto rng = std::make_shared<std::uint32_t>(seed);
+        system->setRandomSource([rng] {
+            *rng = *rng * 1664525U + 1013904223U;
+            return (*rng >> 8) / 16777216.0;
+        });
+        system->setEmitterX(10);
+        system->setEmitterY(20);
+        system->start(0.5);
+        int most = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            system->advanceTime(1.0 / 60);
+            most = std::max(most, system->numParticles());
+        }
+        EXPECT_LE(most, 20);
+        EXPECT_GT(most, 5);
+        if (stage != nullptr) {
+            stage->addChild(std::move(system));
+            render(*stage);
+            return std::uint32_t{0};
+        }
+        std::uint32_t digest = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            system->advanceTime(1.0 / 60);
+        }
+        EXPECT_FALSE(system->isEmitting());
+        EXPECT_EQ(system->numParticles(), 0);
+        system->start();
+        system->advanceTime(0.1);
+        digest = static_cast<std::uint32_t>(system->numParticles());
+        system->stop(true);
+        EXPECT_EQ(system->numParticles(), 0);
+        return digest;
+    };
+    EXPECT_EQ(run(7, nullptr), run(7, nullptr));
+
+    Stage stage(WIDTH, HEIGHT);
+    run(7, &stage);
+    int lit = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            lit += pixel(x, y) != BLACK ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 10); // the trail is drawn, right of and around the emitter
+    EXPECT_EQ(pixel(0, 0), BLACK);
+}
+
+TEST_F(RenderTest, ProgressBarFillsInProportionAndClampsAboveMaximum) {
+    Theme::applyMobileTheme();
+    Stage stage(WIDTH, HEIGHT);
+    auto* bar = stage.addChild(std::make_unique<ProgressBar>(40, 20, 0, 100));
+    bar->setPosition(10, 10);
+    bar->setValue(50);
+    render(stage);
+    EXPECT_EQ(pixel(20, 20), 0xFFCC33FF); // filled half
+    EXPECT_EQ(pixel(40, 20), 0x1D2640FF); // track
+    EXPECT_EQ(pixel(30, 10), 0x3A4A78FF); // border
+    EXPECT_EQ(pixel(10, 10), BLACK);      // rounded corner
+    bar->setValue(130);
+    EXPECT_DOUBLE_EQ(bar->ratio(), 1.0);
+    render(stage);
+    EXPECT_EQ(pixel(46, 20), 0xFFCC33FF);
+}
+
+// Run by hand: compares the display tree with the same quads sent straight to SDL_Renderer.
+TEST_F(RenderTest, DISABLED_TreeCostAgainstDirectDrawing) {
+    auto texture = Texture::empty(*renderer_, 32, 32);
+    Stage stage(WIDTH, HEIGHT);
+    constexpr int COUNT = 200;
+    for (int i = 0; i < COUNT; ++i) {
+        auto* image = stage.addChild(std::make_unique<Image>(texture.get()));
+        image->setPosition(i % WIDTH, i % HEIGHT);
+        image->setRotation(0.1 * i);
+        image->setPivotX(16);
+        image->setPivotY(16);
+    }
+    using Clock = std::chrono::steady_clock;
+    const int frames = 200;
+    auto t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        renderer_->render(stage);
+    }
+    auto t1 = Clock::now();
+    SDL_Texture* raw = texture->sdlTexture();
+    for (int f = 0; f < frames; ++f) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        for (int i = 0; i < COUNT; ++i) {
+            const SDL_FRect dst{static_cast<float>(i % WIDTH - 16), static_cast<float>(i % HEIGHT - 16), 32,
+                                32};
+            SDL_SetTextureAlphaMod(raw, 255);
+            SDL_RenderCopyExF(sdl_, raw, nullptr, &dst, 0.1 * i * 180 / std::numbers::pi, nullptr,
+                              SDL_FLIP_NONE);
+        }
+    }
+    auto t2 = Clock::now();
+    const double tree = std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
+    const double direct = std::chrono::duration<double, std::milli>(t2 - t1).count() / frames;
+    std::printf("tree %.3f ms/frame, direct %.3f ms/frame, ratio %.3f\n", tree, direct, tree / direct);
+}
+
+} // namespace
