@@ -1,3 +1,0 @@
-namespace support {
-int placeholder() { return 0; }
-} // namespace support
