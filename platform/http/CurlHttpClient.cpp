@@ -8,6 +8,7 @@ namespace platform {
 struct CurlHttpClient::Request {
     std::function<void(const HttpResult&)> onEnd;
     std::string url;
+    bool started = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -29,7 +30,9 @@ CurlHttpClient::CurlHttpClient(long timeoutMs) : timeoutMs_(timeoutMs) {
 
 CurlHttpClient::~CurlHttpClient() {
     for (auto& [easy, request] : active_) {
-        curl_multi_remove_handle(multi_, easy);
+        if (request->started) {
+            curl_multi_remove_handle(multi_, easy);
+        }
         curl_easy_cleanup(easy);
     }
     curl_multi_cleanup(multi_);
@@ -56,13 +59,28 @@ void CurlHttpClient::postForm(const std::string& url, const FormFields& fields,
     ok = ok && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, stopAtBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText) == CURLE_OK;
-    ok = ok && curl_multi_add_handle(multi_, easy) == CURLM_OK;
     if (!ok) {
         curl_easy_cleanup(easy);
         ended_.push_back({std::move(request->onEnd), {false, 0, "the request could not be made for " + url}});
         return;
     }
     active_.emplace(easy, std::move(request));
+    waiting_.push_back(easy);
+}
+
+void CurlHttpClient::startWaiting() {
+    for (int started = 0; started < MAX_STARTS_PER_POLL && !waiting_.empty(); ++started) {
+        CURL* easy = waiting_.front();
+        waiting_.pop_front();
+        auto found = active_.find(easy);
+        if (curl_multi_add_handle(multi_, easy) == CURLM_OK) {
+            found->second->started = true;
+            continue;
+        }
+        ended_.push_back({std::move(found->second->onEnd), {false, 0, "the request could not be started"}});
+        curl_easy_cleanup(easy);
+        active_.erase(found);
+    }
 }
 
 void CurlHttpClient::poll() {
@@ -71,6 +89,7 @@ void CurlHttpClient::poll() {
         return;
     }
     polling_ = true;
+    startWaiting();
     if (!active_.empty()) {
         int running = 0;
         curl_multi_perform(multi_, &running);

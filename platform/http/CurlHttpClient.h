@@ -3,6 +3,7 @@
 #include "platform/HttpClient.h"
 
 #include <curl/curl.h>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -32,11 +33,16 @@ private:
         HttpResult result;
     };
 
+    void startWaiting();
     void collectFinished();
+
+    // Opening a connection costs tens of microseconds: a burst of posts is spread over a few frames.
+    static constexpr int MAX_STARTS_PER_POLL = 16;
 
     long timeoutMs_;
     CURLM* multi_ = nullptr;
     std::unordered_map<CURL*, std::unique_ptr<Request>> active_;
+    std::deque<CURL*> waiting_;
     std::vector<Ended> ended_;
     bool polling_ = false;
 };
