@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+// The figures of a finished run, posted to the score server; the answer is of no interest.
+class SaveScore {
+public:
+    // A null installation id is sent as an empty `idApp`, as reports do.
+    void save(const std::optional<std::string>& idApp, int score, int max_score, int total_score, int credit,
+              int total_credit);
+};
+
+} // namespace game

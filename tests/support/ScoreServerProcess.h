@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace support {
+
+// The reference score server, run as its own process on a free port of 127.0.0.1.
+class ScoreServerProcess {
+public:
+    // Starts the built server with `--db database` and waits until it listens; throws when it does not.
+    explicit ScoreServerProcess(const std::filesystem::path& database);
+    // Sends SIGTERM and reaps the process, if `stop` has not.
+    ~ScoreServerProcess();
+    ScoreServerProcess(const ScoreServerProcess&) = delete;
+    ScoreServerProcess& operator=(const ScoreServerProcess&) = delete;
+
+    [[nodiscard]] int port() const { return port_; }
+    [[nodiscard]] std::string url(const std::string& path) const;
+    // The next line the server prints on its standard output (one per post), or nullopt on time-out.
+    [[nodiscard]] std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    // Sends `signal` and waits for the exit; returns the exit code, or -1 when the process did not exit
+    // normally within `timeout` (it is then killed).
+    int stop(int signal, std::chrono::milliseconds timeout);
+
+    [[nodiscard]] static std::filesystem::path executable();
+
+private:
+    [[nodiscard]] static std::optional<std::string> readLineFrom(int fd, std::string& buffer,
+                                                                 std::chrono::milliseconds timeout);
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    int port_ = 0;
+    std::string outBuffer_;
+    std::string errBuffer_;
+};
+
+} // namespace support
