@@ -12,7 +12,8 @@ constexpr std::size_t LOG_FILES_KEPT = 3;
 } // namespace
 
 void setUpLogging(bool verbose) {
-    auto logger = std::make_shared<spdlog::logger>("brackwell", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    auto logger = std::make_shared<spdlog::logger>("brackwell",
+                                                   std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     logger->set_level(verbose ? spdlog::level::debug : spdlog::level::info);
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     spdlog::set_default_logger(logger);
@@ -23,8 +24,8 @@ void attachFileLog(const std::filesystem::path& storageDirectory) {
         return;
     }
     try {
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((storageDirectory / "brackwell.log").string(),
-                                                                           LOG_FILE_BYTES, LOG_FILES_KEPT);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            (storageDirectory / "brackwell.log").string(), LOG_FILE_BYTES, LOG_FILES_KEPT);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         spdlog::default_logger()->sinks().push_back(sink);
     } catch (const spdlog::spdlog_ex& e) {

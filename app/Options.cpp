@@ -30,11 +30,14 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& out)
     cli.add_option("--data-dir", out.dataDir, "Storage directory for the database and the game's files");
     cli.add_option("--size", size, "Device screen in pixels, WxH (default 960x540)");
     cli.add_flag("--fullscreen", out.fullscreen, "Start in full screen");
-    cli.add_option("--settings", out.settingsFile, "Settings file overriding the shipped one")->check(CLI::ExistingFile);
+    cli.add_option("--settings", out.settingsFile, "Settings file overriding the shipped one")
+        ->check(CLI::ExistingFile);
     auto* seedOpt = cli.add_option("--seed", seed, "Fix the random sequence");
     cli.add_flag("--headless", out.headless, "No window and no audio device; simulated clock");
-    cli.add_option("--frame-ms", out.frameMs, "Simulated clock step per frame in ms")->check(CLI::Range(0.1, 1000.0));
-    auto* startOpt = cli.add_option("--start-time", startTime, "Local wall-clock time at launch, YYYY-MM-DDTHH:MM:SS");
+    cli.add_option("--frame-ms", out.frameMs, "Simulated clock step per frame in ms")
+        ->check(CLI::Range(0.1, 1000.0));
+    auto* startOpt =
+        cli.add_option("--start-time", startTime, "Local wall-clock time at launch, YYYY-MM-DDTHH:MM:SS");
     cli.add_option("--script", out.scriptFile, "Timed input script")->check(CLI::ExistingFile);
     auto* exitOpt = cli.add_option("--exit-after", exitAfter, "Quit after this many ms on the game's clock")
                         ->check(CLI::NonNegativeNumber);

@@ -27,7 +27,8 @@ void execute(Session& session, const ScriptCommand& cmd) {
         break;
     case ScriptCommand::Kind::Press:
         if (!session.press(cmd.text)) {
-            spdlog::warn("script line {}: nothing drawn with \"{}\" is on screen; skipped", cmd.line, cmd.text);
+            spdlog::warn("script line {}: nothing drawn with \"{}\" is on screen; skipped", cmd.line,
+                         cmd.text);
         }
         break;
     case ScriptCommand::Kind::KeyBack:

@@ -104,7 +104,8 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
             fail("unknown command \"" + name + "\"");
         }
         std::string extra;
-        if (cmd.kind != ScriptCommand::Kind::Press && cmd.kind != ScriptCommand::Kind::Screenshot && (in >> extra)) {
+        if (cmd.kind != ScriptCommand::Kind::Press && cmd.kind != ScriptCommand::Kind::Screenshot &&
+            (in >> extra)) {
             fail("unexpected \"" + extra + "\"");
         }
         out.push_back(cmd);

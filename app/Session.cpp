@@ -46,8 +46,8 @@ constexpr int MOUSE_TOUCH_ID = 0;
 
 // Files without which the game cannot start.
 const char* const REQUIRED_FILES[] = {
-    "atlas/mySpritesheet0.png", "atlas/mySpritesheet0.xml", "atlas/mySpritesheet1.png",
-    "atlas/mySpritesheet1.xml", "images/Splash.png",        "fonts/DejaVuSans.ttf",
+    "atlas/mySpritesheet0.png",  "atlas/mySpritesheet0.xml", "atlas/mySpritesheet1.png",
+    "atlas/mySpritesheet1.xml",  "images/Splash.png",        "fonts/DejaVuSans.ttf",
     "fonts/DejaVuSans-Bold.ttf",
 };
 
@@ -171,8 +171,8 @@ bool Session::openWindow() {
         windowW = static_cast<int>(windowW * fit);
         windowH = static_cast<int>(windowH * fit);
     }
-    window_ = SDL_CreateWindow("Captain Brackwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW, windowH,
-                               flags);
+    window_ = SDL_CreateWindow("Captain Brackwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
+                               windowH, flags);
     if (window_ == nullptr) {
         error_ = std::string("no display: cannot open a window: ") + SDL_GetError();
         return false;
@@ -199,8 +199,7 @@ bool Session::wireServices() {
     services = platform::Services{};
 
     if (options_.headless) {
-        const std::int64_t start =
-            options_.startTimeMs.value_or(platform::SystemClock().nowMs());
+        const std::int64_t start = options_.startTimeMs.value_or(platform::SystemClock().nowMs());
         auto simulated = std::make_unique<platform::SimulatedClock>(start);
         simulatedClock_ = simulated.get();
         clock_ = std::move(simulated);
@@ -209,7 +208,8 @@ bool Session::wireServices() {
     }
     random_ = std::make_unique<platform::SeededRandom>(options_.seed.value_or(std::random_device{}()));
 
-    storageDir_ = options_.dataDir.empty() ? platform::Storage::defaultDirectory() : options_.dataDir;
+    storageDir_ = options_.dataDir.empty() ? platform::Storage::defaultDirectory()
+                                           : std::filesystem::path(options_.dataDir);
     std::error_code ec;
     if (!storageDir_.empty()) {
         std::filesystem::create_directories(storageDir_, ec);
@@ -223,10 +223,10 @@ bool Session::wireServices() {
     audio_ = std::make_unique<platform::MixerAudio>();
     http_ = std::make_unique<platform::CurlHttpClient>(settings_->httpTimeoutMs);
     browser_ = std::make_unique<platform::DesktopBrowser>(options_.headless);
-    application_ = std::make_unique<platform::DesktopApplication>(game::applicationDescriptor(), options_.width, options_.height,
-                                                                  options_.headless);
+    application_ = std::make_unique<platform::DesktopApplication>(
+        game::applicationDescriptor(), options_.width, options_.height, options_.headless);
     accelerometer_ = std::make_unique<platform::DesktopAccelerometer>();
-    analytics_ = std::make_unique<platform::FileAnalytics>(*storage_, *clock_);
+    analytics_ = std::make_unique<platform::FileAnalytics>(storageDir_, *clock_);
     ads_ = std::make_unique<platform::HouseAds>(*clock_, settings_->adsSupported);
 
     services.clock = clock_.get();
@@ -243,11 +243,17 @@ bool Session::wireServices() {
     return true;
 }
 
-double Session::nowMs() const { return clock_->getTimer(); }
+double Session::nowMs() const {
+    return clock_->getTimer();
+}
 
-bool Session::quitRequested() const { return quit_ || (application_ && application_->quitRequested()); }
+bool Session::quitRequested() const {
+    return quit_ || (application_ && application_->quitRequested());
+}
 
-void Session::requestQuit() { quit_ = true; }
+void Session::requestQuit() {
+    quit_ = true;
+}
 
 game::Game* Session::game() const {
     return brackwell_ && brackwell_->framework() ? brackwell_->framework()->root() : nullptr;
@@ -324,8 +330,8 @@ bool Session::screenshot(const std::filesystem::path& path) {
 
 void Session::limitFrameRate() {
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    const double elapsedMs =
-        static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) * 1000.0 / static_cast<double>(freq);
+    const double elapsedMs = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) * 1000.0 /
+                             static_cast<double>(freq);
     if (elapsedMs < TARGET_FRAME_MS) {
         SDL_Delay(static_cast<Uint32>(TARGET_FRAME_MS - elapsedMs));
         while (static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) * 1000.0 /
@@ -406,7 +412,7 @@ void Session::handleEvent(const SDL_Event& event) {
         SDL_GetWindowSize(window_, &w, &h);
         windowToDevice(event.tfinger.x * w, event.tfinger.y * h, x, y);
         const int id = 1 + static_cast<int>(event.tfinger.fingerId % (engine::Stage::MAX_TOUCHES - 1));
-        const auto phase = event.type == SDL_FINGERDOWN   ? engine::TouchPhase::BEGAN
+        const auto phase = event.type == SDL_FINGERDOWN ? engine::TouchPhase::BEGAN
                            : event.type == SDL_FINGERUP ? engine::TouchPhase::ENDED
                                                         : engine::TouchPhase::MOVED;
         if (active_ && stage() != nullptr) {
@@ -420,7 +426,8 @@ void Session::handleEvent(const SDL_Event& event) {
             if (event.key.repeat == 0) {
                 toggleFullscreen();
             }
-        } else if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) && event.key.repeat == 0) {
+        } else if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) &&
+                   event.key.repeat == 0) {
             keyBack();
         }
         break;
@@ -472,7 +479,8 @@ void Session::updateLetterbox() {
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
-    letterboxScale_ = std::min(static_cast<double>(outW) / options_.width, static_cast<double>(outH) / options_.height);
+    letterboxScale_ =
+        std::min(static_cast<double>(outW) / options_.width, static_cast<double>(outH) / options_.height);
     letterboxX_ = (outW - options_.width * letterboxScale_) / 2;
     letterboxY_ = (outH - options_.height * letterboxScale_) / 2;
     renderer_->setGlobalTransform(letterboxScale_, letterboxX_, letterboxY_);
@@ -539,7 +547,9 @@ void Session::keyBack() {
     }
 }
 
-void Session::tilt(double ax, double ay, double az) { accelerometer_->setReading(ax, ay, az); }
+void Session::tilt(double ax, double ay, double az) {
+    accelerometer_->setReading(ax, ay, az);
+}
 
 void Session::deactivate() {
     if (active_) {

@@ -43,16 +43,32 @@ Cache& preloaderCache() {
 
 } // namespace
 
-engine::Texture* Assets::getTexture(const std::string& name) { return cachedImage(assetsCache(), name); }
-void Assets::clear() { assetsCache().clear(); }
+engine::Texture* Assets::getTexture(const std::string& name) {
+    return cachedImage(assetsCache(), name);
+}
+void Assets::clear() {
+    assetsCache().clear();
+}
 
-engine::Texture* PreloaderAssets::getTexture(const std::string& name) { return cachedImage(preloaderCache(), name); }
-void PreloaderAssets::clear() { preloaderCache().clear(); }
+engine::Texture* PreloaderAssets::getTexture(const std::string& name) {
+    return cachedImage(preloaderCache(), name);
+}
+void PreloaderAssets::clear() {
+    preloaderCache().clear();
+}
 
-std::string EmbeddedAssets::mySpritesheet0() { return DataFiles::file("atlas/mySpritesheet0.png").string(); }
-std::string EmbeddedAssets::mySpritesheetXml0() { return DataFiles::file("atlas/mySpritesheet0.xml").string(); }
-std::string EmbeddedAssets::mySpritesheet1() { return DataFiles::file("atlas/mySpritesheet1.png").string(); }
-std::string EmbeddedAssets::mySpritesheetXml1() { return DataFiles::file("atlas/mySpritesheet1.xml").string(); }
+std::string EmbeddedAssets::mySpritesheet0() {
+    return DataFiles::file("atlas/mySpritesheet0.png").string();
+}
+std::string EmbeddedAssets::mySpritesheetXml0() {
+    return DataFiles::file("atlas/mySpritesheet0.xml").string();
+}
+std::string EmbeddedAssets::mySpritesheet1() {
+    return DataFiles::file("atlas/mySpritesheet1.png").string();
+}
+std::string EmbeddedAssets::mySpritesheetXml1() {
+    return DataFiles::file("atlas/mySpritesheet1.xml").string();
+}
 
 std::string ParticleAssets::ParticleCoffeeXML() {
     return platform::readFile(DataFiles::file("particles/ParticleCoffee.pex")).value_or("");
@@ -60,6 +76,8 @@ std::string ParticleAssets::ParticleCoffeeXML() {
 std::string ParticleAssets::ParticleMushroomXML() {
     return platform::readFile(DataFiles::file("particles/ParticleMushroom.pex")).value_or("");
 }
-engine::Texture* ParticleAssets::ParticleTexture() { return cachedImage(assetsCache(), "ParticleTexture"); }
+engine::Texture* ParticleAssets::ParticleTexture() {
+    return cachedImage(assetsCache(), "ParticleTexture");
+}
 
 } // namespace game

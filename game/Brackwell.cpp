@@ -27,7 +27,9 @@ namespace {
 std::unique_ptr<engine::Texture> splashTexture;
 }
 
-std::string Brackwell::splashScreenImage() { return DataFiles::file("images/Splash.png").string(); }
+std::string Brackwell::splashScreenImage() {
+    return DataFiles::file("images/Splash.png").string();
+}
 
 Brackwell::Brackwell() = default;
 
@@ -64,9 +66,11 @@ void Brackwell::onAddedToStage() {
     GameConstants::versionNumber = readVersionNumber(app.descriptorXml());
 
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
-    SaveReport().save(Installation::id(), "START SESSION", GameConstants::sessionID, GameConstants::versionNumber);
+    SaveReport().save(Installation::id(), "START SESSION", GameConstants::sessionID,
+                      GameConstants::versionNumber);
 
     // 6. Analytics.
+    services.analytics->setSessionId(GameConstants::sessionID);
     services.analytics->startSession(services.settings->analyticsKey);
 
     // 8. Ads.
@@ -79,16 +83,17 @@ void Brackwell::onAddedToStage() {
     // 10-11. Screen size and the scale factors.
     GameConstants::fullScreenWidth = app.fullScreenWidth();
     GameConstants::fullScreenHeight = app.fullScreenHeight();
-    computeScaleFactors(GameConstants::fullScreenWidth, GameConstants::fullScreenHeight, GameConstants::SCALE_X,
-                        GameConstants::SCALE_Y);
+    computeScaleFactors(GameConstants::fullScreenWidth, GameConstants::fullScreenHeight,
+                        GameConstants::SCALE_X, GameConstants::SCALE_Y);
 
     Sounds::load();
 
     // 12. The display framework with the screen manager as its root. Step 7 (lost context) is a setting
     // of the framework made right away.
-    framework_ = std::make_unique<DisplayFramework>(
-        app.fullScreenWidth(), app.fullScreenHeight(),
-        engine::Rectangle{0, 0, static_cast<double>(app.fullScreenWidth()), static_cast<double>(app.fullScreenHeight())});
+    framework_ =
+        std::make_unique<DisplayFramework>(app.fullScreenWidth(), app.fullScreenHeight(),
+                                           engine::Rectangle{0, 0, static_cast<double>(app.fullScreenWidth()),
+                                                             static_cast<double>(app.fullScreenHeight())});
     framework_->setHandleLostContext(true);
     framework_->setAntiAliasing(1);
     // 13. The runtime calls onStageActive and onStageDeactivate from here on.
@@ -118,7 +123,8 @@ std::string Brackwell::generateSessionID(int strlen) {
     return id;
 }
 
-void Brackwell::computeScaleFactors(int fullScreenWidth, int fullScreenHeight, double& scaleX, double& scaleY) {
+void Brackwell::computeScaleFactors(int fullScreenWidth, int fullScreenHeight, double& scaleX,
+                                    double& scaleY) {
     scaleX = fullScreenWidth / GameConstants::SCREEN_REF_WIDTH;
     scaleY = fullScreenHeight / GameConstants::SCREEN_REF_HEIGHT;
     if (scaleX > scaleY) {

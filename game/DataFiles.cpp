@@ -11,7 +11,8 @@ bool holdsData(const std::filesystem::path& dir) {
 }
 } // namespace
 
-std::filesystem::path DataFiles::locate(const std::filesystem::path& given, const std::filesystem::path& executable) {
+std::filesystem::path DataFiles::locate(const std::filesystem::path& given,
+                                        const std::filesystem::path& executable) {
     if (!given.empty()) {
         return given;
     }

@@ -9,11 +9,17 @@ DisplayFramework::DisplayFramework(int stageWidth, int stageHeight, engine::Rect
     root_ = stage_.addChild(std::make_unique<Game>());
 }
 
-DisplayFramework::~DisplayFramework() { stage_.removeChildren(); }
+DisplayFramework::~DisplayFramework() {
+    stage_.removeChildren();
+}
 
-void DisplayFramework::start() { started_ = true; }
+void DisplayFramework::start() {
+    started_ = true;
+}
 
-void DisplayFramework::stop() { started_ = false; }
+void DisplayFramework::stop() {
+    started_ = false;
+}
 
 void DisplayFramework::advanceTime(double seconds) {
     if (started_) {

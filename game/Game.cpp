@@ -28,7 +28,6 @@ void Game::onAddedToStage(engine::Event&) {
     assets_ = std::make_unique<engine::AssetManager>(*engine::Renderer::current());
     assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(), EmbeddedAssets::mySpritesheetXml0());
     assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet1(), EmbeddedAssets::mySpritesheetXml1());
-    bool built = false;
     // The queue loads on the first frame the framework runs, so the splash is what the first frame shows.
     addEventListener(engine::Event::ENTER_FRAME, this, &Game::onLoadFrame);
 }

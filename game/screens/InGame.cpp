@@ -12,6 +12,8 @@ InGame::InGame(engine::AssetManager& assets) : assets_(assets) {
 
 InGame::~InGame() = default;
 
-void InGame::initialize() { setVisible(true); }
+void InGame::initialize() {
+    setVisible(true);
+}
 
 } // namespace game

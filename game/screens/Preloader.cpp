@@ -24,7 +24,9 @@ namespace game {
 
 namespace {
 
-std::int64_t now() { return platform::services().clock->nowMs(); }
+std::int64_t now() {
+    return platform::services().clock->nowMs();
+}
 
 std::unique_ptr<engine::Image> scaledImage(const std::string& name) {
     auto image = std::make_unique<engine::Image>(PreloaderAssets::getTexture(name));
@@ -83,7 +85,8 @@ void Preloader::onAddedToStage(engine::Event&) {
 
     const double boxWidth = 0.8 * W;
     const double boxHeight = 60;
-    auto text = std::make_unique<engine::TextField>(boxWidth, boxHeight, "LOADING.....", "Verdana", 15, 0xFFFFFF, true);
+    auto text = std::make_unique<engine::TextField>(boxWidth, boxHeight, "LOADING.....", "Verdana", 15,
+                                                    0xFFFFFF, true);
     text->setPosition(W / 2 - boxWidth / 2, progressBar_->y() - boxHeight * 3 / 4);
     loadingText_ = addChild(std::move(text));
 }
@@ -127,8 +130,9 @@ void Preloader::floatingAnimation(engine::Event&) {
     if (t > 500 && !leftStarted_) {
         leftStarted_ = true;
         wordLeft_->setX(-wordLeft_->width());
-        stage()->juggler().tween(wordLeft_, 1.0, {{engine::TweenProperty::X, W / 2 - hero_->width() / 2 - wordLeft_->width()}},
-                                 engine::Transitions::EASE_OUT);
+        stage()->juggler().tween(
+            wordLeft_, 1.0, {{engine::TweenProperty::X, W / 2 - hero_->width() / 2 - wordLeft_->width()}},
+            engine::Transitions::EASE_OUT);
     }
     if (t > 1000 && !rightStarted_) {
         rightStarted_ = true;

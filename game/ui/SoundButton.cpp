@@ -51,6 +51,8 @@ void SoundButton::showMuteState() {
     }
 }
 
-bool SoundButton::showsUnmuted() const { return soundOn_ != nullptr && soundOn_->visible(); }
+bool SoundButton::showsUnmuted() const {
+    return soundOn_ != nullptr && soundOn_->visible();
+}
 
 } // namespace game

@@ -24,7 +24,7 @@ public:
                   std::uintmax_t maxBytes = DEFAULT_MAX_BYTES);
 
     // The launch id written with every line; it is made after the services are wired, so it comes later.
-    void setSessionId(std::string sessionId) { sessionId_ = std::move(sessionId); }
+    void setSessionId(const std::string& sessionId) override { sessionId_ = sessionId; }
 
     void startSession(const std::string& key) override;
     void logEvent(const std::string& name) override;

@@ -1,4 +1,4 @@
-#include "support/GameHarness.h"
+#include "tests/support/GameHarness.h"
 
 #include "engine/Renderer.h"
 #include "platform/Calendar.h"
@@ -78,7 +78,9 @@ bool GameHarness::runUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-void GameHarness::bootToMenu() { runUntilMs(4500); }
+void GameHarness::bootToMenu() {
+    runUntilMs(4500);
+}
 
 bool GameHarness::press(const std::string& textureName) {
     const bool pressed = session_->press(textureName);
@@ -136,7 +138,8 @@ std::uint32_t GameHarness::pixel(int x, int y) {
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
         return 0;
     }
-    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
     const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
     return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
            (static_cast<std::uint32_t>(p[2]) << 8) | p[3];

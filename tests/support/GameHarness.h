@@ -2,8 +2,8 @@
 
 #include "app/Options.h"
 #include "app/Session.h"
-#include "support/RecordingServer.h"
-#include "support/TempDirectory.h"
+#include "tests/support/RecordingServer.h"
+#include "tests/support/TempDirectory.h"
 
 #include <SDL.h>
 #include <cstdint>
