@@ -20,6 +20,10 @@ public:
     [[nodiscard]] Game* root() const { return root_; }
     [[nodiscard]] const engine::Rectangle& viewport() const { return viewport_; }
 
+    // Starting dispatches ACTIVATE on the stage, stopping DEACTIVATE, so that screens measuring the
+    // runtime's clock can leave the time in the background out.
+    static constexpr const char* ACTIVATE = "activate";
+    static constexpr const char* DEACTIVATE = "deactivate";
     void start();
     void stop();
     [[nodiscard]] bool isStarted() const { return started_; }

@@ -7,7 +7,7 @@ namespace game {
 
 InGame::InGame(engine::AssetManager& assets) : assets_(assets) {
     setVisible(false);
-    addChild(std::make_unique<GameOverContainer>(assets_));
+    gameOver_ = addChild(std::make_unique<GameOverContainer>(assets_));
 }
 
 InGame::~InGame() = default;

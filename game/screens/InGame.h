@@ -8,6 +8,8 @@ class AssetManager;
 
 namespace game {
 
+class GameOverContainer;
+
 // The run screen.
 class InGame : public engine::Sprite {
 public:
@@ -15,9 +17,11 @@ public:
     ~InGame() override;
 
     void initialize();
+    [[nodiscard]] GameOverContainer* gameOverContainer() const { return gameOver_; }
 
 private:
     engine::AssetManager& assets_;
+    GameOverContainer* gameOver_ = nullptr;
 };
 
 } // namespace game
