@@ -84,12 +84,14 @@ void Juggler::removeTweens(const DisplayObject* target) {
     if (target == nullptr) {
         return;
     }
+    beginPass();
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         auto* tween = dynamic_cast<Tween*>(objects_[i]);
         if (tween != nullptr && tween->target() == target) {
             detach(i);
         }
     }
+    endPass();
 }
 
 bool Juggler::containsTweens(const DisplayObject* target) const {
@@ -100,11 +102,13 @@ bool Juggler::containsTweens(const DisplayObject* target) const {
 }
 
 void Juggler::purge() {
+    beginPass();
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         if (objects_[i] != nullptr) {
             detach(i);
         }
     }
+    endPass();
 }
 
 Tween* Juggler::tween(DisplayObject* target, double seconds,
@@ -122,7 +126,7 @@ DelayedCall* Juggler::delayCall(std::function<void()> call, double seconds) {
 
 void Juggler::advanceTime(double seconds) {
     elapsedTime_ += seconds;
-    ++passDepth_;
+    beginPass();
     const std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count; ++i) {
         IAnimatable* object = objects_[i];
@@ -135,6 +139,15 @@ void Juggler::advanceTime(double seconds) {
             detach(i);
         }
     }
+    endPass();
+}
+
+void Juggler::beginPass() {
+    ++passDepth_;
+}
+
+void Juggler::endPass() {
+    // Removal only blanks slots while a pass runs, so indices stay valid for the loop.
     if (--passDepth_ == 0) {
         compact();
         graveyard_.clear();

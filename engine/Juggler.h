@@ -50,6 +50,8 @@ private:
     IAnimatable* addOwned(std::unique_ptr<IAnimatable> object);
     void detach(std::size_t index);
     void compact();
+    void beginPass();
+    void endPass();
 
     std::vector<IAnimatable*> objects_;
     std::vector<std::unique_ptr<IAnimatable>> owned_;

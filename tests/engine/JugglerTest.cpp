@@ -86,6 +86,22 @@ TEST(Tween, DestroyedTargetEndsTheTween) {
     (void)tween;
 }
 
+TEST(Juggler, RemoveTweensTakesEveryTweenOfTheTarget) {
+    Juggler juggler;
+    Quad a(1, 1), b(1, 1);
+    for (int i = 0; i < 3; ++i) {
+        juggler.tween(&a, 1.0, {{TweenProperty::X, 10.0 * i}});
+    }
+    juggler.tween(&b, 1.0, {{TweenProperty::Y, 5}});
+    juggler.removeTweens(&a);
+    EXPECT_FALSE(juggler.containsTweens(&a));
+    EXPECT_TRUE(juggler.containsTweens(&b));
+    EXPECT_EQ(juggler.numObjects(), 1);
+    juggler.advanceTime(1.0);
+    EXPECT_DOUBLE_EQ(a.x(), 0);
+    EXPECT_DOUBLE_EQ(b.y(), 5);
+}
+
 // Counts its advances and can act on its juggler mid-pass.
 class Probe : public IAnimatable {
 public:

@@ -229,7 +229,8 @@ TEST_F(RenderTest, ProgressBarFillsInProportionAndClampsAboveMaximum) {
 
 // Run by hand: compares the display tree with the same quads sent straight to SDL_Renderer.
 TEST_F(RenderTest, DISABLED_TreeCostAgainstDirectDrawing) {
-    auto texture = Texture::empty(*renderer_, 32, 32);
+    std::vector<std::uint32_t> pixels(32 * 32, 0x80FF8040);
+    auto texture = Texture::fromPixels(*renderer_, 32, 32, pixels.data());
     Stage stage(WIDTH, HEIGHT);
     constexpr int COUNT = 200;
     for (int i = 0; i < COUNT; ++i) {
@@ -244,6 +245,7 @@ TEST_F(RenderTest, DISABLED_TreeCostAgainstDirectDrawing) {
     auto t0 = Clock::now();
     for (int f = 0; f < frames; ++f) {
         renderer_->render(stage);
+        SDL_RenderFlush(sdl_); // SDL queues draws; count the drawing itself
     }
     auto t1 = Clock::now();
     SDL_Texture* raw = texture->sdlTexture();
@@ -257,6 +259,7 @@ TEST_F(RenderTest, DISABLED_TreeCostAgainstDirectDrawing) {
             SDL_RenderCopyExF(sdl_, raw, nullptr, &dst, 0.1 * i * 180 / std::numbers::pi, nullptr,
                               SDL_FLIP_NONE);
         }
+        SDL_RenderFlush(sdl_);
     }
     auto t2 = Clock::now();
     const double tree = std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
