@@ -58,7 +58,7 @@ int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
     if (!session.start()) {
         spdlog::error("brackwell cannot start: {}", session.error());
         std::cerr << "brackwell: " << session.error() << "\n";
-        return 1;
+        return session.errorExitCode();
     }
     attachFileLog(session.storageDirectory());
     std::size_t next = 0;

@@ -122,6 +122,7 @@ bool Session::start() {
         }
     } catch (const platform::SettingsError& e) {
         error_ = e.what();
+        errorExitCode_ = 2;
         return false;
     }
 
@@ -318,6 +319,8 @@ void Session::render() {
     }
     ++framesRendered_;
 }
+
+void Session::renderNow() { render(); }
 
 bool Session::screenshot(const std::filesystem::path& path) {
     render();

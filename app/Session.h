@@ -49,6 +49,10 @@ public:
     // when the game cannot start.
     bool start();
     [[nodiscard]] const std::string& error() const { return error_; }
+    // The exit code that goes with error(): 2 for a bad settings file, 1 otherwise.
+    [[nodiscard]] int errorExitCode() const { return errorExitCode_; }
+    // Draws the current state now (also when headless).
+    void renderNow();
 
     // One frame: events, the framework's advance, rendering when needed, network polling, presenting.
     void frame();
@@ -99,6 +103,7 @@ private:
 
     Options options_;
     std::string error_;
+    int errorExitCode_ = 1;
     std::filesystem::path storageDir_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;

@@ -133,7 +133,7 @@ std::vector<std::string> GameHarness::analyticsEvents() const {
 }
 
 std::uint32_t GameHarness::pixel(int x, int y) {
-    session_->screenshot(temp_->path() / "pixel.png");
+    session_->renderNow();
     auto surface = session_->renderer()->readPixels();
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) {
         return 0;

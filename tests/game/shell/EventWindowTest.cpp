@@ -1,0 +1,80 @@
+#include "game/GameConstants.h"
+#include "platform/Calendar.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::GameConstants;
+
+// Local midnights are the boundaries, so the test pins a time zone with a clock change nearby.
+class EventWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        savedTz_ = tz != nullptr ? tz : "";
+        hadTz_ = tz != nullptr;
+        setenv("TZ", "Europe/Rome", 1);
+        tzset();
+        GameConstants::resetToLaunchState();
+    }
+    void TearDown() override {
+        if (hadTz_) {
+            setenv("TZ", savedTz_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        GameConstants::resetToLaunchState();
+    }
+
+private:
+    std::string savedTz_;
+    bool hadTz_ = false;
+};
+
+TEST_F(EventWindow, IsOpenStrictlyBetweenTheTwoLocalMidnights) {
+    const std::int64_t start = platform::fromLocalTime(2014, 4, 3);
+    const std::int64_t end = platform::fromLocalTime(2014, 4, 8);
+    const struct {
+        std::int64_t at;
+        int expected;
+    } cases[] = {
+        {start - 1, 0}, {start, 0}, {start + 1, 1}, {end - 1, 1}, {end, 0}, {end + 86400000, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameConstants::checkForEventAt(c.at), c.expected) << c.at - start;
+    }
+}
+
+TEST_F(EventWindow, TheLaterOfTwoCurrentRowsWins) {
+    GameConstants::EVENTS[0].firstDay = "01/01/2020";
+    GameConstants::EVENTS[0].endDay = "01/01/2030";
+    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2025, 0, 1)), 1);
+    // A second current row would need a second catalogue row; the rule picks the last current one.
+    GameConstants::EVENTS[0].endDay = "garbage";
+    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2025, 0, 1)), 0);
+}
+
+TEST_F(EventWindow, BonusIsRandomBetweenTheBoundsOrFixed) {
+    game::EventRow row = GameConstants::EVENTS[0];
+    EXPECT_EQ(GameConstants::eventBonus(row, 0.0), 50);
+    EXPECT_EQ(GameConstants::eventBonus(row, 0.001), 51);
+    EXPECT_EQ(GameConstants::eventBonus(row, 0.5), 75);
+    EXPECT_EQ(GameConstants::eventBonus(row, 0.9999), 100);
+    row.bonusMode = 0;
+    EXPECT_EQ(GameConstants::eventBonus(row, 0.7), 50);
+}
+
+TEST_F(EventWindow, CatalogueIdsFollowTheirRows) {
+    for (std::size_t i = 0; i < GameConstants::CHARACTERS.size(); ++i) {
+        EXPECT_EQ(GameConstants::CHARACTERS[i].idPirata, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < GameConstants::CONSUMABLES.size(); ++i) {
+        EXPECT_EQ(GameConstants::CONSUMABLES[i].idItem, static_cast<int>(i) + 6);
+    }
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "game/Brackwell.h"
+#include "game/GameConstants.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/ServicesGuard.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using game::Brackwell;
+
+struct ScaleCase {
+    int width;
+    int height;
+    double expected;
+};
+
+TEST(StartUp, ScaleFactorsTakeTheLargerOfBothRatios) {
+    const ScaleCase cases[] = {
+        {960, 540, 1.0},          {800, 480, 480.0 / 540}, {854, 480, 854.0 / 960},
+        {1280, 800, 800.0 / 540}, {1920, 1080, 2.0},
+    };
+    for (const auto& c : cases) {
+        double sx = 0;
+        double sy = 0;
+        Brackwell::computeScaleFactors(c.width, c.height, sx, sy);
+        EXPECT_DOUBLE_EQ(sx, c.expected) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(sy, c.expected) << c.width << "x" << c.height;
+    }
+}
+
+TEST(StartUp, SessionIdIsTwentyCharactersOfTheAlphabetAndChangesWithTheDraws) {
+    support::ServicesGuard guard;
+    platform::SeededRandom random(7);
+    platform::services().random = &random;
+    std::set<std::string> seen;
+    for (int i = 0; i < 50; ++i) {
+        const std::string id = Brackwell::generateSessionID(20);
+        ASSERT_EQ(id.size(), 20u);
+        for (const char c : id) {
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << id;
+        }
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 50u);
+}
+
+// A draw just below 1 must still pick the last letter, not run past the alphabet.
+TEST(StartUp, SessionIdMapsTheWholeRangeOfDraws) {
+    struct Fixed final : platform::Random {
+        double value;
+        double next() override { return value; }
+    } fixed;
+    support::ServicesGuard guard;
+    platform::services().random = &fixed;
+    fixed.value = 0.0;
+    EXPECT_EQ(Brackwell::generateSessionID(3), "aaa");
+    fixed.value = 0.9999999999;
+    EXPECT_EQ(Brackwell::generateSessionID(2), "99");
+}
+
+TEST(StartUp, VersionComesFromTheDescriptorsOwnNamespace) {
+    const std::string xml = R"(<application xmlns="urn:app">
+        <versionNumber xmlns="urn:other">9.9.9</versionNumber>
+        <versionNumber>1.2.3</versionNumber>
+        <versionNumber>4.5.6</versionNumber>
+    </application>)";
+    EXPECT_EQ(Brackwell::readVersionNumber(xml), "1.2.3");
+    EXPECT_EQ(Brackwell::readVersionNumber("<application xmlns=\"urn:app\"/>"), "");
+    EXPECT_EQ(Brackwell::readVersionNumber("not xml"), "");
+}
+
+TEST(StartUp, LaunchReportsComeInStartUpOrderWithOneIdentity) {
+    support::GameHarness harness;
+    harness.bootToMenu();
+    const auto events = harness.reportEvents();
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 4),
+              (std::vector<std::string>{"START SESSION", "INIT_GAMEOVER", "INIT_WELCOME", "INIT_PRELOADER"}));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "START SESSION"), 1);
+
+    std::set<std::string> ids;
+    std::set<std::string> sessions;
+    for (const auto& post : harness.server().posts()) {
+        for (const auto& [name, value] : post.fields) {
+            if (name == "idApp") {
+                ids.insert(value);
+            } else if (name == "sessionId") {
+                sessions.insert(value);
+            } else if (name == "versionNumber") {
+                EXPECT_EQ(value, BRACKWELL_VERSION_TEXT);
+            }
+        }
+    }
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids.begin()->size(), 36u);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions.begin()->size(), 20u);
+    EXPECT_EQ(*sessions.begin(), game::GameConstants::sessionID);
+}
+
+TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
+    support::TempDirectory dir;
+    std::string firstId;
+    std::string firstSession;
+    {
+        support::GameHarness::Config config;
+        config.dataDir = dir.path();
+        config.seed = 1;
+        support::GameHarness harness(config);
+        harness.frames(3);
+        harness.reportEvents();
+        firstSession = game::GameConstants::sessionID;
+        firstId = harness.server().posts().front().fields.front().second;
+    }
+    support::GameHarness::Config config;
+    config.dataDir = dir.path();
+    config.seed = 2;
+    support::GameHarness harness(config);
+    harness.frames(3);
+    harness.reportEvents();
+    EXPECT_EQ(harness.server().posts().front().fields.front().second, firstId);
+    EXPECT_NE(game::GameConstants::sessionID, firstSession);
+}
+
+} // namespace
