@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
-    // The signals are taken by one thread of ours, so that stopping the server happens outside a handler.
+    // The signals are taken by one thread of ours, so that stopping the server happens outside a handler. A
+    // shell starts background jobs with SIGINT ignored, and an ignored signal never reaches sigwait.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
