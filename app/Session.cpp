@@ -16,6 +16,7 @@
 #include "game/DisplayFramework.h"
 #include "game/Game.h"
 #include "game/GameConstants.h"
+#include "game/Installation.h"
 #include "game/Sounds.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -96,6 +97,7 @@ Session::~Session() {
 
 bool Session::start() {
     game::GameConstants::resetToLaunchState();
+    game::Installation::resetToLaunchState();
     game::Sounds::muted = false;
 
     game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, "/proc/self/exe");

@@ -61,6 +61,12 @@ void Brackwell::onAddedToStage() {
     migrateScore_ = std::make_unique<MigrateScoreToLocalDB>();
     migrateScore_->migrate();
 
+    // The endpoints are settings supplied with the build.
+    GameConstants::URL_WORK = services.settings->URL_WORK;
+    GameConstants::URL_TEST = services.settings->URL_TEST;
+    GameConstants::URL_REPORT_WORK = services.settings->URL_REPORT_WORK;
+    GameConstants::URL_REPORT_TEST = services.settings->URL_REPORT_TEST;
+
     // 3-4. Launch identity.
     GameConstants::sessionID = generateSessionID(20);
     GameConstants::versionNumber = readVersionNumber(app.descriptorXml());

@@ -26,9 +26,9 @@ const std::array<ConsumableRow, 5> GameConstants::CONSUMABLES_BUILT_IN = {{
 
 namespace {
 
-const std::array<EventRow, 1> EVENTS_BUILT_IN = {{
+const std::vector<EventRow> EVENTS_BUILT_IN = {
     {1000, "05/03/2014", "05/08/2014", 13, 1, 50, 100, "eventBanana"},
-}};
+};
 
 // "MM/DD/YYYY" to local midnight of that day; false when the text is not of that form.
 bool parseEventDay(const std::string& text, std::int64_t& out) {

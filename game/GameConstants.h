@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -114,7 +115,7 @@ struct GameConstants {
     static const std::array<ConsumableRow, 5> CONSUMABLES_BUILT_IN;
     static inline std::array<CharacterRow, 4> CHARACTERS = {};
     static inline std::array<ConsumableRow, 5> CONSUMABLES = {};
-    static inline std::array<EventRow, 1> EVENTS = {};
+    static inline std::vector<EventRow> EVENTS;
 
     // 0 when no promotion is current, else the 1-based row of the last current one. A row is current
     // strictly between local midnight of its first day and local midnight of its end day.

@@ -50,12 +50,17 @@ TEST_F(EventWindow, IsOpenStrictlyBetweenTheTwoLocalMidnights) {
 }
 
 TEST_F(EventWindow, TheLaterOfTwoCurrentRowsWins) {
-    GameConstants::EVENTS[0].firstDay = "01/01/2020";
-    GameConstants::EVENTS[0].endDay = "01/01/2030";
-    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2025, 0, 1)), 1);
-    // A second current row would need a second catalogue row; the rule picks the last current one.
-    GameConstants::EVENTS[0].endDay = "garbage";
-    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2025, 0, 1)), 0);
+    game::EventRow second = GameConstants::EVENTS[0];
+    second.firstDay = "05/05/2014";
+    second.endDay = "05/20/2014";
+    second.itemType = 14;
+    GameConstants::EVENTS.push_back(second);
+    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2014, 4, 4, 12)), 1);
+    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2014, 4, 6, 12)), 2);
+    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2014, 4, 12, 12)), 2);
+    // A row whose dates cannot be read is never current.
+    GameConstants::EVENTS[1].endDay = "someday";
+    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2014, 4, 6, 12)), 1);
 }
 
 TEST_F(EventWindow, BonusIsRandomBetweenTheBoundsOrFixed) {

@@ -112,7 +112,7 @@ TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
         config.seed = 1;
         support::GameHarness harness(config);
         harness.frames(3);
-        harness.reportEvents();
+        (void)harness.reportEvents();
         firstSession = game::GameConstants::sessionID;
         firstId = harness.server().posts().front().fields.front().second;
     }
@@ -121,7 +121,7 @@ TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
     config.seed = 2;
     support::GameHarness harness(config);
     harness.frames(3);
-    harness.reportEvents();
+    (void)harness.reportEvents();
     EXPECT_EQ(harness.server().posts().front().fields.front().second, firstId);
     EXPECT_NE(game::GameConstants::sessionID, firstSession);
 }
