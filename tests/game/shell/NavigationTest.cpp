@@ -1,0 +1,104 @@
+#include "engine/Stage.h"
+#include "game/Brackwell.h"
+#include "game/Game.h"
+#include "game/Sounds.h"
+#include "game/events/NavigationEvent.h"
+#include "game/screens/InGame.h"
+#include "game/screens/Preloader.h"
+#include "game/screens/Welcome.h"
+#include "game/ui/GameOverContainer.h"
+#include "game/ui/SoundButton.h"
+#include "tests/support/GameHarness.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::navigate;
+
+class Navigation : public ::testing::Test {
+protected:
+    support::GameHarness harness;
+    game::Game& manager() { return *harness.session().game(); }
+    bool soundButtonOnTop() {
+        return manager().getChildAt(manager().numChildren() - 1) == manager().soundButton();
+    }
+};
+
+TEST_F(Navigation, SplashThenPreloaderThenMenuWithTheSoundButtonFromTheHandOver) {
+    // The first frame is the splash: nothing of the framework has run yet.
+    harness.frames(1);
+    EXPECT_NE(game::Brackwell::splashScreen, nullptr);
+    EXPECT_EQ(manager().screenPreloader(), nullptr);
+
+    harness.frames(1);
+    EXPECT_EQ(game::Brackwell::splashScreen, nullptr);
+    ASSERT_NE(manager().screenPreloader(), nullptr);
+    EXPECT_TRUE(manager().screenPreloader()->visible());
+    EXPECT_FALSE(manager().screenWelcome()->visible());
+    EXPECT_FALSE(manager().screenInGame()->visible());
+    EXPECT_EQ(manager().soundButton(), nullptr);
+
+    harness.bootToMenu();
+    EXPECT_FALSE(manager().screenPreloader()->visible());
+    EXPECT_TRUE(manager().screenWelcome()->visible());
+    ASSERT_NE(manager().soundButton(), nullptr);
+    EXPECT_TRUE(soundButtonOnTop());
+}
+
+TEST_F(Navigation, PanelIdsOpenTheMenuInTheirModeOverTheRunScreen) {
+    harness.bootToMenu();
+    navigate(*manager().screenWelcome(), "play");
+    EXPECT_FALSE(manager().screenWelcome()->visible());
+    EXPECT_TRUE(manager().screenInGame()->visible());
+
+    game::GameOverContainer* panel = manager().screenInGame()->gameOverContainer();
+    for (const char* id : {"mainMenu", "leadboard", "store"}) {
+        navigate(*manager().screenWelcome(), "play");
+        // Something drawn above the button must not stay above it after a navigation.
+        manager().bringToFront(manager().screenInGame());
+        navigate(*panel, id);
+        EXPECT_TRUE(manager().screenWelcome()->visible()) << id;
+        EXPECT_TRUE(manager().screenInGame()->visible()) << id;
+        EXPECT_TRUE(soundButtonOnTop()) << id;
+    }
+}
+
+TEST_F(Navigation, PlayAgainNeverReachesTheScreenManager) {
+    harness.bootToMenu();
+    navigate(*manager().screenWelcome(), "play");
+    int seen = 0;
+    manager().addEventListener(game::NavigationEvent::CHANGE_SCREEN, [&](engine::Event&) { ++seen; });
+    manager().bringToFront(manager().screenInGame());
+    navigate(*manager().screenInGame()->gameOverContainer(), "playAgain", false);
+    EXPECT_EQ(seen, 0);
+    EXPECT_FALSE(soundButtonOnTop());
+    EXPECT_FALSE(manager().screenWelcome()->visible());
+
+    // An id nobody lists only raises the sound button.
+    navigate(*manager().screenInGame(), "nowhere");
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(soundButtonOnTop());
+    EXPECT_FALSE(manager().screenWelcome()->visible());
+}
+
+TEST_F(Navigation, SoundButtonMutesAndUnmutesTheVisibleScreensMusic) {
+    harness.bootToMenu();
+    ASSERT_TRUE(game::Sounds::muted == false);
+    game::SoundButton* button = manager().soundButton();
+    ASSERT_TRUE(button->showsUnmuted());
+
+    harness.session().tap(button->x() + button->width() / 2, button->y() + button->height() / 2);
+    EXPECT_TRUE(game::Sounds::muted);
+    EXPECT_FALSE(button->showsUnmuted());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    harness.session().tap(button->x() + button->width() / 2, button->y() + button->height() / 2);
+    EXPECT_FALSE(game::Sounds::muted);
+    EXPECT_TRUE(button->showsUnmuted());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+} // namespace
