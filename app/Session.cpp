@@ -3,6 +3,8 @@
 #include "engine/Button.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/Image.h"
+#include "engine/Quad.h"
+#include "engine/Sprite.h"
 #include "engine/KeyboardEvent.h"
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
@@ -76,6 +78,7 @@ const engine::DisplayObject* findTopmost(const engine::DisplayObject& object, co
 Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
+    adCard_.reset();
     brackwell_.reset();
     engine::TextField::closeFonts();
     game::Assets::clear();
@@ -315,8 +318,11 @@ void Session::render() {
         renderer_->popState();
     }
     if (auto* house = dynamic_cast<platform::HouseAds*>(ads_.get()); house != nullptr && house->isShowing()) {
-        renderer_->pushState(engine::Matrix{}, engine::BlendMode::NORMAL);
-        renderer_->drawQuad(stage.stageWidth(), stage.stageHeight(), 0x1D2640, 0.92);
+        if (!adCard_) {
+            buildAdCard();
+        }
+        renderer_->pushState(adCard_->transformationMatrix(), engine::BlendMode::NORMAL);
+        adCard_->render(*renderer_, 1.0);
         renderer_->popState();
     }
     ++framesRendered_;
@@ -420,7 +426,7 @@ void Session::handleEvent(const SDL_Event& event) {
         const auto phase = event.type == SDL_FINGERDOWN ? engine::TouchPhase::BEGAN
                            : event.type == SDL_FINGERUP ? engine::TouchPhase::ENDED
                                                         : engine::TouchPhase::MOVED;
-        if (active_ && stage() != nullptr) {
+        if (!adSwallowsInput(event.type == SDL_FINGERUP) && active_ && stage() != nullptr) {
             stage()->handleTouch(id, phase, x, y);
         }
         break;
@@ -505,19 +511,59 @@ bool Session::windowToDevice(double wx, double wy, double& dx, double& dy) const
     return dx >= 0 && dy >= 0 && dx < options_.width && dy < options_.height;
 }
 
+void Session::buildAdCard() {
+    const double w = options_.width;
+    const double h = options_.height;
+    auto card = std::make_unique<engine::Sprite>();
+    card->addChild(std::make_unique<engine::Quad>(w, h, 0x1D2640))->setAlpha(0.94);
+    auto title = std::make_unique<engine::TextField>(w * 0.8, h * 0.25, "More sky, more pirates!", "Verdana", h / 12,
+                                                     0xFFCC33, true);
+    title->setPosition(w * 0.1, h * 0.25);
+    card->addChild(std::move(title));
+    auto line = std::make_unique<engine::TextField>(w * 0.8, h * 0.2, "Tollerby makes games for the whole crew.",
+                                                    "Verdana", h / 24, 0xFFFFFF);
+    line->setPosition(w * 0.1, h * 0.48);
+    card->addChild(std::move(line));
+    auto hint = std::make_unique<engine::TextField>(w * 0.8, h * 0.1, "Tap anywhere to close", "Verdana", h / 30,
+                                                    0xFFF3D6);
+    hint->setPosition(w * 0.1, h * 0.8);
+    card->addChild(std::move(hint));
+    adCard_ = std::move(card);
+}
+
+bool Session::adSwallowsInput(bool closes) {
+    auto* house = dynamic_cast<platform::HouseAds*>(ads_.get());
+    if (house == nullptr || !house->isShowing()) {
+        return false;
+    }
+    if (closes) {
+        house->close();
+    }
+    return true;
+}
+
 void Session::touchDown(double x, double y) {
+    if (adSwallowsInput(false)) {
+        return;
+    }
     if (active_ && stage() != nullptr) {
         stage()->handleTouch(MOUSE_TOUCH_ID, engine::TouchPhase::BEGAN, x, y);
     }
 }
 
 void Session::touchMove(double x, double y) {
+    if (adSwallowsInput(false)) {
+        return;
+    }
     if (active_ && stage() != nullptr) {
         stage()->handleTouch(MOUSE_TOUCH_ID, engine::TouchPhase::MOVED, x, y);
     }
 }
 
 void Session::touchUp(double x, double y) {
+    if (adSwallowsInput(true)) {
+        return;
+    }
     if (active_ && stage() != nullptr) {
         stage()->handleTouch(MOUSE_TOUCH_ID, engine::TouchPhase::ENDED, x, y);
     }
@@ -546,6 +592,9 @@ bool Session::press(const std::string& textureName) {
 }
 
 void Session::keyBack() {
+    if (adSwallowsInput(true)) {
+        return;
+    }
     if (active_ && stage() != nullptr) {
         engine::KeyboardEvent event(engine::KeyboardEvent::KEY_DOWN, engine::KeyboardEvent::BACK);
         stage()->dispatchKey(event);

@@ -97,6 +97,9 @@ private:
     void handleEvent(const SDL_Event& event);
     void updateLetterbox();
     bool windowToDevice(double wx, double wy, double& dx, double& dy) const;
+    // The house ad's full-screen card takes every touch and the back key while it shows; either closes it.
+    bool adSwallowsInput(bool closes);
+    void buildAdCard();
     void render();
     void limitFrameRate();
     void toggleFullscreen();
@@ -135,6 +138,7 @@ private:
     double letterboxX_ = 0;
     double letterboxY_ = 0;
     SDL_GameController* controller_ = nullptr;
+    std::unique_ptr<engine::DisplayObject> adCard_;
 };
 
 } // namespace app

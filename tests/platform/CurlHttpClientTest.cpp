@@ -46,6 +46,9 @@ std::function<void(const platform::HttpResult&)> recordInto(Outcome& outcome) {
 
 TEST(CurlHttpClient, PostsTheFormInOrderAndEndsOnThePollingThread) {
     support::RecordingServer server;
+    // The answer comes a little later, so it is surely waiting unread while nobody polls.
+    server.setMode(support::RecordingServer::Mode::Late);
+    server.setDelay(100ms);
     platform::CurlHttpClient client(5000);
     Outcome outcome;
     client.postForm(
@@ -55,7 +58,7 @@ TEST(CurlHttpClient, PostsTheFormInOrderAndEndsOnThePollingThread) {
     EXPECT_EQ(client.inFlight(), 1u);
     ASSERT_TRUE(pollUntil(
         client, [&] { return server.postCount() > 0; }, 5s));
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(300ms);
     EXPECT_EQ(outcome.calls, 0) << "results are delivered by poll only";
 
     ASSERT_TRUE(pollUntil(
