@@ -1,10 +1,21 @@
 # Strict warnings on our own targets only; third-party headers come in as SYSTEM.
 function(brackwell_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # The game is held to -Werror by g++; clang's extra warnings in the fuzz build are shown, not fatal.
+  if(BRACKWELL_FUZZ)
+    target_compile_options(${target} PRIVATE -Wno-error)
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
 if(BRACKWELL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+if(BRACKWELL_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

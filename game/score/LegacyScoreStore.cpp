@@ -62,20 +62,24 @@ std::optional<RunRecord> readRecord(const nlohmann::json& record) {
 LegacyScoreStore::LegacyScoreStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 LegacyScoreStore::Contents LegacyScoreStore::read() const {
-    Contents out;
     std::error_code error;
     if (!std::filesystem::exists(file_, error)) {
-        return out;
+        return {};
     }
-    out.state = State::Unreadable;
     const auto text = platform::readFile(file_);
     if (!text) {
         spdlog::error("older store {}: cannot be read", file_.string());
-        return out;
+        return {State::Unreadable, {}, 0};
     }
-    const nlohmann::json store = nlohmann::json::parse(*text, nullptr, false);
+    return parse(*text, file_.string());
+}
+
+LegacyScoreStore::Contents LegacyScoreStore::parse(const std::string& text, const std::string& source) {
+    Contents out;
+    out.state = State::Unreadable;
+    const nlohmann::json store = nlohmann::json::parse(text, nullptr, false);
     if (!store.is_object()) {
-        spdlog::error("older store {}: not a JSON object, left as it is", file_.string());
+        spdlog::error("older store {}: not a JSON object, left as it is", source);
         return out;
     }
     const auto score = store.find("score");
@@ -84,7 +88,7 @@ LegacyScoreStore::Contents LegacyScoreStore::read() const {
         return out;
     }
     if (!score->is_array()) {
-        spdlog::error("older store {}: \"score\" is not an array, left as it is", file_.string());
+        spdlog::error("older store {}: \"score\" is not an array, left as it is", source);
         return out;
     }
     out.state = State::HasScore;
@@ -93,7 +97,7 @@ LegacyScoreStore::Contents LegacyScoreStore::read() const {
             out.records.push_back(*record);
         } else {
             ++out.skipped;
-            spdlog::error("older store {}: score record {} cannot be read: {}", file_.string(), i,
+            spdlog::error("older store {}: score record {} cannot be read: {}", source, i,
                           (*score)[i].dump());
         }
     }

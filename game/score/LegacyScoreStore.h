@@ -3,6 +3,7 @@
 #include "game/score/RunRecord.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -39,6 +40,8 @@ public:
     explicit LegacyScoreStore(std::filesystem::path file);
 
     [[nodiscard]] Contents read() const;
+    // The store's text as read() takes it; `source` names it in the log.
+    [[nodiscard]] static Contents parse(const std::string& text, const std::string& source);
     // Leaves "{}" in the file; false (logged) when it cannot be written.
     bool clear() const;
 
