@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +45,17 @@ TextureAtlas::TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xm
             frame =
                 Rectangle{sub.attribute("frameX").as_double(), sub.attribute("frameY").as_double(),
                           sub.attribute("frameWidth").as_double(), sub.attribute("frameHeight").as_double()};
+        }
+        // The renderer takes regions as whole pixels of the image; one outside it, or a frame that is no
+        // number, is a broken atlas rather than something to draw.
+        const bool inside = region.x >= 0.0 && region.y >= 0.0 && region.width >= 0.0 &&
+                            region.height >= 0.0 && region.x + region.width <= texture_->width() &&
+                            region.y + region.height <= texture_->height();
+        const bool finiteFrame = !frame || (std::isfinite(frame->x) && std::isfinite(frame->y) &&
+                                            std::isfinite(frame->width) && std::isfinite(frame->height));
+        if (!inside || !finiteFrame) {
+            throw std::runtime_error(std::string("bad texture atlas: SubTexture \"") +
+                                     sub.attribute("name").as_string() + "\" lies outside its image");
         }
         const bool rotated = sub.attribute("rotated").as_bool();
         // Region sizes in the file are as the image lies in the atlas; a rotated entry is stored turned.

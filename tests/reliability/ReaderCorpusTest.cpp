@@ -42,4 +42,39 @@ INSTANTIATE_TEST_SUITE_P(Readers, ReaderCorpus,
                                            Target{"script", fuzz::script}),
                          [](const auto& info) { return std::string(info.param.corpus); });
 
+// A region outside its image reached the renderer's pixel rectangle as an int out of range.
+TEST(ReaderFaults, AnAtlasRegionOutsideItsImageIsRefusedByName) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("atlas", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    {
+        engine::Renderer renderer(sdl);
+        const char* cases[] = {
+            R"(<TextureAtlas><SubTexture name="far" x="0" y="0" width="177777777770" height="4"/></TextureAtlas>)",
+            R"(<TextureAtlas><SubTexture name="far" x="30" y="0" width="4" height="4"/></TextureAtlas>)",
+            R"(<TextureAtlas><SubTexture name="far" x="-1" y="0" width="4" height="4"/></TextureAtlas>)",
+            R"(<TextureAtlas><SubTexture name="far" x="nan" y="0" width="4" height="4"/></TextureAtlas>)",
+            R"(<TextureAtlas><SubTexture name="far" x="0" y="0" width="4" height="4" frameX="inf" frameY="0"
+                 frameWidth="4" frameHeight="4"/></TextureAtlas>)",
+        };
+        for (const char* xml : cases) {
+            SCOPED_TRACE(xml);
+            try {
+                engine::TextureAtlas atlas(engine::Texture::empty(renderer, 32, 32), xml);
+                ADD_FAILURE() << "accepted";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("\"far\""), std::string::npos) << e.what();
+            }
+        }
+        engine::TextureAtlas whole(
+            engine::Texture::empty(renderer, 32, 32),
+            R"(<TextureAtlas><SubTexture name="all" x="0" y="0" width="32" height="32"/></TextureAtlas>)");
+        EXPECT_NE(whole.getTexture("all"), nullptr);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 } // namespace
