@@ -33,7 +33,8 @@ void Settings::mergeJson(const std::string& text, const std::string& source) {
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number too large for any type (1e999) is refused while parsing too.
         throw SettingsError(source + ": not valid JSON (" + e.what() + ")");
     }
     if (!root.is_object()) {

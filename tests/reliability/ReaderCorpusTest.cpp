@@ -77,4 +77,17 @@ TEST(ReaderFaults, AnAtlasRegionOutsideItsImageIsRefusedByName) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A number beyond any type escaped as nlohmann's out_of_range, past the handler that gives exit code 2.
+TEST(ReaderFaults, ASettingsNumberTooLargeForAnyTypeIsASettingsError) {
+    for (const char* text : {R"({"httpTimeoutMs": 1e999})", R"({"URL_WORK": "x", "adsSupported": -1e400})"}) {
+        platform::Settings settings;
+        try {
+            settings.mergeJson(text, "custom.json");
+            ADD_FAILURE() << text;
+        } catch (const platform::SettingsError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("custom.json: ", 0), 0u) << e.what();
+        }
+    }
+}
+
 } // namespace
