@@ -42,6 +42,15 @@ double value(const pugi::xml_node& root, const char* name, double fallback) {
     return node ? node.attribute("value").as_double(fallback) : fallback;
 }
 
+// A whole-number setting; one that is no number keeps the fallback, one out of range is held at its bound.
+int wholeValue(const pugi::xml_node& root, const char* name, int fallback, int lowest, int highest) {
+    const double v = value(root, name, fallback);
+    if (!std::isfinite(v)) {
+        return fallback;
+    }
+    return static_cast<int>(std::clamp(v, static_cast<double>(lowest), static_cast<double>(highest)));
+}
+
 void vector(const pugi::xml_node& root, const char* name, double& x, double& y) {
     if (const pugi::xml_node node = find(root, name)) {
         x = node.attribute("x").as_double(x);
@@ -84,7 +93,7 @@ ParticleSystem::Config ParticleSystem::parseConfig(std::string_view pexXml) {
     }
     const pugi::xml_node root = doc.first_child();
     Config c;
-    c.emitterType = static_cast<int>(value(root, "emitterType", 0));
+    c.emitterType = wholeValue(root, "emitterType", 0, -1000000, 1000000);
     vector(root, "sourcePositionVariance", c.sourceVarianceX, c.sourceVarianceY);
     vector(root, "gravity", c.gravityX, c.gravityY);
     c.speed = value(root, "speed", c.speed);
@@ -105,7 +114,7 @@ ParticleSystem::Config ParticleSystem::parseConfig(std::string_view pexXml) {
     color(root, "startColorVariance", c.startColorVariance);
     color(root, "finishColor", c.endColor);
     color(root, "finishColorVariance", c.endColorVariance);
-    c.maxParticles = std::max(1, static_cast<int>(value(root, "maxParticles", c.maxParticles)));
+    c.maxParticles = wholeValue(root, "maxParticles", c.maxParticles, 1, MAX_PARTICLES);
     c.startSize = value(root, "startParticleSize", c.startSize);
     c.startSizeVariance = value(root, "startParticleSizeVariance", c.startSizeVariance);
     c.endSize = value(root, "finishParticleSize", c.endSize);
@@ -120,13 +129,14 @@ ParticleSystem::Config ParticleSystem::parseConfig(std::string_view pexXml) {
     c.rotationStartVariance = value(root, "rotationStartVariance", c.rotationStartVariance);
     c.rotationEnd = value(root, "rotationEnd", c.rotationEnd);
     c.rotationEndVariance = value(root, "rotationEndVariance", c.rotationEndVariance);
-    c.blendMode = blendFromGl(static_cast<int>(value(root, "blendFuncSource", 770)),
-                              static_cast<int>(value(root, "blendFuncDestination", 771)));
+    constexpr int GL_ENUM_MAX = 0xFFFF;
+    c.blendMode = blendFromGl(wholeValue(root, "blendFuncSource", 770, 0, GL_ENUM_MAX),
+                              wholeValue(root, "blendFuncDestination", 771, 0, GL_ENUM_MAX));
     return c;
 }
 
 ParticleSystem::ParticleSystem(const Config& config, Texture* texture) : config_(config), texture_(texture) {
-    config_.maxParticles = std::max(1, config_.maxParticles);
+    config_.maxParticles = std::clamp(config_.maxParticles, 1, MAX_PARTICLES);
     config_.lifespan = std::max(0.01, config_.lifespan);
     particles_.resize(static_cast<std::size_t>(config_.maxParticles));
     vertices_.resize(particles_.size() * 4);

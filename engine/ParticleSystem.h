@@ -22,6 +22,8 @@ class ParticleSystem : public DisplayObject, public IAnimatable {
 public:
     using RandomSource = std::function<double()>;
     static constexpr double INFINITE = std::numeric_limits<double>::infinity();
+    // Room for particles is made up front, so a description cannot ask for more than this.
+    static constexpr int MAX_PARTICLES = 10000;
 
     struct Color {
         double r = 1.0, g = 1.0, b = 1.0, a = 1.0;

@@ -1,3 +1,4 @@
+#include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 #include "engine/TextureAtlas.h"
@@ -88,6 +89,24 @@ TEST(ReaderFaults, ASettingsNumberTooLargeForAnyTypeIsASettingsError) {
             EXPECT_EQ(std::string(e.what()).rfind("custom.json: ", 0), 0u) << e.what();
         }
     }
+}
+
+// Whole-number fields were cast from any double: 15e9 particles overflowed int (and asked for gigabytes).
+TEST(ReaderFaults, ParticleCountsAndCodesOutOfRangeAreHeldAtTheirBounds) {
+    using engine::ParticleSystem;
+    const auto config = [](const std::string& fields) {
+        return ParticleSystem::parseConfig("<particleEmitterConfig>" + fields + "</particleEmitterConfig>");
+    };
+    EXPECT_EQ(config(R"(<maxParticles value="15e9"/>)").maxParticles, ParticleSystem::MAX_PARTICLES);
+    EXPECT_EQ(config(R"(<maxParticles value="-3"/>)").maxParticles, 1);
+    EXPECT_EQ(config(R"(<maxParticles value="nan"/>)").maxParticles, 100);
+    EXPECT_EQ(config(R"(<maxParticles value="140"/>)").maxParticles, 140);
+    EXPECT_EQ(config(R"(<emitterType value="1e300"/>)").emitterType, 1000000);
+    EXPECT_EQ(config(R"(<blendFuncSource value="-1e300"/><blendFuncDestination value="1"/>)").blendMode,
+              engine::BlendMode::NORMAL);
+    ParticleSystem::Config huge;
+    huge.maxParticles = 2000000000;
+    EXPECT_EQ(ParticleSystem(huge, nullptr).capacity(), ParticleSystem::MAX_PARTICLES);
 }
 
 } // namespace
