@@ -4,6 +4,7 @@
 #include "engine/DisplayObjectContainer.h"
 #include "engine/Image.h"
 #include "engine/KeyboardEvent.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Quad.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -34,8 +35,10 @@
 #include "platform/sdl/DesktopBrowser.h"
 #include "platform/sdl/MixerAudio.h"
 
+#include <SDL_image.h>
 #include <chrono>
 #include <cmath>
+#include <pugixml.hpp>
 #include <random>
 #include <spdlog/spdlog.h>
 #include <system_error>
@@ -47,12 +50,64 @@ namespace {
 constexpr double TARGET_FRAME_MS = 1000.0 / 60.0;
 constexpr int MOUSE_TOUCH_ID = 0;
 
-// Files without which the game cannot start.
+// Files without which the game cannot start. Each is read whole at start-up: one that is there but broken
+// would otherwise fail in the middle of building a screen, and leave that screen half made.
 const char* const REQUIRED_FILES[] = {
-    "atlas/mySpritesheet0.png",  "atlas/mySpritesheet0.xml", "atlas/mySpritesheet1.png",
-    "atlas/mySpritesheet1.xml",  "images/Splash.png",        "fonts/DejaVuSans.ttf",
+    "atlas/mySpritesheet0.png",
+    "atlas/mySpritesheet0.xml",
+    "atlas/mySpritesheet1.png",
+    "atlas/mySpritesheet1.xml",
+    "images/Splash.png",
+    "images/BgPreloader.png",
+    "images/BgWelcome.png",
+    "images/BgLayer0.png",
+    "images/BgLayer1.png",
+    "images/BgLayer2.png",
+    "images/BgLayer3.png",
+    "images/BgLayer4.png",
+    "images/BgLayer5.png",
+    "images/ParticleTexture.png",
+    "images/bgPreloaderStella.png",
+    "images/luce.png",
+    "images/titleHero.png",
+    "images/titleWordLeft.png",
+    "images/titleWordRight.png",
+    "images/tollerbyButton.png",
+    "particles/ParticleCoffee.pex",
+    "particles/ParticleMushroom.pex",
+    "fonts/DejaVuSans.ttf",
     "fonts/DejaVuSans-Bold.ttf",
 };
+
+// Empty when the file is there and reads as what its extension says; the reason otherwise.
+std::string checkAsset(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return "missing asset " + file.string();
+    }
+    const std::string extension = file.extension().string();
+    if (extension == ".png") {
+        SDL_Surface* image = IMG_Load(file.c_str());
+        if (image == nullptr) {
+            return "broken asset " + file.string() + ": " + IMG_GetError();
+        }
+        SDL_FreeSurface(image);
+    } else if (extension == ".xml") {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
+        if (!parsed || !doc.child("TextureAtlas")) {
+            return "broken asset " + file.string() + ": " +
+                   (parsed ? "no TextureAtlas element" : parsed.description());
+        }
+    } else if (extension == ".pex") {
+        try {
+            (void)engine::ParticleSystem::parseConfig(platform::readFile(file).value_or(""));
+        } catch (const std::runtime_error& e) {
+            return "broken asset " + file.string() + ": " + e.what();
+        }
+    }
+    return {};
+}
 
 const engine::DisplayObject* findTopmost(const engine::DisplayObject& object, const std::string& name) {
     if (!object.visible() || !object.touchable() || object.alpha() <= 0.0) {
@@ -109,9 +164,8 @@ bool Session::start() {
         return false;
     }
     for (const char* file : REQUIRED_FILES) {
-        std::error_code ec;
-        if (!std::filesystem::exists(game::DataFiles::file(file), ec)) {
-            error_ = "missing asset " + game::DataFiles::file(file).string();
+        error_ = checkAsset(game::DataFiles::file(file));
+        if (!error_.empty()) {
             return false;
         }
     }

@@ -1,0 +1,140 @@
+#include "tests/support/TempDirectory.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+const std::string BINARY = std::string(BRACKWELL_BINARY_DIR) + "/app/brackwell";
+
+struct Result {
+    int code = -1; // -1 also when a signal ended it
+    std::string output;
+};
+
+Result runGame(const std::string& args) {
+    const std::string command =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + BINARY + " " + args + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The real executable on a copy of the shipped data files, so that a test can break one of them.
+class StartUpFault : public ::testing::Test {
+protected:
+    support::TempDirectory dir;
+    std::filesystem::path assets() const { return dir.path() / "assets"; }
+    std::filesystem::path settings() const { return dir.path() / "settings.json"; }
+    void SetUp() override {
+        std::filesystem::copy(BRACKWELL_SOURCE_DATA_DIR, assets(), std::filesystem::copy_options::recursive);
+        write(settings(),
+              R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})");
+    }
+    Result launch(const std::string& extra = {}) const {
+        return runGame("--headless --seed 3 --exit-after 5000 --data-dir " + (dir.path() / "data").string() +
+                       " --assets " + assets().string() + " --settings " + settings().string() + " " + extra);
+    }
+};
+
+// Broken settings stop the game before it starts, with exit code 2 and a message naming the file and, where
+// there is one, the key. (A wrong type and an unknown key are in ExecutableTest.)
+TEST_F(StartUpFault, BrokenSettingsStopWithCodeTwoNamingFileAndKey) {
+    struct Case {
+        const char* content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"URL_WORK\": ", "settings.json: not valid JSON"},
+        {"{\"httpTimeoutMs\": 1e999}", "settings.json: not valid JSON"},
+        {"[1, 2]", "settings.json: must hold a JSON object"},
+        {"{\"httpTimeoutMs\": 0}", "settings.json: \"httpTimeoutMs\" must be a whole number"},
+        {"{\"httpTimeoutMs\": 2.5}", "settings.json: \"httpTimeoutMs\" must be a whole number"},
+        {"{\"adsSupported\": \"yes\"}", "settings.json: \"adsSupported\" must be true or false"},
+        {"{\"analyticsKey\": null}", "settings.json: \"analyticsKey\" must be a string"},
+        {"\xFF\xFE{}", "settings.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        write(settings(), c.content);
+        const Result run = launch();
+        EXPECT_EQ(run.code, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "brackwell")) << "nothing may start";
+    }
+
+    std::filesystem::remove(settings());
+    std::filesystem::create_directory(settings());
+    Result run = launch();
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_NE(run.output.find("settings.json"), std::string::npos) << run.output;
+
+    std::filesystem::remove(settings());
+    run = launch();
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_NE(run.output.find("File does not exist: " + settings().string()), std::string::npos)
+        << run.output;
+}
+
+// A shipped file that is missing or does not read as what it is stops the game with exit code 1 naming it;
+// a half-built screen (which once ended in a null pointer) is never reached.
+TEST_F(StartUpFault, AMissingOrBrokenAssetStopsWithCodeOneNamingIt) {
+    struct Case {
+        const char* file;
+        bool remove;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"images/BgPreloader.png", false, "broken asset"},
+        {"images/BgLayer3.png", true, "missing asset"},
+        {"atlas/mySpritesheet1.xml", false, "broken asset"},
+        {"atlas/mySpritesheet0.png", false, "broken asset"},
+        {"particles/ParticleCoffee.pex", true, "missing asset"},
+        {"particles/ParticleMushroom.pex", false, "broken asset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto file = assets() / c.file;
+        const auto keep = dir.path() / "kept";
+        std::filesystem::copy_file(file, keep, std::filesystem::copy_options::overwrite_existing);
+        if (c.remove) {
+            std::filesystem::remove(file);
+        } else {
+            write(file, "garbage, and not what the name says\n");
+        }
+        const Result run = launch();
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find(std::string(c.message) + " " + file.string()), std::string::npos)
+            << run.output;
+        std::filesystem::copy_file(keep, file, std::filesystem::copy_options::overwrite_existing);
+    }
+    const Result whole = launch();
+    EXPECT_EQ(whole.code, 0) << whole.output;
+}
+
+// Sounds are not needed to play: a missing one is logged and the game plays on without it.
+TEST_F(StartUpFault, AMissingSoundIsLoggedAndTheGamePlaysOn) {
+    std::filesystem::remove(assets() / "sounds" / "sndHit.ogg");
+    const Result run = launch();
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("sndHit"), std::string::npos) << run.output;
+}
+
+} // namespace
