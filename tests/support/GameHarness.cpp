@@ -39,7 +39,8 @@ GameHarness::GameHarness() : GameHarness(Config{}) {}
 GameHarness::GameHarness(Config config) : config_(std::move(config)) {
     temp_ = std::make_unique<TempDirectory>();
     dataDir_ = config_.dataDir.value_or(temp_->path() / "data");
-    std::filesystem::create_directories(dataDir_);
+    std::error_code ignored; // a storage directory that cannot be made is one of the faults the game meets
+    std::filesystem::create_directories(dataDir_, ignored);
 
     std::string base = "http://127.0.0.1:9/brackwell/android/";
     if (config_.withServer) {

@@ -1,14 +1,10 @@
 #include "ScoreDbFixture.h"
 
 #include "game/score/RunRecords.h"
+#include "tests/support/ReadOnlyDirectory.h"
 
 #include <array>
-#include <fcntl.h>
 #include <fstream>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace game::test {
 namespace {
@@ -33,48 +29,6 @@ bool catalogueIsBuiltIn() {
     }
     return GameConstants::characterNumberSelected == 0;
 }
-
-// Makes a directory unwritable for as long as it lives: by its mode, or, for root whom modes do not stop, by
-// the immutable attribute.
-class ReadOnlyDirectory {
-public:
-    explicit ReadOnlyDirectory(std::filesystem::path dir) : dir_(std::move(dir)) {
-        ::chmod(dir_.c_str(), 0555);
-        if (writable()) {
-            setImmutable(true);
-        }
-    }
-    ~ReadOnlyDirectory() {
-        setImmutable(false);
-        ::chmod(dir_.c_str(), 0755);
-    }
-    [[nodiscard]] bool writable() const {
-        const std::filesystem::path probe = dir_ / "probe";
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0) {
-            return false;
-        }
-        ::close(fd);
-        ::unlink(probe.c_str());
-        return true;
-    }
-
-private:
-    void setImmutable(bool on) {
-        const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) {
-            return;
-        }
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-    }
-
-    std::filesystem::path dir_;
-};
 
 class StartUpRecoveryTest : public ScoreDbFixture {};
 
@@ -114,7 +68,7 @@ TEST_F(StartUpRecoveryTest, DamagedFileIsKeptUnderANewNameAndTheGamePlaysOnANewD
 }
 
 TEST_F(StartUpRecoveryTest, ReadOnlyDirectoryOnFirstLaunchStartsOnBuiltInValues) {
-    ReadOnlyDirectory readOnly(dir_);
+    support::ReadOnlyDirectory readOnly(dir_);
     if (readOnly.writable()) {
         GTEST_SKIP() << "cannot make a directory read-only here";
     }
@@ -132,7 +86,7 @@ TEST_F(StartUpRecoveryTest, UnwritableDatabaseIsLeftAloneAndTheCatalogueStaysBui
     SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DELETE FROM characters WHERE idPirata = 3");
     const auto before = platform::readFile(dbFile());
     GameConstants::resetToLaunchState();
-    ReadOnlyDirectory readOnly(dir_);
+    support::ReadOnlyDirectory readOnly(dir_);
     if (readOnly.writable()) {
         GTEST_SKIP() << "cannot make a directory read-only here";
     }
