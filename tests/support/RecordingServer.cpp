@@ -19,6 +19,16 @@ RecordingServer::RecordingServer() : server_(std::make_unique<httplib::Server>()
         } else if (mode_ == Mode::Late) {
             changed_.wait_for(lock, delay_, [this] { return stopping_; });
         }
+        if (mode_ == Mode::Redirect) {
+            response.set_redirect(request.path, 302);
+            return;
+        }
+        if (mode_ == Mode::Drop) {
+            // The status line and headers promise a body that never comes: the connection closes instead.
+            response.set_content_provider(replySize_, "text/plain",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         response.status = status_;
         response.set_content(std::string(replySize_, 'k'), "text/plain");
     });

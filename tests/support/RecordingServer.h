@@ -30,9 +30,11 @@ struct RecordedPost {
 class RecordingServer {
 public:
     enum class Mode {
-        Answer, // 200 at once (or `setStatus`)
-        Late,   // 200 after `setDelay`
-        Never,  // reads the request, records it, and holds the connection without a word until stopped
+        Answer,   // 200 at once (or `setStatus`)
+        Late,     // 200 after `setDelay`
+        Never,    // reads the request, records it, and holds the connection without a word until stopped
+        Drop,     // reads the request, records it, and drops the connection in the middle of the answer
+        Redirect, // answers 302 with a Location back to the same address, for ever
     };
 
     RecordingServer();
