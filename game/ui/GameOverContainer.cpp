@@ -129,24 +129,25 @@ void GameOverContainer::drawScoreBlock(double W, double H, double s) {
     const double leftX = W / 2 - 30 * s - columnWidth;
     const double rightX = W / 2 - 10 * s;
 
-    distanceText_ = addChild(text(columnWidth, lineHeight, "", size, WHITE, true, engine::HAlign::RIGHT));
-    distanceText_->setPosition(leftX, top);
-    coinsText_ = addChild(text(columnWidth, lineHeight, "", size, WHITE, true, engine::HAlign::RIGHT));
-    coinsText_->setPosition(leftX, top + lineHeight);
-    scoreText_ = addChild(text(columnWidth, lineHeight, "", size, WHITE, true, engine::HAlign::RIGHT));
-    scoreText_->setPosition(leftX, top + 2 * lineHeight);
-
-    bestScoreText_ = addChild(text(columnWidth, lineHeight, "", size, CREAM, true, engine::HAlign::LEFT));
-    bestScoreText_->setPosition(rightX, top);
-    totalScoreText_ = addChild(text(columnWidth, lineHeight, "", size, CREAM, true, engine::HAlign::LEFT));
-    totalScoreText_->setPosition(rightX, top + lineHeight);
+    const auto line = [&](const char* name, double x, double y, std::uint32_t color, engine::HAlign align) {
+        engine::TextField* field = addChild(text(columnWidth, lineHeight, "", size, color, true, align));
+        field->setName(name);
+        field->setPosition(x, y);
+        return field;
+    };
+    distanceText_ = line("distanceText", leftX, top, WHITE, engine::HAlign::RIGHT);
+    coinsText_ = line("coinsText", leftX, top + lineHeight, WHITE, engine::HAlign::RIGHT);
+    scoreText_ = line("scoreText", leftX, top + 2 * lineHeight, WHITE, engine::HAlign::RIGHT);
+    bestScoreText_ = line("bestScoreText", rightX, top, CREAM, engine::HAlign::LEFT);
+    totalScoreText_ = line("totalScoreText", rightX, top + lineHeight, CREAM, engine::HAlign::LEFT);
 
     creditsText_ = addChild(text(W, 44 * s, "", 30 * s, GOLD, true, engine::HAlign::CENTER));
+    creditsText_->setName("creditsText");
     creditsText_->setPosition(0, top + 3 * lineHeight + 6 * s);
 }
 
 void GameOverContainer::drawStreakRow(double W, double, double s, double rowBottom) {
-    const double textWidth = 210 * s;
+    const double textWidth = 240 * s;
     const double textGap = 20 * s;
     const double badgeSize = assets_.getTexture("bonusDay1")->width() * s;
     const double labelHeight = 20 * s;
@@ -159,11 +160,16 @@ void GameOverContainer::drawStreakRow(double W, double, double s, double rowBott
     comeBackText_ = addChild(text(textWidth, 50 * s, "Come back tomorrow to gain more credits", 15 * s, WHITE,
                                   false, engine::HAlign::LEFT));
     comeBackText_->setPosition(left, top + slotHeight / 2 - 25 * s);
-    dailyBonusText_ = addChild(text(textWidth, 30 * s, "", 20 * s, GOLD, true, engine::HAlign::LEFT));
-    dailyBonusText_->setPosition(left, comeBackText_->y() - 34 * s);
+    // The badge floats over the top of this box, so the text keeps to its bottom.
+    const double bonusHeight = 48 * s;
+    dailyBonusText_ = addChild(text(textWidth, bonusHeight, "", 19 * s, GOLD, true, engine::HAlign::LEFT));
+    dailyBonusText_->setVAlign(engine::VAlign::BOTTOM);
+    dailyBonusText_->setPosition(left, comeBackText_->y() - bonusHeight - 2 * s);
     dailyBonusText_->setVisible(false);
+    dailyBonusText_->setName("dailyBonusText");
     missionBadge_ = addChild(scaledImage(assets_.getTexture("dailyMissionCompleted"), s));
     missionBadge_->setVisible(false);
+    missionBadge_->setName("missionBadge");
 
     for (int i = 0; i < 5; ++i) {
         const double slotX = left + textWidth + textGap + i * (badgeSize + SLOT_GAP * s);
