@@ -92,7 +92,7 @@ void GameOverContainer::drawGameOver() {
     leadboardButton_ = addButton("gameOver_leadboardButton", &GameOverContainer::onLeadboardClick);
     storeButton_ = addButton("storeButton", &GameOverContainer::onStoreBtnClick);
     storeButtonNew_ = addButton("storeButtonNew", &GameOverContainer::onStoreBtnClick);
-    const engine::Button* row[] = {mainButton_, playAgainButton_, leadboardButton_, storeButton_};
+    engine::Button* const row[] = {mainButton_, playAgainButton_, leadboardButton_, storeButton_};
     double rowWidth = BUTTON_GAP * s * 3;
     double rowHeight = 0;
     for (const engine::Button* button : row) {
@@ -101,21 +101,19 @@ void GameOverContainer::drawGameOver() {
     }
     double x = (W - rowWidth) / 2;
     const double bottom = H - EDGE * s;
-    for (engine::Button* button : {mainButton_, playAgainButton_, leadboardButton_, storeButton_}) {
+    for (engine::Button* button : row) {
         button->setPosition(x, bottom - button->height());
         x += button->width() + BUTTON_GAP * s;
     }
     storeButtonNew_->setPosition(storeButton_->x(), bottom - storeButtonNew_->height());
 
-    drawStreakRow(W, H, s, bottom - rowHeight - 12 * s);
+    drawStreakRow(W, s, bottom - rowHeight - 12 * s);
 
     rateMeButton_ = addButton("rateMeButton", &GameOverContainer::onRateMeBtnClick);
     rateMeButton_->setPosition(W - rateMeButton_->width() - EDGE * s, EDGE * s);
     rateMeButton_->setVisible(false);
 
-    checkStoreNew();
-    storeButton_->setVisible(!storeNew_);
-    storeButtonNew_->setVisible(storeNew_);
+    showStoreButton();
 
     settlement_.calculateDiamondNumberOfLast5DaysLocalDB();
     redrawStreakRow();
@@ -146,7 +144,7 @@ void GameOverContainer::drawScoreBlock(double W, double H, double s) {
     creditsText_->setPosition(0, top + 3 * lineHeight + 6 * s);
 }
 
-void GameOverContainer::drawStreakRow(double W, double, double s, double rowBottom) {
+void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
     const double textWidth = 240 * s;
     const double textGap = 20 * s;
     const double badgeSize = assets_.getTexture("bonusDay1")->width() * s;
@@ -245,9 +243,7 @@ void GameOverContainer::initialize(int score, int distance, int diamondNumber) {
 
     rateMeButton_->setVisible(getTotalCreditLocalDB() >= GameConstants::rateMeLimit);
 
-    checkStoreNew();
-    storeButton_->setVisible(!storeNew_);
-    storeButtonNew_->setVisible(storeNew_);
+    showStoreButton();
 }
 
 int GameOverContainer::getTotalCreditLocalDB() {
@@ -257,6 +253,12 @@ int GameOverContainer::getTotalCreditLocalDB() {
 void GameOverContainer::checkStoreNew() {
     storeNew_ = std::any_of(GameConstants::CHARACTERS.begin(), GameConstants::CHARACTERS.end(),
                             [](const CharacterRow& row) { return row.nuovo == 1; });
+}
+
+void GameOverContainer::showStoreButton() {
+    checkStoreNew();
+    storeButton_->setVisible(!storeNew_);
+    storeButtonNew_->setVisible(storeNew_);
 }
 
 void GameOverContainer::redrawStreakRow() {

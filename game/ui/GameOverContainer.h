@@ -50,10 +50,11 @@ private:
     void onAddedToStage(engine::Event& event);
     void drawGameOver();
     void drawScoreBlock(double W, double H, double s);
-    void drawStreakRow(double W, double H, double s, double rowBottom);
+    void drawStreakRow(double W, double s, double rowBottom);
     engine::Button* addButton(const char* textureName,
                               void (GameOverContainer::*onTriggered)(engine::Event&));
     void redrawStreakRow();
+    void showStoreButton();
 
     void requestInterstitial();
     void onReceiveAd();
