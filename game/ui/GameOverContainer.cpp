@@ -342,28 +342,24 @@ void GameOverContainer::onPlayAgainClick(engine::Event&) {
     navigate(*this, "playAgain", false);
 }
 
-void GameOverContainer::onMainClick(engine::Event&) {
-    sendReport("User onMainClick_GAMEOVER");
-    logAnalytics("User onMainClick_GAMEOVER");
+void GameOverContainer::leaveTo(const char* report, const char* analytics, const char* id) {
+    sendReport(report);
+    logAnalytics(analytics);
     Sounds::sndMushroom.play();
     unsubscribeBackKey();
-    navigate(*this, "mainMenu");
+    navigate(*this, id);
+}
+
+void GameOverContainer::onMainClick(engine::Event&) {
+    leaveTo("User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER", "mainMenu");
 }
 
 void GameOverContainer::onLeadboardClick(engine::Event&) {
-    sendReport("LEADBOARD_BUTTON_DA GAMEOVER");
-    logAnalytics("User onLeadboardClick_GAMEOVER");
-    Sounds::sndMushroom.play();
-    unsubscribeBackKey();
-    navigate(*this, "leadboard");
+    leaveTo("LEADBOARD_BUTTON_DA GAMEOVER", "User onLeadboardClick_GAMEOVER", "leadboard");
 }
 
 void GameOverContainer::onStoreBtnClick(engine::Event&) {
-    sendReport("StoreBtnClick_GAMEOVER");
-    logAnalytics("User StoreBtnClick_GAMEOVER");
-    Sounds::sndMushroom.play();
-    unsubscribeBackKey();
-    navigate(*this, "store");
+    leaveTo("StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", "store");
 }
 
 void GameOverContainer::onRateMeBtnClick(engine::Event&) {

@@ -37,10 +37,6 @@ public:
     [[nodiscard]] int getTotalCreditLocalDB();
     void checkStoreNew();
 
-    [[nodiscard]] const RunSettlement::Streak& streak() const { return settlement_.streak(); }
-    [[nodiscard]] const RunSettlement::Result& lastSettlement() const { return result_; }
-    [[nodiscard]] bool storeNew() const { return storeNew_; }
-
 private:
     struct DaySlot {
         engine::Image* pile = nullptr;
@@ -63,6 +59,8 @@ private:
 
     void subscribeBackKey();
     void unsubscribeBackKey();
+    // The ways out to the main menu: they report, sound, disarm the back key and send `id` up.
+    void leaveTo(const char* report, const char* analytics, const char* id);
     void onPlayAgainClick(engine::Event& event);
     void onMainClick(engine::Event& event);
     void onLeadboardClick(engine::Event& event);
