@@ -19,6 +19,7 @@
 #include "tests/support/GameHarness.h"
 #include "tests/support/RecordingBrowser.h"
 #include "tests/support/ServicesGuard.h"
+#include "tests/support/TempDirectory.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <algorithm>
@@ -358,6 +359,26 @@ TEST_F(GameOverPanel, TwoGamesPostTheirScoresAndLeaveTheirRecords) {
         out += buffer;
     }
     EXPECT_EQ(out, "420 420 6 420 15 5 2026\n230 650 4 1650 15 5 2026\n");
+}
+
+// The run needs today's count before its first diamond: the panel reads it when the game starts.
+TEST(GameOverStartUp, ALaunchKnowsTodaysDiamondsBeforeTheFirstRun) {
+    support::TempDirectory dir;
+    {
+        support::GameHarness::Config config;
+        config.dataDir = dir.path();
+        support::GameHarness first(config);
+        first.bootToMenu();
+        first.session().game()->screenInGame()->initialize();
+        first.session().game()->screenInGame()->gameOverContainer()->initialize(10, 20, 4);
+        first.session().game()->screenInGame()->gameOverContainer()->initialize(10, 20, 7);
+    }
+    GameConstants::TODAY_DIAMOND_NUMBER = 0;
+    support::GameHarness::Config config;
+    config.dataDir = dir.path();
+    support::GameHarness second(config);
+    second.bootToMenu();
+    EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, 11);
 }
 
 // Every text of the panel stays on the screen and clear of the others, on the reference screen and on a
