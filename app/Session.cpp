@@ -103,7 +103,7 @@ bool Session::start() {
     game::Installation::resetToLaunchState();
     game::Sounds::muted = false;
 
-    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, "/proc/self/exe");
+    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, platform::executableDirectory());
     if (game::DataFiles::root.empty()) {
         error_ = "cannot find the game's data files (give --assets DIR)";
         return false;
