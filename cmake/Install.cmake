@@ -28,6 +28,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/icon/brackwell.svg
 
 # The install test installs the build it belongs to.
 if(TARGET brackwell_tests_app)
-  target_compile_definitions(brackwell_tests_app PRIVATE BRACKWELL_CMAKE_COMMAND="${CMAKE_COMMAND}"
-                                                         BRACKWELL_DATA_FROM_BIN="${BRACKWELL_DATA_FROM_BIN}")
+  target_compile_definitions(brackwell_tests_app PRIVATE BRACKWELL_CMAKE_COMMAND="${CMAKE_COMMAND}")
 endif()
