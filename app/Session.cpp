@@ -3,10 +3,10 @@
 #include "engine/Button.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/Image.h"
-#include "engine/Quad.h"
-#include "engine/Sprite.h"
 #include "engine/KeyboardEvent.h"
+#include "engine/Quad.h"
 #include "engine/Renderer.h"
+#include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
@@ -228,6 +228,9 @@ bool Session::wireServices() {
 
     audio_ = std::make_unique<platform::MixerAudio>();
     http_ = std::make_unique<platform::CurlHttpClient>(settings_->httpTimeoutMs);
+    if (wrapHttp) {
+        http_ = wrapHttp(std::move(http_));
+    }
     browser_ = std::make_unique<platform::DesktopBrowser>(options_.headless);
     application_ = std::make_unique<platform::DesktopApplication>(
         game::applicationDescriptor(), options_.width, options_.height, options_.headless);
@@ -329,7 +332,9 @@ void Session::render() {
     ++framesRendered_;
 }
 
-void Session::renderNow() { render(); }
+void Session::renderNow() {
+    render();
+}
 
 bool Session::screenshot(const std::filesystem::path& path) {
     render();
@@ -544,16 +549,16 @@ void Session::buildAdCard() {
     const double h = options_.height;
     auto card = std::make_unique<engine::Sprite>();
     card->addChild(std::make_unique<engine::Quad>(w, h, 0x1D2640))->setAlpha(0.94);
-    auto title = std::make_unique<engine::TextField>(w * 0.8, h * 0.25, "More sky, more pirates!", "Verdana", h / 12,
-                                                     0xFFCC33, true);
+    auto title = std::make_unique<engine::TextField>(w * 0.8, h * 0.25, "More sky, more pirates!", "Verdana",
+                                                     h / 12, 0xFFCC33, true);
     title->setPosition(w * 0.1, h * 0.25);
     card->addChild(std::move(title));
-    auto line = std::make_unique<engine::TextField>(w * 0.8, h * 0.2, "Tollerby makes games for the whole crew.",
-                                                    "Verdana", h / 24, 0xFFFFFF);
+    auto line = std::make_unique<engine::TextField>(
+        w * 0.8, h * 0.2, "Tollerby makes games for the whole crew.", "Verdana", h / 24, 0xFFFFFF);
     line->setPosition(w * 0.1, h * 0.48);
     card->addChild(std::move(line));
-    auto hint = std::make_unique<engine::TextField>(w * 0.8, h * 0.1, "Tap anywhere to close", "Verdana", h / 30,
-                                                    0xFFF3D6);
+    auto hint = std::make_unique<engine::TextField>(w * 0.8, h * 0.1, "Tap anywhere to close", "Verdana",
+                                                    h / 30, 0xFFF3D6);
     hint->setPosition(w * 0.1, h * 0.8);
     card->addChild(std::move(hint));
     adCard_ = std::move(card);
