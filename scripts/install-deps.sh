@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  g++ clang cmake ninja-build pkg-config clang-format
+  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config clang-format
   # libraries the game links
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev libsqlitecpp-dev libcurl4-openssl-dev libssl-dev libpugixml-dev
