@@ -9,6 +9,7 @@
 #include "tests/support/GameHarness.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -143,12 +144,11 @@ TEST(DesktopGamepad, HotPluggedPadTiltsAndGoesBack) {
     game.bootToMenu();
     std::optional<double> lastAx;
     platform::services().accelerometer->setListener([&](double ax, double, double) { lastAx = ax; });
-    int backs = 0;
-    game.session().stage()->addEventListener(engine::KeyboardEvent::KEY_DOWN, [&](engine::Event& e) {
-        if (static_cast<engine::KeyboardEvent&>(e).keyCode() == engine::KeyboardEvent::BACK) {
-            ++backs;
-        }
-    });
+    // The menu's back-key handler stops the key, so count what it does: each back key on the menu reports it.
+    const auto backs = [&] {
+        const auto sent = game.sentReportEvents();
+        return static_cast<int>(std::count(sent.begin(), sent.end(), "onKeyBackWelcome"));
+    };
 
     for (int plug = 0; plug < 2; ++plug) {
         SCOPED_TRACE("plug " + std::to_string(plug));
@@ -171,13 +171,13 @@ TEST(DesktopGamepad, HotPluggedPadTiltsAndGoesBack) {
 
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MIN);
         game.frames(2);
-        const int before = backs;
+        const int before = backs();
         SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
         game.frames(2);
         SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_RELEASED);
         SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
         game.frames(2);
-        EXPECT_EQ(backs, before + 1);
+        EXPECT_EQ(backs(), before + 1);
 
         SDL_JoystickClose(pad);
         ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
@@ -196,10 +196,10 @@ TEST(DesktopGamepad, HotPluggedPadTiltsAndGoesBack) {
     game.frames(1);
     SDL_Joystick* remaining = SDL_JoystickOpen(second - 1);
     ASSERT_NE(remaining, nullptr) << SDL_GetError();
-    const int before = backs;
+    const int before = backs();
     SDL_JoystickSetVirtualButton(remaining, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
     game.frames(2);
-    EXPECT_EQ(backs, before + 1);
+    EXPECT_EQ(backs(), before + 1);
     SDL_JoystickClose(remaining);
     SDL_JoystickDetachVirtual(second - 1);
 }

@@ -1,6 +1,7 @@
 #include "game/screens/welcome/ExitDialog.h"
 #include "platform/Storage.h"
 #include "tests/game/menu/MenuFixture.h"
+#include <SDL.h>
 
 namespace menu_test {
 namespace {
@@ -93,7 +94,13 @@ TEST_F(ExitGame, YesQuitsOnceTheReportIsAnsweredWithOrWithoutTheServer) {
         launch.harness->session().keyBack();
         w.exitDialog()->yesButton()->dispatchEventWith(engine::Event::TRIGGERED, true);
 
-        EXPECT_TRUE(launch.harness->runUntil([&] { return launch.harness->session().quitRequested(); }, 600));
+        // The report ends in real time, so give it real time: the harness's 3 s request time-out bounds it.
+        EXPECT_TRUE(launch.harness->runUntil(
+            [&] {
+                SDL_Delay(2);
+                return launch.harness->session().quitRequested();
+            },
+            2500));
         const Strings sent = launch.harness->sentReportEvents();
         EXPECT_EQ(Strings(sent.begin() + static_cast<long>(sentBefore), sent.end()),
                   (Strings{"onYesExitGameButtonClick", "onKeyBackWelcome"}));
