@@ -1,39 +1,15 @@
+#include "tests/support/GameBinary.h"
 #include "tests/support/TempDirectory.h"
 
 #include <SDL_image.h>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
-const std::string BINARY = std::string(BRACKWELL_BINARY_DIR) + "/app/brackwell";
-
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-// Runs the real executable headless, with nothing listening for its posts.
-Result runGame(const std::string& args) {
-    const std::string command =
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + BINARY + " " + args + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        result.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = support::BinaryResult;
+using support::runGameBinary;
 
 void write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -78,7 +54,7 @@ TEST_F(Executable, ScreenshotsShowTheSplashThePreloaderAndTheMenu) {
     write(dir.path() / "script.txt", "0 screenshot " + (shots / "a.png").string() + "\n2500 screenshot " +
                                          (shots / "b.png").string() + "\n5000 screenshot " +
                                          (shots / "c.png").string() + "\n5050 quit\n");
-    const Result run = runGame(common() + " --script " + (dir.path() / "script.txt").string());
+    const Result run = runGameBinary(common() + " --script " + (dir.path() / "script.txt").string());
     ASSERT_EQ(run.code, 0) << run.output;
     // The splash is a sunrise sky, the preloader a night sky with its filling gold bar.
     const std::uint32_t splashTop = colourAt(shots / "a.png", 5, 5);
@@ -94,40 +70,41 @@ TEST_F(Executable, TheSameSeedAndScriptGiveTheSameFrames) {
         std::filesystem::remove_all(dir.path() / "data");
         write(dir.path() / "script.txt",
               "3100 screenshot " + (dir.path() / (std::string(name) + ".png")).string() + "\n3200 quit\n");
-        ASSERT_EQ(runGame(common() + " --script " + (dir.path() / "script.txt").string()).code, 0);
+        ASSERT_EQ(runGameBinary(common() + " --script " + (dir.path() / "script.txt").string()).code, 0);
     }
     EXPECT_EQ(readBytes(dir.path() / "one.png"), readBytes(dir.path() / "two.png"));
 }
 
 TEST_F(Executable, BadInputStopsBeforeAnythingStarts) {
     write(dir.path() / "bad.txt", "0 tap 1\n");
-    Result run = runGame(common() + " --script " + (dir.path() / "bad.txt").string());
+    Result run = runGameBinary(common() + " --script " + (dir.path() / "bad.txt").string());
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.output.find("bad.txt:1"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "brackwell"));
 
     write(dir.path() / "settings.json", R"({"URL_WORK": 5})");
-    run = runGame(common() + " --exit-after 10");
+    run = runGameBinary(common() + " --exit-after 10");
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.output.find("settings.json: \"URL_WORK\" must be a string"), std::string::npos)
         << run.output;
 
     write(dir.path() / "settings.json", R"({"colour": "red"})");
-    run = runGame(common() + " --exit-after 10");
+    run = runGameBinary(common() + " --exit-after 10");
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.output.find("unknown key \"colour\""), std::string::npos) << run.output;
 }
 
 TEST_F(Executable, AMissingAssetIsNamedAndTheGameDoesNotStart) {
     std::filesystem::create_directories(dir.path() / "assets" / "atlas");
-    const Result run = runGame(common() + " --exit-after 10 --assets " + (dir.path() / "assets").string());
+    const Result run =
+        runGameBinary(common() + " --exit-after 10 --assets " + (dir.path() / "assets").string());
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.output.find("missing asset"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("mySpritesheet0.png"), std::string::npos) << run.output;
 }
 
 TEST_F(Executable, VersionIsTheOneTheGameReports) {
-    const Result run = runGame("--version");
+    const Result run = runGameBinary("--version");
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.output.find(BRACKWELL_VERSION_TEXT), std::string::npos);
 }

@@ -1,37 +1,14 @@
+#include "tests/support/GameBinary.h"
 #include "tests/support/TempDirectory.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-const std::string BINARY = std::string(BRACKWELL_BINARY_DIR) + "/app/brackwell";
-
-struct Result {
-    int code = -1; // -1 also when a signal ended it
-    std::string output;
-};
-
-Result runGame(const std::string& args) {
-    const std::string command =
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + BINARY + " " + args + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        result.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Result = support::BinaryResult;
+using support::runGameBinary;
 
 void write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -49,8 +26,9 @@ protected:
               R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})");
     }
     Result launch(const std::string& extra = {}) const {
-        return runGame("--headless --seed 3 --exit-after 5000 --data-dir " + (dir.path() / "data").string() +
-                       " --assets " + assets().string() + " --settings " + settings().string() + " " + extra);
+        return runGameBinary("--headless --seed 3 --exit-after 5000 --data-dir " +
+                             (dir.path() / "data").string() + " --assets " + assets().string() +
+                             " --settings " + settings().string() + " " + extra);
     }
 };
 
