@@ -3,10 +3,10 @@
 #include "engine/Button.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/Image.h"
-#include "engine/Quad.h"
-#include "engine/Sprite.h"
 #include "engine/KeyboardEvent.h"
+#include "engine/Quad.h"
 #include "engine/Renderer.h"
+#include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
@@ -103,7 +103,7 @@ bool Session::start() {
     game::Installation::resetToLaunchState();
     game::Sounds::muted = false;
 
-    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, "/proc/self/exe");
+    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, platform::executableDirectory());
     if (game::DataFiles::root.empty()) {
         error_ = "cannot find the game's data files (give --assets DIR)";
         return false;
@@ -228,6 +228,9 @@ bool Session::wireServices() {
 
     audio_ = std::make_unique<platform::MixerAudio>();
     http_ = std::make_unique<platform::CurlHttpClient>(settings_->httpTimeoutMs);
+    if (wrapHttp) {
+        http_ = wrapHttp(std::move(http_));
+    }
     browser_ = std::make_unique<platform::DesktopBrowser>(options_.headless);
     application_ = std::make_unique<platform::DesktopApplication>(
         game::applicationDescriptor(), options_.width, options_.height, options_.headless);
@@ -325,10 +328,13 @@ void Session::render() {
         adCard_->render(*renderer_, 1.0);
         renderer_->popState();
     }
+    drawLetterboxBars();
     ++framesRendered_;
 }
 
-void Session::renderNow() { render(); }
+void Session::renderNow() {
+    render();
+}
 
 bool Session::screenshot(const std::filesystem::path& path) {
     render();
@@ -456,6 +462,12 @@ void Session::handleEvent(const SDL_Event& event) {
             controller_ = nullptr;
             accelerometer_->setStick(0, 0);
             spdlog::info("input: gamepad disconnected");
+            // Another pad still plugged in takes over.
+            for (int i = 0; i < SDL_NumJoysticks() && controller_ == nullptr; ++i) {
+                if (SDL_IsGameController(i) && SDL_JoystickGetDeviceInstanceID(i) != event.cdevice.which) {
+                    controller_ = SDL_GameControllerOpen(i);
+                }
+            }
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -497,6 +509,27 @@ void Session::updateLetterbox() {
     renderer_->setGlobalTransform(letterboxScale_, letterboxX_, letterboxY_);
 }
 
+// Whatever the game draws beyond the device's edges (objects coming in from the right, say) stays out of the
+// bars around it.
+void Session::drawLetterboxBars() {
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+    const int left = static_cast<int>(std::floor(letterboxX_));
+    const int top = static_cast<int>(std::floor(letterboxY_));
+    const int right = static_cast<int>(std::ceil(letterboxX_ + options_.width * letterboxScale_));
+    const int bottom = static_cast<int>(std::ceil(letterboxY_ + options_.height * letterboxScale_));
+    const SDL_Rect bars[] = {{0, 0, left, outH}, {right, 0, outW - right, outH}, {0, 0, outW, top},
+                             {0, bottom, outW, outH - bottom}};
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(sdlRenderer_, &bar);
+        }
+    }
+}
+
 bool Session::windowToDevice(double wx, double wy, double& dx, double& dy) const {
     int winW = 0;
     int winH = 0;
@@ -516,16 +549,16 @@ void Session::buildAdCard() {
     const double h = options_.height;
     auto card = std::make_unique<engine::Sprite>();
     card->addChild(std::make_unique<engine::Quad>(w, h, 0x1D2640))->setAlpha(0.94);
-    auto title = std::make_unique<engine::TextField>(w * 0.8, h * 0.25, "More sky, more pirates!", "Verdana", h / 12,
-                                                     0xFFCC33, true);
+    auto title = std::make_unique<engine::TextField>(w * 0.8, h * 0.25, "More sky, more pirates!", "Verdana",
+                                                     h / 12, 0xFFCC33, true);
     title->setPosition(w * 0.1, h * 0.25);
     card->addChild(std::move(title));
-    auto line = std::make_unique<engine::TextField>(w * 0.8, h * 0.2, "Tollerby makes games for the whole crew.",
-                                                    "Verdana", h / 24, 0xFFFFFF);
+    auto line = std::make_unique<engine::TextField>(
+        w * 0.8, h * 0.2, "Tollerby makes games for the whole crew.", "Verdana", h / 24, 0xFFFFFF);
     line->setPosition(w * 0.1, h * 0.48);
     card->addChild(std::move(line));
-    auto hint = std::make_unique<engine::TextField>(w * 0.8, h * 0.1, "Tap anywhere to close", "Verdana", h / 30,
-                                                    0xFFF3D6);
+    auto hint = std::make_unique<engine::TextField>(w * 0.8, h * 0.1, "Tap anywhere to close", "Verdana",
+                                                    h / 30, 0xFFF3D6);
     hint->setPosition(w * 0.1, h * 0.8);
     card->addChild(std::move(hint));
     adCard_ = std::move(card);

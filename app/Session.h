@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ public:
     // Opens the window, wires the services and runs the start-up sequence. Returns false with `error()` set
     // when the game cannot start.
     bool start();
+    // Set before start(): wraps the real HTTP client, e.g. to watch what the game sends and in which order.
+    std::function<std::unique_ptr<platform::HttpClient>(std::unique_ptr<platform::HttpClient>)> wrapHttp;
     [[nodiscard]] const std::string& error() const { return error_; }
     // The exit code that goes with error(): 2 for a bad settings file, 1 otherwise.
     [[nodiscard]] int errorExitCode() const { return errorExitCode_; }
@@ -96,6 +99,7 @@ private:
     void pumpEvents();
     void handleEvent(const SDL_Event& event);
     void updateLetterbox();
+    void drawLetterboxBars();
     bool windowToDevice(double wx, double wy, double& dx, double& dy) const;
     // The house ad's full-screen card takes every touch and the back key while it shows; either closes it.
     bool adSwallowsInput(bool closes);

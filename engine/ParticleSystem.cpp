@@ -269,7 +269,7 @@ void ParticleSystem::advanceTime(double seconds) {
             if (numParticles_ < config_.maxParticles) {
                 Particle& p = particles_[static_cast<std::size_t>(numParticles_++)];
                 spawn(p);
-                // Move the newcomer by the part of the step it has already lived.
+                // Move the newcomer by the share of the step it has already lived.
                 const double age = std::min(frameTime_, p.totalTime * 0.999);
                 p.currentTime = age;
                 advance(p, age);

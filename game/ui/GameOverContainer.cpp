@@ -1,21 +1,380 @@
 #include "game/ui/GameOverContainer.h"
 
 #include "engine/AssetManager.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/KeyboardEvent.h"
+#include "engine/ObjectWatch.h"
+#include "engine/Quad.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "engine/Texture.h"
+#include "game/GameConstants.h"
 #include "game/Reports.h"
+#include "game/Sounds.h"
+#include "game/events/NavigationEvent.h"
+#include "game/score/RunRecords.h"
+#include "platform/Ads.h"
+#include "platform/Browser.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace game {
 
-GameOverContainer::GameOverContainer(engine::AssetManager& assets) : assets_(assets) {
+namespace {
+
+constexpr const char* FONT = "Verdana";
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+constexpr std::uint32_t GOLD = 0xFFCC33;
+constexpr std::uint32_t CREAM = 0xFFF3D6;
+
+constexpr const char* PILE = "coinsPileRidotto";
+constexpr const char* PILE_CHECKED = "coinsPileRidottoChecked";
+
+constexpr double LINE_HEIGHT = 30;
+constexpr double SLOT_GAP = 35;
+constexpr double BUTTON_GAP = 10;
+constexpr double EDGE = 10;
+
+std::unique_ptr<engine::TextField> text(double width, double height, const std::string& content, double size,
+                                        std::uint32_t color, bool bold, engine::HAlign align) {
+    auto field = std::make_unique<engine::TextField>(width, height, content, FONT, size, color, bold);
+    field->setHAlign(align);
+    return field;
+}
+
+std::unique_ptr<engine::Image> scaledImage(engine::Texture* texture, double s) {
+    auto image = std::make_unique<engine::Image>(texture);
+    image->setScale(s);
+    return image;
+}
+
+} // namespace
+
+GameOverContainer::GameOverContainer(engine::AssetManager& assets)
+    : assets_(assets), self_(std::make_shared<engine::ObjectWatch>(this)) {
     setVisible(false);
     sendReport("INIT_GAMEOVER");
     logAnalytics("INIT_GAMEOVER");
+    addEventListener(engine::Event::ADDED_TO_STAGE, this, &GameOverContainer::onAddedToStage);
 }
 
 GameOverContainer::~GameOverContainer() = default;
 
-void GameOverContainer::initialize(int, int, int) {
-    setVisible(true);
+void GameOverContainer::onAddedToStage(engine::Event&) {
+    removeEventListener(engine::Event::ADDED_TO_STAGE, this, &GameOverContainer::onAddedToStage);
+    drawGameOver();
+}
+
+void GameOverContainer::drawGameOver() {
+    const double W = stage()->stageWidth();
+    const double H = stage()->stageHeight();
+    const double s = GameConstants::SCALE_X;
+
+    overlay_ = addChild(std::make_unique<engine::Quad>(W, H, 0x000000));
+    overlay_->setAlpha(0.75);
+
+    title_ = addChild(text(W, 44 * s, "BRACKWELL WAS KILLED!", 30 * s, GOLD, true, engine::HAlign::CENTER));
+    title_->setY(6 * s);
+
+    drawScoreBlock(W, H, s);
+
+    // The button row sits on the bottom edge, bottoms aligned; the streak row stands on it.
+    mainButton_ = addButton("gameOver_mainButton", &GameOverContainer::onMainClick);
+    playAgainButton_ = addButton("gameOver_playAgainButton", &GameOverContainer::onPlayAgainClick);
+    playAgainButton_->setAlphaWhenDisabled(1.0);
+    leadboardButton_ = addButton("gameOver_leadboardButton", &GameOverContainer::onLeadboardClick);
+    storeButton_ = addButton("storeButton", &GameOverContainer::onStoreBtnClick);
+    storeButtonNew_ = addButton("storeButtonNew", &GameOverContainer::onStoreBtnClick);
+    engine::Button* const row[] = {mainButton_, playAgainButton_, leadboardButton_, storeButton_};
+    double rowWidth = BUTTON_GAP * s * 3;
+    double rowHeight = 0;
+    for (const engine::Button* button : row) {
+        rowWidth += button->width();
+        rowHeight = std::max(rowHeight, button->height());
+    }
+    double x = (W - rowWidth) / 2;
+    const double bottom = H - EDGE * s;
+    for (engine::Button* button : row) {
+        button->setPosition(x, bottom - button->height());
+        x += button->width() + BUTTON_GAP * s;
+    }
+    storeButtonNew_->setPosition(storeButton_->x(), bottom - storeButtonNew_->height());
+
+    drawStreakRow(W, s, bottom - rowHeight - 12 * s);
+
+    rateMeButton_ = addButton("rateMeButton", &GameOverContainer::onRateMeBtnClick);
+    rateMeButton_->setPosition(W - rateMeButton_->width() - EDGE * s, EDGE * s);
+    rateMeButton_->setVisible(false);
+
+    showStoreButton();
+
+    settlement_.calculateDiamondNumberOfLast5DaysLocalDB();
+    redrawStreakRow();
+}
+
+void GameOverContainer::drawScoreBlock(double W, double H, double s) {
+    const double top = 0.1 * H;
+    const double columnWidth = W / 2 - 40 * s;
+    const double lineHeight = LINE_HEIGHT * s;
+    const double size = 19 * s;
+    const double leftX = W / 2 - 30 * s - columnWidth;
+    const double rightX = W / 2 - 10 * s;
+
+    const auto line = [&](const char* name, double x, double y, std::uint32_t color, engine::HAlign align) {
+        engine::TextField* field = addChild(text(columnWidth, lineHeight, "", size, color, true, align));
+        field->setName(name);
+        field->setPosition(x, y);
+        return field;
+    };
+    distanceText_ = line("distanceText", leftX, top, WHITE, engine::HAlign::RIGHT);
+    coinsText_ = line("coinsText", leftX, top + lineHeight, WHITE, engine::HAlign::RIGHT);
+    scoreText_ = line("scoreText", leftX, top + 2 * lineHeight, WHITE, engine::HAlign::RIGHT);
+    bestScoreText_ = line("bestScoreText", rightX, top, CREAM, engine::HAlign::LEFT);
+    totalScoreText_ = line("totalScoreText", rightX, top + lineHeight, CREAM, engine::HAlign::LEFT);
+
+    creditsText_ = addChild(text(W, 44 * s, "", 30 * s, GOLD, true, engine::HAlign::CENTER));
+    creditsText_->setName("creditsText");
+    creditsText_->setPosition(0, top + 3 * lineHeight + 6 * s);
+}
+
+void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
+    const double textWidth = 240 * s;
+    const double textGap = 20 * s;
+    const double badgeSize = assets_.getTexture("bonusDay1")->width() * s;
+    const double labelHeight = 20 * s;
+    const double pileHeight = assets_.getTexture(PILE)->height() * s;
+    const double slotHeight = badgeSize + labelHeight + pileHeight + labelHeight + 6 * s;
+    const double rowWidth = textWidth + textGap + 5 * badgeSize + 4 * SLOT_GAP * s;
+    const double left = (W - rowWidth) / 2;
+    const double top = rowBottom - slotHeight;
+
+    comeBackText_ = addChild(text(textWidth, 50 * s, "Come back tomorrow to gain more credits", 15 * s, WHITE,
+                                  false, engine::HAlign::LEFT));
+    comeBackText_->setPosition(left, top + slotHeight / 2 - 25 * s);
+    // The badge floats over the top of this box, so the text keeps to its bottom.
+    const double bonusHeight = 48 * s;
+    dailyBonusText_ = addChild(text(textWidth, bonusHeight, "", 19 * s, GOLD, true, engine::HAlign::LEFT));
+    dailyBonusText_->setVAlign(engine::VAlign::BOTTOM);
+    dailyBonusText_->setPosition(left, comeBackText_->y() - bonusHeight - 2 * s);
+    dailyBonusText_->setVisible(false);
+    dailyBonusText_->setName("dailyBonusText");
+    missionBadge_ = addChild(scaledImage(assets_.getTexture("dailyMissionCompleted"), s));
+    missionBadge_->setVisible(false);
+    missionBadge_->setName("missionBadge");
+
+    for (int i = 0; i < 5; ++i) {
+        const double slotX = left + textWidth + textGap + i * (badgeSize + SLOT_GAP * s);
+        const std::string number = std::to_string(i + 1);
+        double y = top;
+
+        engine::Image* badge = addChild(scaledImage(assets_.getTexture("bonusDay" + number), s));
+        badge->setPosition(slotX, y);
+        y += badgeSize + 2 * s;
+
+        // Wider than the slot, centred on it, so "5 X 1000" never wraps.
+        const double labelWidth = badgeSize + SLOT_GAP * s;
+        engine::TextField* amount = addChild(
+            text(labelWidth, labelHeight, number + " X 1000", 13 * s, WHITE, true, engine::HAlign::CENTER));
+        amount->setPosition(slotX - SLOT_GAP * s / 2, y);
+        y += labelHeight + 2 * s;
+
+        DaySlot& slot = slots_[i];
+        slot.pile = addChild(scaledImage(assets_.getTexture(PILE), s));
+        slot.pile->setName("dayPile" + std::to_string(i));
+        slot.pile->setPosition(slotX + (badgeSize - slot.pile->width()) / 2, y);
+        y += pileHeight + 2 * s;
+
+        slot.progress =
+            addChild(text(labelWidth, labelHeight, " ", 14 * s, CREAM, true, engine::HAlign::CENTER));
+        slot.progress->setName("dayProgress" + std::to_string(i));
+        slot.progress->setPosition(slotX - SLOT_GAP * s / 2, y);
+    }
+}
+
+engine::Button* GameOverContainer::addButton(const char* textureName,
+                                             void (GameOverContainer::*onTriggered)(engine::Event&)) {
+    auto button = std::make_unique<engine::Button>(assets_.getTexture(textureName));
+    button->setScale(GameConstants::SCALE_X);
+    button->addEventListener(engine::Event::TRIGGERED, this, onTriggered);
+    return addChild(std::move(button));
+}
+
+void GameOverContainer::initialize(int score, int distance, int diamondNumber) {
+    if (overlay_ == nullptr) {
+        throw std::logic_error("the game-over panel is shown before it is on the stage");
+    }
+    subscribeBackKey();
+    requestInterstitial();
+
+    distance_ = distance;
+    coins_ = score;
+    score_ = distance + score;
+    diamondNumber_ = diamondNumber;
     setAlpha(0);
+    setVisible(true);
+    playAgainArmed_ = true;
+    playAgainButton_->setEnabled(true);
+
+    distanceText_->setText("DISTANCE TRAVELLED: " + std::to_string(distance_));
+    coinsText_->setText("COINS: " + std::to_string(coins_));
+    scoreText_->setText("SCORE: " + std::to_string(score_));
+
+    result_ = settlement_.settle(score_, diamondNumber_);
+
+    bestScoreText_->setText("BEST SCORE: " + std::to_string(result_.bestScore));
+    totalScoreText_->setText("TOTAL SCORE: " + std::to_string(result_.totalScore));
+    creditsText_->setText("C R E D I T S: " + std::to_string(result_.totalCredit));
+    redrawStreakRow();
+
+    if (result_.dailyBonusPaid) {
+        dailyBonusText_->setText("DAILY BONUS: " + std::to_string(result_.credit));
+        addEventListener(engine::Event::ENTER_FRAME, this, &GameOverContainer::floatingAnimation);
+        placeMissionBadge();
+    }
+    dailyBonusText_->setVisible(result_.dailyBonusPaid);
+    missionBadge_->setVisible(result_.dailyBonusPaid);
+
+    rateMeButton_->setVisible(getTotalCreditLocalDB() >= GameConstants::rateMeLimit);
+
+    showStoreButton();
+}
+
+int GameOverContainer::getTotalCreditLocalDB() {
+    return RunRecords().getTotalCreditLocalDB();
+}
+
+void GameOverContainer::checkStoreNew() {
+    storeNew_ = std::any_of(GameConstants::CHARACTERS.begin(), GameConstants::CHARACTERS.end(),
+                            [](const CharacterRow& row) { return row.nuovo == 1; });
+}
+
+void GameOverContainer::showStoreButton() {
+    checkStoreNew();
+    storeButton_->setVisible(!storeNew_);
+    storeButtonNew_->setVisible(storeNew_);
+}
+
+void GameOverContainer::redrawStreakRow() {
+    const RunSettlement::Streak& streak = settlement_.streak();
+    const int c = streak.consecutiveDays;
+    const int today = streak.diamondNumberOfLast5Days[c];
+    for (int i = 0; i < 5; ++i) {
+        const bool checked = i < c || (i == c && today >= RunSettlement::DAILY_MISSION_DIAMONDS);
+        slots_[i].pile->setTexture(assets_.getTexture(checked ? PILE_CHECKED : PILE));
+        const bool counting = i == c && today < RunSettlement::DAILY_MISSION_DIAMONDS;
+        slots_[i].progress->setText(counting ? std::to_string(today) + "/10" : " ");
+    }
+}
+
+void GameOverContainer::requestInterstitial() {
+    platform::Ads* ads = platform::services().ads;
+    if (GameConstants::adPause || ads == nullptr || !ads->isSupported()) {
+        return;
+    }
+    const double now = static_cast<double>(platform::services().clock->nowMs());
+    if (GameConstants::firstTimeAd) {
+        GameConstants::firstTimeAd = false;
+    } else if (now - time_ > AD_PAUSE_MS) {
+        adCalled_ = true;
+        adVisualized_ = false;
+    } else {
+        return;
+    }
+    time_ = now;
+    ads->loadInterstitial(GameConstants::adUnitId, [watch = self_] {
+        if (watch->alive()) {
+            watch->as<GameOverContainer>()->onReceiveAd();
+        }
+    });
+}
+
+void GameOverContainer::onReceiveAd() {
+    platform::Ads* ads = platform::services().ads;
+    if (ads == nullptr || !ads->isInterstitialReady()) {
+        return;
+    }
+    adCalled_ = false;
+    adVisualized_ = true;
+    time_ = static_cast<double>(platform::services().clock->nowMs());
+    ads->showInterstitial();
+}
+
+void GameOverContainer::floatingAnimation(engine::Event&) {
+    placeMissionBadge();
+}
+
+void GameOverContainer::placeMissionBadge() {
+    const double t = platform::services().clock->getTimer();
+    const double s = GameConstants::SCALE_X;
+    missionBadge_->setPosition(dailyBonusText_->x() + 5 * s + 5 * s * std::sin(0.004 * t),
+                               dailyBonusText_->y() - 0.8 * missionBadge_->height() +
+                                   5 * s * std::cos(0.004 * t));
+}
+
+void GameOverContainer::subscribeBackKey() {
+    stage()->addEventListener(engine::KeyboardEvent::KEY_DOWN, this, &GameOverContainer::onKeyBackGameOver);
+}
+
+void GameOverContainer::unsubscribeBackKey() {
+    if (stage() != nullptr) {
+        stage()->removeEventListener(engine::KeyboardEvent::KEY_DOWN, this,
+                                     &GameOverContainer::onKeyBackGameOver);
+    }
+}
+
+void GameOverContainer::onPlayAgainClick(engine::Event&) {
+    if (!playAgainArmed_) {
+        return;
+    }
+    playAgainArmed_ = false;
+    playAgainButton_->setEnabled(false);
+    unsubscribeBackKey();
+    sendReport("PLAY AGAIN BUTTON da GAMEOVER");
+    logAnalytics("User onPlayAgainClick_GAMEOVER");
+    Sounds::sndMushroom.play();
+    navigate(*this, "playAgain", false);
+}
+
+void GameOverContainer::leaveTo(const char* report, const char* analytics, const char* id) {
+    sendReport(report);
+    logAnalytics(analytics);
+    Sounds::sndMushroom.play();
+    unsubscribeBackKey();
+    navigate(*this, id);
+}
+
+void GameOverContainer::onMainClick(engine::Event&) {
+    leaveTo("User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER", "mainMenu");
+}
+
+void GameOverContainer::onLeadboardClick(engine::Event&) {
+    leaveTo("LEADBOARD_BUTTON_DA GAMEOVER", "User onLeadboardClick_GAMEOVER", "leadboard");
+}
+
+void GameOverContainer::onStoreBtnClick(engine::Event&) {
+    leaveTo("StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", "store");
+}
+
+void GameOverContainer::onRateMeBtnClick(engine::Event&) {
+    sendReport("RateMeBtnClick da GAMEOVER");
+    logAnalytics("User onRateMeBtnClick_GAMEOVER");
+    platform::services().browser->openUrl(platform::services().settings->gamePageUrl);
+}
+
+void GameOverContainer::onKeyBackGameOver(engine::KeyboardEvent& event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    unsubscribeBackKey();
+    sendReport("onKeyBackGameOver");
+    logAnalytics("User onKeyBackGameOver");
+    navigate(*this, "mainMenu");
 }
 
 } // namespace game

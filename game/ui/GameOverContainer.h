@@ -1,24 +1,110 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/ui/gameOver/RunSettlement.h"
+
+#include <array>
+#include <memory>
 
 namespace engine {
 class AssetManager;
-}
+class Button;
+class Event;
+class Image;
+class KeyboardEvent;
+class ObjectWatch;
+class Quad;
+class TextField;
+} // namespace engine
 
 namespace game {
 
-// The panel that settles a finished run and offers what to do next.
+// The panel over the run screen after the last life is lost: it settles the run, shows the run and the
+// player's totals with the five-day diamond streak and the daily bonus, decides on an interstitial, and
+// leads on to another run, the main menu, the leaderboard or the store.
 class GameOverContainer : public engine::Sprite {
 public:
+    static constexpr double AD_PAUSE_MS = 60000;
+
     explicit GameOverContainer(engine::AssetManager& assets);
     ~GameOverContainer() override;
 
-    // Shows the panel (at opacity 0; the run screen fades it in) and settles the run.
+    // At game over, with the run's coins, its rounded distance and its diamonds: settles the run and shows
+    // the panel at opacity 0, for the run screen to fade in.
     void initialize(int score, int distance, int diamondNumber);
 
+    // The lifetime total score, 0 before the first run.
+    [[nodiscard]] int getTotalCreditLocalDB();
+    void checkStoreNew();
+
 private:
+    struct DaySlot {
+        engine::Image* pile = nullptr;
+        engine::TextField* progress = nullptr;
+    };
+
+    void onAddedToStage(engine::Event& event);
+    void drawGameOver();
+    void drawScoreBlock(double W, double H, double s);
+    void drawStreakRow(double W, double s, double rowBottom);
+    engine::Button* addButton(const char* textureName,
+                              void (GameOverContainer::*onTriggered)(engine::Event&));
+    void redrawStreakRow();
+    void showStoreButton();
+
+    void requestInterstitial();
+    void onReceiveAd();
+    void floatingAnimation(engine::Event& event);
+    void placeMissionBadge();
+
+    void subscribeBackKey();
+    void unsubscribeBackKey();
+    // The ways out to the main menu: they report, sound, disarm the back key and send `id` up.
+    void leaveTo(const char* report, const char* analytics, const char* id);
+    void onPlayAgainClick(engine::Event& event);
+    void onMainClick(engine::Event& event);
+    void onLeadboardClick(engine::Event& event);
+    void onStoreBtnClick(engine::Event& event);
+    void onRateMeBtnClick(engine::Event& event);
+    void onKeyBackGameOver(engine::KeyboardEvent& event);
+
     engine::AssetManager& assets_;
+    RunSettlement settlement_;
+    RunSettlement::Result result_;
+    // Lets an ad that arrives after the panel is gone find nothing to call.
+    std::shared_ptr<engine::ObjectWatch> self_;
+
+    int distance_ = 0;
+    int coins_ = 0;
+    int score_ = 0;
+    int diamondNumber_ = 0;
+    bool storeNew_ = false;
+    bool playAgainArmed_ = false;
+
+    // The advertising clock, epoch ms of the last interstitial request or display; 0 before the first.
+    double time_ = 0;
+    // Kept for the ad service's bookkeeping; nothing in the game reads them.
+    bool adCalled_ = false;
+    bool adVisualized_ = false;
+
+    engine::Quad* overlay_ = nullptr;
+    engine::TextField* title_ = nullptr;
+    engine::TextField* distanceText_ = nullptr;
+    engine::TextField* coinsText_ = nullptr;
+    engine::TextField* scoreText_ = nullptr;
+    engine::TextField* bestScoreText_ = nullptr;
+    engine::TextField* totalScoreText_ = nullptr;
+    engine::TextField* creditsText_ = nullptr;
+    engine::TextField* comeBackText_ = nullptr;
+    engine::TextField* dailyBonusText_ = nullptr;
+    engine::Image* missionBadge_ = nullptr;
+    std::array<DaySlot, 5> slots_{};
+    engine::Button* mainButton_ = nullptr;
+    engine::Button* playAgainButton_ = nullptr;
+    engine::Button* leadboardButton_ = nullptr;
+    engine::Button* storeButton_ = nullptr;
+    engine::Button* storeButtonNew_ = nullptr;
+    engine::Button* rateMeButton_ = nullptr;
 };
 
 } // namespace game

@@ -19,7 +19,8 @@ struct Result {
 
 // Runs the real executable headless, with nothing listening for its posts.
 Result runGame(const std::string& args) {
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + BINARY + " " + args + " 2>&1";
+    const std::string command =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + BINARY + " " + args + " 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -63,8 +64,8 @@ class Executable : public ::testing::Test {
 protected:
     support::TempDirectory dir;
     std::string common() const {
-        return "--headless --seed 5 --start-time 2026-03-01T10:00:00 --data-dir " + (dir.path() / "data").string() +
-               " --settings " + (dir.path() / "settings.json").string();
+        return "--headless --seed 5 --start-time 2026-03-01T10:00:00 --data-dir " +
+               (dir.path() / "data").string() + " --settings " + (dir.path() / "settings.json").string();
     }
     void SetUp() override {
         write(dir.path() / "settings.json",
@@ -91,8 +92,8 @@ TEST_F(Executable, ScreenshotsShowTheSplashThePreloaderAndTheMenu) {
 TEST_F(Executable, TheSameSeedAndScriptGiveTheSameFrames) {
     for (const char* name : {"one", "two"}) {
         std::filesystem::remove_all(dir.path() / "data");
-        write(dir.path() / "script.txt", "3100 screenshot " + (dir.path() / (std::string(name) + ".png")).string() +
-                                             "\n3200 quit\n");
+        write(dir.path() / "script.txt",
+              "3100 screenshot " + (dir.path() / (std::string(name) + ".png")).string() + "\n3200 quit\n");
         ASSERT_EQ(runGame(common() + " --script " + (dir.path() / "script.txt").string()).code, 0);
     }
     EXPECT_EQ(readBytes(dir.path() / "one.png"), readBytes(dir.path() / "two.png"));
@@ -108,7 +109,8 @@ TEST_F(Executable, BadInputStopsBeforeAnythingStarts) {
     write(dir.path() / "settings.json", R"({"URL_WORK": 5})");
     run = runGame(common() + " --exit-after 10");
     EXPECT_EQ(run.code, 2);
-    EXPECT_NE(run.output.find("settings.json: \"URL_WORK\" must be a string"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("settings.json: \"URL_WORK\" must be a string"), std::string::npos)
+        << run.output;
 
     write(dir.path() / "settings.json", R"({"colour": "red"})");
     run = runGame(common() + " --exit-after 10");

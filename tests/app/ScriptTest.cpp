@@ -1,5 +1,5 @@
-#include "app/Options.h"
 #include "app/Script.h"
+#include "app/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ TEST(Options, StartTimeAndSizeAreCheckedBeforeAnythingStarts) {
     };
     for (const auto& c : cases) {
         app::Options options;
-        EXPECT_EQ(app::parseOptions(static_cast<int>(c.args.size()), c.args.data(), options), c.code) << c.args[1];
+        EXPECT_EQ(app::parseOptions(static_cast<int>(c.args.size()), c.args.data(), options), c.code)
+            << c.args[1];
     }
     app::Options options;
     const char* args[] = {"brackwell", "--size", "1280x800", "--seed", "9"};

@@ -11,6 +11,29 @@
 
 namespace support {
 
+namespace {
+
+// The real client, with a note of every post handed to it.
+class WatchedHttpClient final : public platform::HttpClient {
+public:
+    WatchedHttpClient(std::unique_ptr<platform::HttpClient> real,
+                      std::shared_ptr<std::vector<GameHarness::SentPost>> sent)
+        : real_(std::move(real)), sent_(std::move(sent)) {}
+    void postForm(const std::string& url, const platform::FormFields& fields,
+                  std::function<void(const platform::HttpResult&)> onEnd) override {
+        sent_->push_back({url, fields});
+        real_->postForm(url, fields, std::move(onEnd));
+    }
+    void poll() override { real_->poll(); }
+    [[nodiscard]] std::size_t inFlight() const override { return real_->inFlight(); }
+
+private:
+    std::unique_ptr<platform::HttpClient> real_;
+    std::shared_ptr<std::vector<GameHarness::SentPost>> sent_;
+};
+
+} // namespace
+
 GameHarness::GameHarness() : GameHarness(Config{}) {}
 
 GameHarness::GameHarness(Config config) : config_(std::move(config)) {
@@ -43,6 +66,9 @@ GameHarness::GameHarness(Config config) : config_(std::move(config)) {
     options.frameMs = config_.frameMs;
     options.startTimeMs = config_.startTimeMs.value_or(platform::fromLocalTime(2026, 5, 15, 12, 0, 0));
     session_ = std::make_unique<app::Session>(options);
+    session_->wrapHttp = [sent = sent_](std::unique_ptr<platform::HttpClient> real) {
+        return std::make_unique<WatchedHttpClient>(std::move(real), sent);
+    };
     if (!session_->start()) {
         ADD_FAILURE() << "the game did not start: " << session_->error();
     }
@@ -104,6 +130,21 @@ std::vector<std::string> GameHarness::reportEvents() {
     }
     for (const auto& post : server_->posts()) {
         if (post.path.find("saveReport.php") == std::string::npos) {
+            continue;
+        }
+        for (const auto& [name, value] : post.fields) {
+            if (name == "event") {
+                events.push_back(value);
+            }
+        }
+    }
+    return events;
+}
+
+std::vector<std::string> GameHarness::sentReportEvents() const {
+    std::vector<std::string> events;
+    for (const auto& post : *sent_) {
+        if (post.url.find("saveReport.php") == std::string::npos) {
             continue;
         }
         for (const auto& [name, value] : post.fields) {

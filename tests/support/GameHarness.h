@@ -59,6 +59,14 @@ public:
     // The texts of the report posts the server received, in arrival order (after waiting briefly for the
     // ones still in flight).
     [[nodiscard]] std::vector<std::string> reportEvents();
+    // Every post the game sent, in the order it sent them (the server may see another order).
+    struct SentPost {
+        std::string url;
+        platform::FormFields fields;
+    };
+    [[nodiscard]] const std::vector<SentPost>& sentPosts() const { return *sent_; }
+    // The event texts of the reports sent, in sending order.
+    [[nodiscard]] std::vector<std::string> sentReportEvents() const;
     // The analytics event names written so far.
     [[nodiscard]] std::vector<std::string> analyticsEvents() const;
 
@@ -71,6 +79,7 @@ private:
     std::unique_ptr<TempDirectory> temp_;
     std::filesystem::path dataDir_;
     std::unique_ptr<RecordingServer> server_;
+    std::shared_ptr<std::vector<SentPost>> sent_ = std::make_shared<std::vector<SentPost>>();
     std::unique_ptr<app::Session> session_;
 };
 

@@ -18,7 +18,8 @@ namespace {
 // Every literal texture name the game's sources ask the asset manager for.
 std::set<std::string> namesInSources(const std::regex& call) {
     std::set<std::string> names;
-    const std::filesystem::path root = std::filesystem::path(BRACKWELL_SOURCE_DATA_DIR).parent_path() / "game";
+    const std::filesystem::path root =
+        std::filesystem::path(BRACKWELL_SOURCE_DATA_DIR).parent_path() / "game";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") {
             continue;
@@ -55,10 +56,10 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
     for (const auto& event : game::GameConstants::EVENTS) {
         names.insert(event.texture);
     }
-    const std::set<std::string> separateImages = {"BgWelcome", "BgLayer0", "BgLayer1", "BgLayer2", "BgLayer3",
-                                                  "BgLayer4",  "BgLayer5", "BgPreloader", "luce", "titleWordLeft",
-                                                  "titleWordRight", "titleHero", "bgPreloaderStella",
-                                                  "tollerbyButton", "ParticleTexture"};
+    const std::set<std::string> separateImages = {
+        "BgWelcome",      "BgLayer0",  "BgLayer1",          "BgLayer2",       "BgLayer3",
+        "BgLayer4",       "BgLayer5",  "BgPreloader",       "luce",           "titleWordLeft",
+        "titleWordRight", "titleHero", "bgPreloaderStella", "tollerbyButton", "ParticleTexture"};
     for (const auto& name : names) {
         if (separateImages.count(name) == 0) {
             EXPECT_NE(assets().getTexture(name), nullptr) << name;

@@ -1,10 +1,10 @@
+#include "game/screens/Preloader.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
 #include "engine/Stage.h"
 #include "engine/ui/ProgressBar.h"
 #include "game/Game.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/Preloader.h"
 #include "game/screens/Welcome.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -24,11 +24,12 @@ protected:
     void SetUp() override {
         harness.frames(2);
         start = harness.session().nowMs() - harness.session().options().frameMs;
-        harness.session().game()->addEventListener(game::NavigationEvent::CHANGE_SCREEN, [this](engine::Event& e) {
-            if (static_cast<game::NavigationEvent&>(e).params.id == "welcome") {
-                ++welcomes;
-            }
-        });
+        harness.session().game()->addEventListener(
+            game::NavigationEvent::CHANGE_SCREEN, [this](engine::Event& e) {
+                if (static_cast<game::NavigationEvent&>(e).params.id == "welcome") {
+                    ++welcomes;
+                }
+            });
     }
     game::Preloader& preloader() { return *harness.session().game()->screenPreloader(); }
     double start = 0;

@@ -76,8 +76,15 @@ TEST(StartUp, VersionComesFromTheDescriptorsOwnNamespace) {
 TEST(StartUp, LaunchReportsComeInStartUpOrderWithOneIdentity) {
     support::GameHarness harness;
     harness.bootToMenu();
-    const auto events = harness.reportEvents();
+    const auto events = harness.sentReportEvents();
     ASSERT_GE(events.size(), 4u);
+    // The server may see them in another order, but it sees each of them.
+    const auto arrived = harness.reportEvents();
+    for (const auto& event : events) {
+        EXPECT_EQ(std::count(arrived.begin(), arrived.end(), event),
+                  std::count(events.begin(), events.end(), event))
+            << event;
+    }
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 4),
               (std::vector<std::string>{"START SESSION", "INIT_GAMEOVER", "INIT_WELCOME", "INIT_PRELOADER"}));
     EXPECT_EQ(std::count(events.begin(), events.end(), "START SESSION"), 1);

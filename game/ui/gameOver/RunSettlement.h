@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+
+namespace game {
+
+class RunRecords;
+
+// What a finished run leaves behind: its run record with the running totals and the credit balance, the
+// five-day diamond streak, the daily diamond bonus and the score post. The record and the credit update
+// commit together, so a run is stored whole or not at all, and it is posted only once it is stored.
+class RunSettlement {
+public:
+    static constexpr int DAILY_MISSION_DIAMONDS = 10;
+    static constexpr int MAX_STREAK = 4;
+
+    // The days of the streak and today, oldest first, then zeros: element consecutiveDays is today's count.
+    struct Streak {
+        std::array<int, 5> diamondNumberOfLast5Days{};
+        int consecutiveDays = 0;
+        int todayDiamondNumber = 0;
+    };
+
+    struct Result {
+        int bestScore = 0;
+        int totalScore = 0;
+        int credit = 0;      // the daily bonus this game over paid, 0 when none
+        int totalCredit = 0; // the balance after it
+        bool dailyBonusPaid = false;
+    };
+
+    // Reads the streak from the run records and publishes today's count to TODAY_DIAMOND_NUMBER.
+    int calculateDiamondNumberOfLast5DaysLocalDB();
+
+    // Settles a run of `score` points (distance plus coins) that collected `diamondNumber` diamonds, pays the
+    // daily bonus when the run completed the day's mission, and posts the run to the score server.
+    Result settle(int score, int diamondNumber);
+
+    [[nodiscard]] const Streak& streak() const { return streak_; }
+
+private:
+    static Streak readStreak(RunRecords& records);
+    void publish(const Streak& streak);
+
+    Streak streak_;
+};
+
+} // namespace game

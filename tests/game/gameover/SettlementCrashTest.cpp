@@ -1,0 +1,103 @@
+#include "tests/game/score/ScoreDbFixture.h"
+
+#include "game/ui/gameOver/RunSettlement.h"
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace game::test {
+namespace {
+
+constexpr int KILLS = 200;
+constexpr int BONUS = GameConstants::DAYLY_BONUS_UNIT; // no earlier day: every run pays the first step
+
+// Settles runs until it is killed. Each run completes the day's mission, so each game over writes a record
+// and then raises its credit by the bonus: a run cut between the two would show as a record without it.
+[[noreturn]] void settleForever(int readyFd) {
+    try {
+        for (int i = 0;; ++i) {
+            GameConstants::FIRST_TODAY_MISSION = true;
+            GameConstants::FIRST_TODAY_MISSION_1 = true;
+            RunSettlement().settle(1 + i % 97, 10);
+            if (i == 0) {
+                const char ready = 'r';
+                (void)!write(readyFd, &ready, 1);
+            }
+        }
+    } catch (...) {
+        _exit(3);
+    }
+}
+
+class SettlementCrash : public ScoreDbFixture {
+protected:
+    void SetUp() override {
+        ScoreDbFixture::SetUp();
+        launch();
+    }
+
+    // Every record follows from the one before it by its own score and one bonus.
+    ::testing::AssertionResult everyRunIsWhole() const {
+        // Read-write: the first connection after a crash rolls a hot journal back.
+        SQLite::Database db(dbFile(), SQLite::OPEN_READWRITE);
+        const std::string integrity = db.execAndGet("PRAGMA integrity_check").getString();
+        if (integrity != "ok") {
+            return ::testing::AssertionFailure() << "integrity_check: " << integrity;
+        }
+        SQLite::Statement query(
+            db, "SELECT id, scoreValue, totalScore, credit FROM scoresPartialData ORDER BY id");
+        std::int64_t total = 0;
+        std::int64_t credit = 0;
+        while (query.executeStep()) {
+            const std::int64_t score = query.getColumn(1).getInt64();
+            total += score;
+            credit += score + BONUS;
+            if (query.getColumn(2).getInt64() != total || query.getColumn(3).getInt64() != credit) {
+                return ::testing::AssertionFailure()
+                       << "record " << query.getColumn(0).getInt64() << " holds totalScore "
+                       << query.getColumn(2).getInt64() << " and credit " << query.getColumn(3).getInt64()
+                       << ", the runs before it make " << total << " and " << credit;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
+    std::mt19937 random(20260615);
+    std::uniform_int_distribution<int> delayUs(0, 15000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(55);
+    int killedMidway = 0;
+    for (int round = 0; round < KILLS; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            settleForever(ready[1]);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the settling process died before its first run";
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        killedMidway += std::filesystem::exists(dbFile().string() + "-journal") ? 1 : 0;
+
+        ASSERT_TRUE(everyRunIsWhole()) << "after kill " << round + 1;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "after kill " << round + 1;
+    }
+    // The kills must have caught settlements in their middle, or the test proves nothing.
+    EXPECT_GT(killedMidway, KILLS / 10) << killedMidway;
+}
+
+} // namespace
+} // namespace game::test
