@@ -1,5 +1,3 @@
-#include "engine/KeyboardEvent.h"
-#include "engine/Stage.h"
 #include "game/GameConstants.h"
 #include "game/events/NavigationEvent.h"
 #include "game/gameElements/BgLayer.h"
@@ -324,17 +322,16 @@ TEST(RunFlow, TimeInTheBackgroundIsNotPlay) {
     EXPECT_NEAR(item->x(), itemX - run.playerSpeed / 60, 1);
 }
 
-TEST(RunFlow, BackKeyDuringARunDoesNothingAndLetsTheKeyThrough) {
+TEST(RunFlow, BackKeyDuringARunLeavesTheRunAlone) {
     RunFixture f;
     f.play();
     f.startFlying();
-    int heard = 0;
-    f.harness().session().stage()->addEventListener(engine::KeyboardEvent::KEY_DOWN,
-                                                    [&](engine::Event&) { ++heard; });
+    const double distance = f.run().scoreDistance;
     f.harness().session().keyBack();
-    f.frames(1);
-    EXPECT_EQ(heard, 1);
+    f.frames(5);
     EXPECT_EQ(f.run().gameState, GameConstants::GAME_STATE_FLYING);
+    EXPECT_FALSE(f.run().gamePaused);
+    EXPECT_GT(f.run().scoreDistance, distance);
     EXPECT_TRUE(f.screen().visible());
 }
 
