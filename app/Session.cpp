@@ -665,7 +665,21 @@ engine::DisplayObject* Session::findByTexture(const std::string& textureName) co
     if (stage() == nullptr) {
         return nullptr;
     }
-    return const_cast<engine::DisplayObject*>(findTopmost(*stage(), textureName));
+    const auto* found = findTopmost(*stage(), textureName);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    // Drawn but covered (a screen kept under an opaque one) is not on screen for the player: a tap at its
+    // centre must reach it or the button it is the face of.
+    const engine::Rectangle bounds = found->getBounds(nullptr);
+    const engine::DisplayObject* hit =
+        stage()->hitTestStage(engine::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
+    for (const engine::DisplayObject* o = found; o != nullptr && o != stage(); o = o->parent()) {
+        if (o == hit) {
+            return const_cast<engine::DisplayObject*>(found);
+        }
+    }
+    return nullptr;
 }
 
 bool Session::press(const std::string& textureName) {
