@@ -57,4 +57,17 @@ inline double longestFrameMs(support::GameHarness& harness, int count) {
     return longest;
 }
 
+// From the main menu, plays one run to its game-over panel as a player who never steers; false when the
+// panel never shows (the frames still run, so the game had its chance to fail).
+inline bool playOneRun(support::GameHarness& harness) {
+    if (!harness.press("welcome_playButton")) {
+        return false;
+    }
+    harness.frames(30);
+    if (!harness.press("startButton")) {
+        return false;
+    }
+    return harness.runUntil([&] { return harness.isShown("gameOver_playAgainButton"); }, 3000);
+}
+
 } // namespace reliability

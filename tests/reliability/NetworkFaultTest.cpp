@@ -53,6 +53,9 @@ TEST_P(NetworkFault, NoFrameWaitsNothingCrashesAndYesStillQuits) {
         EXPECT_GE(harness.server().postCount(), 4u) << "the reports were tried";
     }
 
+    // A whole run, whose game over posts the score into the same fault.
+    EXPECT_TRUE(reliability::playOneRun(harness));
+
     game::GameConstants::exitGame = true;
     game::sendReport("onYesExitGameButtonClick");
     const auto start = Clock::now();

@@ -53,15 +53,18 @@ protected:
         c.withServer = false;
         return c;
     }
-    // Launches, plays to the menu and a little past it; answers the longest frame after the start-up.
+    // Launches, goes to the menu and plays one run; answers the longest frame after the start-up. Whether the
+    // run reached its game-over panel lands in `runEnded`.
     double launchAndPlay() {
         GameHarness harness(config());
         harness.bootToMenu();
         const double longest = reliability::longestFrameMs(harness, 120);
+        runEnded = reliability::playOneRun(harness);
         EXPECT_FALSE(harness.session().quitRequested());
         EXPECT_GT(harness.session().framesRun(), 250);
         return longest;
     }
+    bool runEnded = false;
 };
 
 TEST_F(StorageFault, DamagedDatabasesAreMovedAsideAndTheGamePlaysOnANewOne) {
@@ -95,6 +98,8 @@ TEST_F(StorageFault, DamagedDatabasesAreMovedAsideAndTheGamePlaysOnANewOne) {
 
         EXPECT_TRUE(log.contains("is damaged")) << log.text();
         EXPECT_EQ(integrity(db()), "ok");
+        EXPECT_TRUE(runEnded);
+        EXPECT_EQ(runRecords(db()), 1) << "the new database holds the run just played";
         bool kept = false;
         for (const auto& entry : std::filesystem::directory_iterator(dir())) {
             kept = kept || (entry.path().filename().string().rfind("brackwell.damaged-", 0) == 0 &&
@@ -125,9 +130,9 @@ TEST_F(StorageFault, ForeignValuesAndMissingTablesDoNotStopTheGame) {
         EXPECT_LT(launchAndPlay(), 100.0);
 
         EXPECT_EQ(integrity(db()), "ok");
-        if (std::string(edit) != "DROP TABLE scoresPartialData") {
-            EXPECT_EQ(runRecords(db()), 1) << "the stored run is still there";
-        }
+        EXPECT_TRUE(runEnded);
+        // The stored run is still there beside the one just played (a dropped table comes back empty).
+        EXPECT_EQ(runRecords(db()), std::string(edit) == "DROP TABLE scoresPartialData" ? 1 : 2);
         EXPECT_FALSE(log.contains("moved aside")) << "a readable database is never replaced";
     }
 }
@@ -311,7 +316,7 @@ TEST_F(StorageFault, ABrokenOlderStoreIsLoggedAndKeptAsItWas) {
         EXPECT_LT(launchAndPlay(), 100.0);
 
         EXPECT_TRUE(log.contains(c.logged)) << log.text().substr(0, 2000);
-        EXPECT_EQ(runRecords(db()), c.copied);
+        EXPECT_EQ(runRecords(db()), c.copied + 1) << "what was copied, and the run just played";
         if (c.copied == 0) {
             EXPECT_EQ(platform::readFile(store), c.content) << "what could not be read is kept";
         }
