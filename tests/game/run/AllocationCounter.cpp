@@ -9,6 +9,13 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<std::size_t> allocations{0};
 
+} // namespace
+
+// AddressSanitizer brings its own operator new, and memory from it must go back to it: the counter's
+// replacements are left out of such builds, where available() says so.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
 void* allocate(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
@@ -68,6 +75,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace runtest {
 
@@ -78,6 +86,14 @@ AllocationCounter::AllocationCounter() {
 
 AllocationCounter::~AllocationCounter() {
     counting.store(false);
+}
+
+bool AllocationCounter::available() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    return true;
+#endif
 }
 
 std::size_t AllocationCounter::count() const {

@@ -13,6 +13,8 @@ public:
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
     [[nodiscard]] std::size_t count() const;
+    // False in builds whose allocator cannot be replaced (AddressSanitizer's).
+    [[nodiscard]] static bool available();
 };
 
 } // namespace runtest

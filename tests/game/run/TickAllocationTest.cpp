@@ -8,6 +8,9 @@
 namespace {
 
 TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
+    if (!runtest::AllocationCounter::available()) {
+        GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
+    }
     runtest::RunFixture f;
     f.play();
     f.startFlying();
