@@ -14,11 +14,17 @@ DisplayFramework::~DisplayFramework() {
 }
 
 void DisplayFramework::start() {
-    started_ = true;
+    if (!started_) {
+        started_ = true;
+        stage_.dispatchEventWith(ACTIVATE);
+    }
 }
 
 void DisplayFramework::stop() {
-    started_ = false;
+    if (started_) {
+        started_ = false;
+        stage_.dispatchEventWith(DEACTIVATE);
+    }
 }
 
 void DisplayFramework::advanceTime(double seconds) {

@@ -1,19 +1,589 @@
 #include "game/screens/InGame.h"
 
 #include "engine/AssetManager.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/KeyboardEvent.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/Stage.h"
+#include "engine/Touch.h"
+#include "engine/TouchEvent.h"
+#include "engine/Tween.h"
+#include "game/Assets.h"
+#include "game/DisplayFramework.h"
+#include "game/GameConstants.h"
+#include "game/Reports.h"
+#include "game/Sounds.h"
+#include "game/events/NavigationEvent.h"
+#include "game/gameElements/GameBackground.h"
+#include "game/gameElements/Hero.h"
+#include "game/score/RunRecords.h"
+#include "game/screens/inGame/ConsumablesPanel.h"
+#include "game/screens/inGame/FoodItemSteps.h"
+#include "game/screens/inGame/HeroSteering.h"
+#include "game/screens/inGame/ObstacleSteps.h"
+#include "game/screens/inGame/ParticleSteps.h"
 #include "game/ui/GameOverContainer.h"
+#include "game/ui/HUD.h"
+#include "game/ui/PauseButton.h"
+#include "platform/Accelerometer.h"
+#include "platform/Clock.h"
+
+#include <cmath>
 
 namespace game {
 
-InGame::InGame(engine::AssetManager& assets) : assets_(assets) {
-    setVisible(false);
-    gameOver_ = addChild(std::make_unique<GameOverContainer>(assets_));
+namespace {
+
+constexpr double TILT_FACTOR = 105;
+constexpr double FALL_TURN_DEGREES = -30;
+constexpr double FAST_FLIGHT = GameConstants::HERO_MIN_SPEED + 100;
+constexpr int NO_CONSUMABLE = 100;
+constexpr int DAILY_DIAMONDS = 10;
+
+int roundHalfUp(double value) {
+    return static_cast<int>(std::floor(value + 0.5));
 }
 
-InGame::~InGame() = default;
+platform::Accelerometer* accelerometer() {
+    platform::Accelerometer* accel = platform::services().accelerometer;
+    return accel != nullptr && accel->isSupported() ? accel : nullptr;
+}
+
+} // namespace
+
+InGame::InGame(engine::AssetManager& assets)
+    : assets_(assets), deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
+    isHardwareRendering_ = hardwareOverride_.value_or(engine::Renderer::current() != nullptr &&
+                                                      engine::Renderer::current()->isHardwareAccelerated());
+    accelListener_ = [this](double ax, double ay, double az) {
+        onAccelUpdate(ax, ay, az);
+    };
+    setVisible(false);
+    addEventListener(engine::Event::ADDED_TO_STAGE, this, &InGame::onAddedToStage);
+}
+
+InGame::~InGame() {
+    if (tiltSubscribed_) {
+        if (platform::Accelerometer* accel = accelerometer()) {
+            accel->setListener({});
+        }
+    }
+}
+
+void InGame::onAddedToStage(engine::Event&) {
+    removeEventListener(engine::Event::ADDED_TO_STAGE, this, &InGame::onAddedToStage);
+    engine::Stage& stage = *this->stage();
+    run_.W = GameConstants::fullScreenWidth > 0 ? GameConstants::fullScreenWidth : stage.stageWidth();
+    run_.H = stage.stageHeight();
+    stage.addEventListener(DisplayFramework::ACTIVATE, this, &InGame::onStageActivate);
+    stage.addEventListener(DisplayFramework::DEACTIVATE, this, &InGame::onStageDeactivate);
+
+    background_ = addChild(std::make_unique<GameBackground>());
+    if (isHardwareRendering_) {
+        for (auto [pex, slot] : {std::pair{ParticleAssets::ParticleCoffeeXML(), &particleCoffee_},
+                                 std::pair{ParticleAssets::ParticleMushroomXML(), &particleMushroom_}}) {
+            auto system = std::make_unique<engine::ParticleSystem>(pex, ParticleAssets::ParticleTexture());
+            *slot = addChild(std::move(system));
+            stage.juggler().add(*slot);
+        }
+    }
+    replaceHero();
+
+    auto pause = std::make_unique<PauseButton>(assets_);
+    pause->setScaleX(GameConstants::SCALE_X);
+    pause->setScaleY(GameConstants::SCALE_Y);
+    pause->setPosition(2 * pause->width(), pause->height() / 2);
+    pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
+    pauseButton_ = addChild(std::move(pause));
+
+    constexpr std::array<std::pair<const char*, const char*>, 3> HEADER = {
+        {{"item6PowAct", "item6PowDeAct"}, {"item7PowAct", "item7PowDeAct"}, {"coinPowAct", "coinPowDeAct"}}};
+    double spotX = pauseButton_->x() + pauseButton_->width() + 10;
+    for (std::size_t i = 0; i < HEADER.size(); ++i) {
+        double spotWidth = 0;
+        for (auto [name, slot] :
+             {std::pair{HEADER[i].first, &headerActive_}, std::pair{HEADER[i].second, &headerInactive_}}) {
+            auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
+            image->setScaleX(GameConstants::SCALE_X);
+            image->setScaleY(GameConstants::SCALE_Y);
+            image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
+            spotWidth = image->width();
+            (*slot)[i] = addChild(std::move(image));
+        }
+        spotX += spotWidth + 10;
+    }
+    hideConsumablesHeader();
+
+    items_ = std::make_unique<FoodItemSteps>(*this);
+    obstacles_ = std::make_unique<ObstacleSteps>(*this);
+    particles_ = std::make_unique<ParticleSteps>(*this);
+
+    hud_ = addChild(std::make_unique<HUD>(assets_));
+    auto gameOver = std::make_unique<GameOverContainer>(assets_);
+    gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
+    gameOver_ = addChild(std::move(gameOver));
+}
+
+engine::Image* InGame::headerIcon(int index, bool active) const {
+    return (active ? headerActive_ : headerInactive_).at(static_cast<std::size_t>(index));
+}
+
+// ---- Preparing and starting a run ----
 
 void InGame::initialize() {
+    engine::Stage& stage = *this->stage();
+    stage.addEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
+
+    Sounds::stopAll();
+    gameOver_->setVisible(false);
+    removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::calculateElapsed);
+    removeEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
+    removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
+    // A run left without its end (the menu reached during flight) must not keep steering the next hero.
+    stopTilt();
+
     setVisible(true);
+    addEventListener(engine::Event::ENTER_FRAME, this, &InGame::calculateElapsed);
+    // The sky scrolls after this frame's tick, by the speed the tick has just set.
+    background_->scrollAfterEarlierHandlers();
+
+    Sounds::sndBgGame.play(999);
+
+    run_.gameArea = {0, 100, run_.W - static_cast<int>(run_.W * 0.4), run_.H - 250};
+
+    run_.lives = GameConstants::HERO_LIVES;
+    GameConstants::heroEffectiveLives = GameConstants::HERO_LIVES;
+    run_.hitObstacle = 0;
+    run_.cameraShake = 0;
+    run_.playerSpeed = 0;
+    run_.scoreItems = 0;
+    run_.scoreDistance = 0;
+    run_.diamondItems = 0;
+    items_->resetPattern();
+    run_.coffee = 0;
+    run_.mushroom = 0;
+    run_.gameState = GameConstants::GAME_STATE_IDLE;
+
+    Hero* hero = replaceHero();
+    hero->setPosition(-run_.W, run_.H / 2);
+    hero->setState(GameConstants::HERO_STATE_IDLE);
+    run_.touchX = hero->x();
+    run_.touchY = hero->y();
+
+    hud_->setFoodScore(0);
+    hud_->setDistance(0);
+    hud_->setLives(GameConstants::HERO_LIVES);
+    hud_->setDiamondScore(GameConstants::TODAY_DIAMOND_NUMBER);
+
+    run_.gamePaused = false;
+    background_->setGamePaused(false);
+    background_->setSpeed(0);
+    background_->setState(0);
+
+    pauseButton_->setVisible(false);
+
+    showConsumables();
+}
+
+Hero* InGame::replaceHero() {
+    if (hero_ != nullptr) {
+        removeChild(hero_);
+    }
+    hero_ = addChild(std::make_unique<Hero>(assets_));
+    return hero_;
+}
+
+void InGame::showRunDisplay() {
+    consumablesContainer_->startButton()->setVisible(false);
+    consumablesContainer_->setVisible(false);
+    hud_->setVisible(true);
+    pauseButton_->setVisible(true);
+    run_.firTimeAccelerometer = true;
+}
+
+void InGame::onStartButtonClick(engine::Event&) {
+    showRunDisplay();
+    sendReport("START_BUTTON");
+    logAnalytics("User START_BUTTON");
+    Hero* hero = replaceHero();
+    hero->setPosition(-hero->width(), run_.H / 2);
+    hero->setState(GameConstants::HERO_STATE_IDLE);
+    launchHero();
+}
+
+void InGame::startGame() {
+    checkConsumables();
+    showRunDisplay();
+    sendReport("START_GAME");
+    logAnalytics("START_GAME");
+    run_.gameState = GameConstants::GAME_STATE_IDLE;
+    Hero* hero = replaceHero();
+    hero->setPosition(-hero->width(), run_.H / 2);
+    hero->setState(GameConstants::HERO_STATE_IDLE);
+    launchHero();
+}
+
+void InGame::launchHero() {
+    run_.playerSpeed = 0;
+    addEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
+    addEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
+}
+
+// ---- The consumables panel ----
+
+void InGame::showConsumables() {
+    hud_->setVisible(false);
+    hideConsumablesHeader();
+    getCreditLocalDB();
+
+    for (ConsumableRow& row : GameConstants::CONSUMABLES) {
+        row.attivato = 0;
+    }
+
+    hero_->setVisible(false);
+    if (consumablesContainer_ != nullptr) {
+        removeChild(consumablesContainer_);
+        consumablesContainer_ = nullptr;
+    }
+    closedPanel_.reset();
+    auto panel = std::make_unique<ConsumablesPanel>(assets_, credit_);
+    panel->setScale(GameConstants::SCALE_X);
+    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * GameConstants::SCALE_X) / 2,
+                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * GameConstants::SCALE_Y) / 2);
+    consumablesContainer_ = addChild(std::move(panel));
+
+    for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
+        const ConsumableRow& row = GameConstants::CONSUMABLES[static_cast<std::size_t>(i)];
+        consumablesContainer_->setLook(i, row.attivato == 1      ? ConsumablesPanel::Look::ACTIVE
+                                          : credit_ >= row.price ? ConsumablesPanel::Look::ENABLED
+                                                                 : ConsumablesPanel::Look::DISABLED);
+    }
+    using Handler = void (InGame::*)(engine::Event&);
+    constexpr std::array<Handler, ConsumablesPanel::ROWS> ACTIVATE = {
+        &InGame::onActivateVelocityBtnClick, &InGame::onActivateActractorBtnClick,
+        &InGame::onActivateCoinBtnClick, &InGame::onActivateLive1PlusBtnClick,
+        &InGame::onActivateLive2PlusBtnClick};
+    for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
+        consumablesContainer_->activateButton(i)->addEventListener(engine::Event::TRIGGERED, this,
+                                                                   ACTIVATE[static_cast<std::size_t>(i)]);
+    }
+    consumablesContainer_->startButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                                           &InGame::onStartButtonClick);
+    consumablesContainer_->backButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                                          &InGame::onConsumableBackBtnClick);
+}
+
+void InGame::activateConsumable(int index, const char* report, const char* analytics) {
+    const ConsumableRow& row = GameConstants::CONSUMABLES[static_cast<std::size_t>(index)];
+    credit_ -= row.price;
+    updateOnlyCreditLocalDB(credit_);
+    if (index == 3 || index == 4) {
+        GameConstants::heroEffectiveLives = GameConstants::HERO_LIVES + row.amount;
+    }
+    setConsumableActive(index);
+    consumablesContainer_->setLook(index, ConsumablesPanel::Look::ACTIVE);
+    consumablesContainer_->setCredit(credit_);
+    if (report != nullptr) {
+        sendReport(report);
+    }
+    logAnalytics(analytics);
+    startGame();
+}
+
+void InGame::onActivateVelocityBtnClick(engine::Event&) {
+    activateConsumable(0, nullptr, "User ActivateVelocityBtnClick");
+}
+
+void InGame::onActivateActractorBtnClick(engine::Event&) {
+    activateConsumable(1, "ActivateActractorBtnClick da InGame", "User ActivateActractorBtnClick da InGame");
+}
+
+void InGame::onActivateCoinBtnClick(engine::Event&) {
+    activateConsumable(2, "ActivateCoinBtnClick da InGame", "User ActivateCoinBtnClick da InGame");
+}
+
+void InGame::onActivateLive1PlusBtnClick(engine::Event&) {
+    activateConsumable(3, "ActivateLive1PlusBtnClick da InGame", "User ActivateLive1PlusBtnClick da InGame");
+}
+
+void InGame::onActivateLive2PlusBtnClick(engine::Event&) {
+    activateConsumable(4, "ActivateLive2PlusBtnClick da InGame", "User ActivateLive2PlusBtnClick da InGame");
+}
+
+void InGame::onConsumableBackBtnClick(engine::Event&) {
+    Sounds::sndCoffee.play();
+    consumablesContainer_->setVisible(false);
+    closedPanel_ = removeChild(consumablesContainer_);
+    consumablesContainer_ = nullptr;
+    sendReport("ConsumableBackBtnClick da InGame");
+    logAnalytics("User onConsumableBackBtnClick da InGameda");
+    navigate(*this, "welcome");
+}
+
+void InGame::setConsumableActive(int index) {
+    for (int i = 0; i < static_cast<int>(GameConstants::CONSUMABLES.size()); ++i) {
+        GameConstants::CONSUMABLES[static_cast<std::size_t>(i)].attivato = i == index ? 1 : 0;
+    }
+}
+
+void InGame::checkConsumables() {
+    for (std::size_t i = 0; i < headerActive_.size(); ++i) {
+        const bool active = GameConstants::CONSUMABLES[i].attivato == 1;
+        headerActive_[i]->setVisible(active);
+        headerInactive_[i]->setVisible(!active);
+    }
+}
+
+void InGame::hideConsumablesHeader() {
+    for (std::size_t i = 0; i < headerActive_.size(); ++i) {
+        headerActive_[i]->setVisible(false);
+        headerInactive_[i]->setVisible(false);
+    }
+}
+
+void InGame::getCreditLocalDB() {
+    if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
+        credit_ = *balance;
+    }
+}
+
+int InGame::getTotalCreditLocalDB() {
+    return RunRecords().getTotalCreditLocalDB();
+}
+
+void InGame::updateOnlyCreditLocalDB(int credit) {
+    RunRecords().updateOnlyCreditLocalDB(credit);
+}
+
+// ---- The frame ----
+
+void InGame::calculateElapsed(engine::Event&) {
+    run_.timePrevious = run_.timeCurrent;
+    run_.timeCurrent = platform::services().clock->getTimer();
+    // The very first step has nothing to measure from.
+    run_.elapsed = std::isnan(run_.timePrevious) ? 0 : (run_.timeCurrent - run_.timePrevious) * 0.001;
+}
+
+void InGame::onStageDeactivate(engine::Event&) {
+    deactivatedAt_ = platform::services().clock->getTimer();
+}
+
+void InGame::onStageActivate(engine::Event&) {
+    // The time in the background is not play: the step after the return measures as if the application had
+    // never left, one ordinary frame.
+    if (!std::isnan(deactivatedAt_)) {
+        run_.timeCurrent += platform::services().clock->getTimer() - deactivatedAt_;
+    }
+    deactivatedAt_ = std::numeric_limits<double>::quiet_NaN();
+}
+
+void InGame::onGameTick(engine::Event&) {
+    run_.lives = GameConstants::heroEffectiveLives;
+    hud_->setLives(run_.lives);
+    if (run_.gamePaused) {
+        return;
+    }
+    if (isHardwareRendering_) {
+        const double x = hero_->x() + hero_->width() * 0.25;
+        for (engine::ParticleSystem* trail : {particleCoffee_, particleMushroom_}) {
+            trail->setEmitterX(x);
+            trail->setEmitterY(hero_->y());
+        }
+    }
+    checkConsumables();
+    switch (run_.gameState) {
+    case GameConstants::GAME_STATE_IDLE:
+        idleStep();
+        break;
+    case GameConstants::GAME_STATE_FLYING:
+        flyingStep();
+        break;
+    case GameConstants::GAME_STATE_OVER:
+        overStep();
+        break;
+    default:
+        break;
+    }
+}
+
+void InGame::idleStep() {
+    Hero& hero = *hero_;
+    if (hero.x() < run_.W * 0.25) {
+        hero.setX(hero.x() + run_.W * 0.1);
+        hero.setY(hero.y() - (hero.y() - run_.touchY) * 0.1);
+        run_.playerSpeed += (GameConstants::HERO_MIN_SPEED - run_.playerSpeed) * 0.01;
+        background_->setSpeed(run_.playerSpeed * run_.elapsed);
+    } else {
+        run_.gameState = GameConstants::GAME_STATE_FLYING;
+        hero.setState(GameConstants::HERO_STATE_FLYING);
+    }
+    HeroSteering::tilt(hero, run_.touchY);
+    HeroSteering::bound(hero, run_.gameArea, hero.width() / 2);
+}
+
+void InGame::flyingStep() {
+    Hero& hero = *hero_;
+    if (run_.coffee > 0) {
+        run_.playerSpeed += (GameConstants::HERO_MAX_SPEED - run_.playerSpeed) * 0.2;
+    }
+    if (run_.hitObstacle <= 0) {
+        HeroSteering::followTarget(hero, run_.touchX, run_.touchY);
+        if (run_.playerSpeed > FAST_FLIGHT) {
+            particles_->createWindForce();
+            hero.setHeroAnimationSpeed(1);
+        } else {
+            hero.setHeroAnimationSpeed(0);
+        }
+        HeroSteering::tilt(hero, run_.touchY);
+        HeroSteering::bound(hero, run_.gameArea, hero.width());
+    } else {
+        if (run_.coffee <= 0) {
+            if (hero.state() != GameConstants::HERO_STATE_HIT) {
+                hero.setState(GameConstants::HERO_STATE_HIT);
+            }
+            HeroSteering::hitMotion(hero, run_.gameArea, run_.H, run_.hitObstacle);
+        }
+        run_.hitObstacle -= 1;
+        run_.cameraShake = run_.hitObstacle;
+        shakeAnimation();
+    }
+    if (run_.mushroom > 0) {
+        run_.mushroom -= run_.elapsed;
+    }
+    if (run_.coffee > 0) {
+        run_.coffee -= run_.elapsed;
+    }
+    run_.playerSpeed -= (run_.playerSpeed - GameConstants::HERO_MIN_SPEED) * 0.01;
+
+    items_->setFoodItemsPattern();
+    items_->createFoodItemsPattern();
+    obstacles_->initObstacle();
+
+    run_.heroX = static_cast<int>(hero.x());
+    run_.heroY = static_cast<int>(hero.y());
+
+    items_->animateFoodItems();
+    obstacles_->animateObstacles();
+    particles_->animateEatParticles();
+    particles_->animateWindParticles();
+
+    background_->setSpeed(run_.playerSpeed * run_.elapsed);
+    run_.scoreDistance += run_.playerSpeed * run_.elapsed * 0.01;
+    hud_->setDistance(roundHalfUp(run_.scoreDistance));
+
+    if (GameConstants::TODAY_DIAMOND_NUMBER >= DAILY_DIAMONDS) {
+        hud_->setDiamondScore(DAILY_DIAMONDS);
+        GameConstants::FIRST_TODAY_MISSION = true;
+    } else {
+        GameConstants::FIRST_TODAY_MISSION_1 = true;
+    }
+
+    if (run_.firTimeAccelerometer) {
+        if (platform::Accelerometer* accel = accelerometer()) {
+            run_.firTimeAccelerometer = false;
+            accel->setListener(accelListener_);
+            tiltSubscribed_ = true;
+            addEventListener(engine::Event::ENTER_FRAME, this, &InGame::moveHero);
+        }
+    }
+}
+
+void InGame::overStep() {
+    items_->disposeAll();
+    obstacles_->disposeAll();
+    particles_->disposeAll();
+    Hero& hero = *hero_;
+    HeroSteering::setRotationDegrees(hero, HeroSteering::rotationDegrees(hero) + FALL_TURN_DEGREES);
+    if (hero.y() < run_.H + hero.width()) {
+        run_.playerSpeed -= run_.playerSpeed * run_.elapsed;
+        hero.setY(hero.y() + run_.H * run_.elapsed);
+    } else {
+        run_.playerSpeed = 0;
+        removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
+        gameOver();
+    }
+    background_->setSpeed(std::floor(run_.playerSpeed * run_.elapsed));
+}
+
+void InGame::shakeAnimation() {
+    if (run_.cameraShake > 0) {
+        run_.cameraShake -= 0.1;
+        const double shake = run_.cameraShake;
+        const double x = RunState::r() * shake - shake * 0.5;
+        const double y = RunState::r() * shake - shake * 0.5;
+        setPosition(static_cast<int>(x), static_cast<int>(y));
+    } else if (this->x() != 0) {
+        setPosition(0, 0);
+    }
+}
+
+void InGame::endGame() {
+    setPosition(0, 0);
+    run_.gameState = GameConstants::GAME_STATE_OVER;
+    stopTilt();
+    sendReport("END_GAME");
+    logAnalytics("User END_GAME");
+}
+
+void InGame::gameOver() {
+    setConsumableActive(NO_CONSUMABLE);
+    stage()->removeEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
+    bringToFront(gameOver_);
+    gameOver_->initialize(run_.scoreItems, roundHalfUp(run_.scoreDistance), run_.diamondItems);
+    stage()->juggler().tween(gameOver_, 1.0, {{engine::TweenProperty::ALPHA, 1.0}});
+}
+
+void InGame::playAgain(NavigationEvent& event) {
+    if (event.params.id != "playAgain") {
+        return;
+    }
+    stage()->juggler().tween(gameOver_, 1.0, {{engine::TweenProperty::ALPHA, 0.0}})->setOnComplete([this] {
+        gameOver_->setVisible(false);
+        initialize();
+    });
+}
+
+// ---- Input ----
+
+void InGame::onKeyBackInGame(engine::KeyboardEvent&) {
+    // The back key does nothing during a run, and leaves the key to whoever else listens.
+}
+
+void InGame::onTouch(engine::TouchEvent& event) {
+    if (const engine::Touch* touch = event.getTouch(stage())) {
+        run_.touchX = touch->globalX();
+        run_.touchY = touch->globalY();
+    }
+}
+
+void InGame::onAccelUpdate(double ax, double ay, double) {
+    run_.targetX = ax * TILT_FACTOR;
+    run_.targetY = ay * TILT_FACTOR;
+}
+
+void InGame::moveHero(engine::Event&) {
+    hero_->setX(hero_->x() - run_.targetX);
+    hero_->setY(hero_->y() + run_.targetY);
+}
+
+void InGame::stopTilt() {
+    if (tiltSubscribed_) {
+        if (platform::Accelerometer* accel = accelerometer()) {
+            accel->setListener({});
+        }
+        tiltSubscribed_ = false;
+    }
+    removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::moveHero);
+}
+
+void InGame::onPauseButtonClick(engine::Event& event) {
+    event.stopPropagation();
+    run_.gamePaused = !run_.gamePaused;
+    sendReport("PauseButtonClick da InGame");
+    logAnalytics("User PauseButtonClick da InGame");
+    background_->setGamePaused(run_.gamePaused);
 }
 
 } // namespace game

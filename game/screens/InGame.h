@@ -1,27 +1,142 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/screens/inGame/RunState.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace engine {
 class AssetManager;
-}
+class Event;
+class Image;
+class KeyboardEvent;
+class ParticleSystem;
+class TouchEvent;
+} // namespace engine
 
 namespace game {
 
+class ConsumablesPanel;
+class FoodItemSteps;
+class GameBackground;
 class GameOverContainer;
+class HUD;
+class Hero;
+class NavigationEvent;
+class ObstacleSteps;
+class ParticleSteps;
+class PauseButton;
 
-// The run screen.
+// The run screen. Built once, it owns everything of a run: the sky, the hero, the items, obstacles and
+// particles with their pools, the heads-up display, the pause button and the power-up header, the
+// consumables panel that opens every run and the game-over panel that closes it. Each displayed frame runs
+// the time step, then the tick (a small state machine: run-in, flight, fall), then the tilt movement.
 class InGame : public engine::Sprite {
 public:
     explicit InGame(engine::AssetManager& assets);
     ~InGame() override;
 
+    // Prepares a new run and opens the consumables panel.
     void initialize();
+    // Starts the run after a consumable was activated.
+    void startGame();
+    void launchHero();
+    void endGame();
+
+    void showConsumables();
+    void checkConsumables();
+    void hideConsumablesHeader();
+    // Activates the consumable at this catalogue position and no other; any other number clears them all.
+    void setConsumableActive(int index);
+
+    void getCreditLocalDB();
+    [[nodiscard]] int getTotalCreditLocalDB();
+    void updateOnlyCreditLocalDB(int credit);
+    [[nodiscard]] int credit() const { return credit_; }
+
+    // The frame handlers, public so that a benchmark can drive one tick.
+    void calculateElapsed(engine::Event& event);
+    void onGameTick(engine::Event& event);
+
+    // Whether the power-up trails exist; a headless test can force it before the screen is built.
+    static void overrideHardwareRendering(std::optional<bool> hardware) { hardwareOverride_ = hardware; }
+    [[nodiscard]] bool isHardwareRendering() const { return isHardwareRendering_; }
+
     [[nodiscard]] GameOverContainer* gameOverContainer() const { return gameOver_; }
+    [[nodiscard]] RunState& run() { return run_; }
+    [[nodiscard]] engine::AssetManager& assets() const { return assets_; }
+    [[nodiscard]] Hero* hero() const { return hero_; }
+    [[nodiscard]] HUD* hud() const { return hud_; }
+    [[nodiscard]] GameBackground* background() const { return background_; }
+    [[nodiscard]] PauseButton* pauseButton() const { return pauseButton_; }
+    [[nodiscard]] ConsumablesPanel* consumablesContainer() const { return consumablesContainer_; }
+    [[nodiscard]] FoodItemSteps& items() const { return *items_; }
+    [[nodiscard]] ObstacleSteps& obstacles() const { return *obstacles_; }
+    [[nodiscard]] ParticleSteps& particles() const { return *particles_; }
+    [[nodiscard]] engine::ParticleSystem* particleCoffee() const { return particleCoffee_; }
+    [[nodiscard]] engine::ParticleSystem* particleMushroom() const { return particleMushroom_; }
+    // The header icon of velocity (0), attractor (1) or coin (2), active or inactive.
+    [[nodiscard]] engine::Image* headerIcon(int index, bool active) const;
 
 private:
+    void onAddedToStage(engine::Event& event);
+    void onKeyBackInGame(engine::KeyboardEvent& event);
+    void onStageActivate(engine::Event& event);
+    void onStageDeactivate(engine::Event& event);
+    void onTouch(engine::TouchEvent& event);
+    void onAccelUpdate(double ax, double ay, double az);
+    void moveHero(engine::Event& event);
+    void stopTilt();
+    void onPauseButtonClick(engine::Event& event);
+    void playAgain(NavigationEvent& event);
+
+    void onStartButtonClick(engine::Event& event);
+    void onActivateVelocityBtnClick(engine::Event& event);
+    void onActivateActractorBtnClick(engine::Event& event);
+    void onActivateCoinBtnClick(engine::Event& event);
+    void onActivateLive1PlusBtnClick(engine::Event& event);
+    void onActivateLive2PlusBtnClick(engine::Event& event);
+    void onConsumableBackBtnClick(engine::Event& event);
+    void activateConsumable(int index, const char* report, const char* analytics);
+    void showRunDisplay();
+
+    Hero* replaceHero();
+    void idleStep();
+    void flyingStep();
+    void overStep();
+    void shakeAnimation();
+    void gameOver();
+
+    static inline std::optional<bool> hardwareOverride_;
+
     engine::AssetManager& assets_;
+    bool isHardwareRendering_ = false;
+    RunState run_;
+    int credit_ = 0;
+    // The clock when the application last went to the background, NaN while it is in front.
+    double deactivatedAt_;
+    bool tiltSubscribed_ = false;
+    std::function<void(double, double, double)> accelListener_;
+
+    GameBackground* background_ = nullptr;
+    engine::ParticleSystem* particleCoffee_ = nullptr;
+    engine::ParticleSystem* particleMushroom_ = nullptr;
+    Hero* hero_ = nullptr;
+    PauseButton* pauseButton_ = nullptr;
+    // Velocity, attractor, coin; active and inactive image each.
+    std::array<engine::Image*, 3> headerActive_{};
+    std::array<engine::Image*, 3> headerInactive_{};
+    std::unique_ptr<FoodItemSteps> items_;
+    std::unique_ptr<ObstacleSteps> obstacles_;
+    std::unique_ptr<ParticleSteps> particles_;
+    HUD* hud_ = nullptr;
     GameOverContainer* gameOver_ = nullptr;
+    ConsumablesPanel* consumablesContainer_ = nullptr;
+    // A panel closed by its own button is kept until the next one replaces it: it is still dispatching.
+    std::unique_ptr<engine::DisplayObject> closedPanel_;
 };
 
 } // namespace game

@@ -1,31 +1,535 @@
 #include "game/screens/Welcome.h"
 
 #include "engine/AssetManager.h"
+#include "engine/BlendMode.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Juggler.h"
+#include "engine/KeyboardEvent.h"
+#include "engine/Stage.h"
+#include "engine/Transitions.h"
+#include "engine/Tween.h"
+#include "game/Assets.h"
+#include "game/GameConstants.h"
 #include "game/Reports.h"
 #include "game/Sounds.h"
+#include "game/events/NavigationEvent.h"
+#include "game/score/MigrateScoreToLocalDB.h"
+#include "game/score/ScoreLocalDB.h"
+#include "game/screens/welcome/ExitDialog.h"
+#include "game/screens/welcome/LeadboardTable.h"
+#include "game/screens/welcome/MenuArt.h"
+#include "game/screens/welcome/StoreContainer.h"
+#include "platform/Ads.h"
+#include "platform/Analytics.h"
+#include "platform/Browser.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <cmath>
 
 namespace game {
+
+namespace {
+
+constexpr double HERO_X = 60;
+constexpr double HERO_Y = 80;
+constexpr double HERO_SWING = 25;
+constexpr double HERO_ENTRANCE_SECONDS = 4;
+
+void report(const std::string& event, const std::string& analytics) {
+    logAnalytics(analytics);
+    sendReport(event);
+}
+
+void endAnalyticsSession() {
+    if (platform::Analytics* analytics = platform::services().analytics) {
+        analytics->endSession();
+    }
+}
+
+void openPage(std::string platform::Settings::*address) {
+    const platform::Services& services = platform::services();
+    if (services.browser != nullptr && services.settings != nullptr) {
+        services.browser->openUrl(services.settings->*address);
+    }
+}
+
+void stopKey(engine::KeyboardEvent& event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+}
+
+} // namespace
 
 Welcome::Welcome(engine::AssetManager& assets) : assets_(assets) {
     setVisible(false);
     sendReport("INIT_WELCOME");
     logAnalytics("INIT_WELCOME");
+    addEventListener(engine::Event::ADDED_TO_STAGE, this, &Welcome::onAddedToStage);
 }
 
 Welcome::~Welcome() = default;
 
+void Welcome::onAddedToStage(engine::Event&) {
+    removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Welcome::onAddedToStage);
+    drawScreen();
+}
+
+void Welcome::drawScreen() {
+    checkStoreNew();
+    const double W = stage()->stageWidth();
+    const double H = stage()->stageHeight();
+
+    auto background = std::make_unique<engine::Image>(Assets::getTexture("BgWelcome"));
+    background->setWidth(W);
+    background->setHeight(H);
+    background->setBlendMode(engine::BlendMode::NONE);
+    background_ = addChild(std::move(background));
+
+    title_ = addChild(MenuArt::image(assets_, "welcome_title"));
+    title_->setPosition(W - MenuArt::px(10) - title_->width(), MenuArt::px(20));
+
+    // The banner exists only for a promotion that runs at start-up; later shows only hide or show it.
+    if (const int event = GameConstants::checkForEvent(); event > 0) {
+        eventBanner_ = addChild(MenuArt::image(assets_, GameConstants::EVENTS.at(event - 1).texture));
+        eventBanner_->setPosition(title_->x() - MenuArt::px(10) - eventBanner_->width(), title_->y());
+    }
+
+    hero_ = addChild(MenuArt::image(assets_, "welcome_hero"));
+    hero_->setPosition(-hero_->width(), MenuArt::px(HERO_Y));
+
+    leadboardButton_ = addChild(MenuArt::button(assets_, "welcome_leadboardButton"));
+    leadboardButton_->setPosition(W / 2 - MenuArt::px(20), H * 2 / 3);
+    leadboardButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onLeadboardClick);
+    playButton_ = addChild(MenuArt::button(assets_, "welcome_playButton"));
+    playButton_->setPosition(leadboardButton_->x() - MenuArt::px(20) - playButton_->width(), H * 2 / 3);
+    playButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onPlayClick);
+
+    storeButton_ = addChild(MenuArt::button(assets_, "storeButton"));
+    storeButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreBtnClick);
+    storeButtonNew_ = addChild(MenuArt::button(assets_, "storeButtonNew"));
+    storeButtonNew_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreBtnClick);
+    exitButton_ = addChild(MenuArt::button(assets_, "welcome_exitButton"));
+    exitButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onExitClick);
+    rateMeButton_ = addChild(MenuArt::button(assets_, "rateMeButton"));
+    rateMeButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onRateMeBtnClick);
+    moreGamesButton_ = addChild(MenuArt::button(assets_, "moreGamesButton"));
+    moreGamesButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onMoreGamesBtnClick);
+    backButton_ = addChild(MenuArt::button(assets_, "leadboard_backButton"));
+    backButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onLeadboardBackClick);
+    backButton_->setVisible(false);
+    layoutBottomRow();
+}
+
+void Welcome::layoutBottomRow() {
+    const double W = stage()->stageWidth();
+    const double H = stage()->stageHeight();
+    moreGamesButton_->setPosition(W - MenuArt::px(linksStacked_ ? 15 : 10) - moreGamesButton_->width(),
+                                  H - MenuArt::px(10) - moreGamesButton_->height());
+    const double rowMiddle = moreGamesButton_->y() + moreGamesButton_->height() / 2;
+    auto centreOnRow = [rowMiddle](engine::DisplayObject* object, double x) {
+        object->setPosition(x, rowMiddle - object->height() / 2);
+    };
+    if (linksStacked_) {
+        rateMeButton_->setPosition(moreGamesButton_->x() +
+                                       (moreGamesButton_->width() - rateMeButton_->width()) / 2,
+                                   moreGamesButton_->y() - MenuArt::px(20) - rateMeButton_->height());
+        return;
+    }
+    centreOnRow(rateMeButton_, moreGamesButton_->x() - MenuArt::px(40) - rateMeButton_->width());
+    centreOnRow(exitButton_, rateMeButton_->x() - MenuArt::px(40) - exitButton_->width());
+    centreOnRow(storeButton_, MenuArt::px(30));
+    centreOnRow(storeButtonNew_, MenuArt::px(30));
+    centreOnRow(backButton_, MenuArt::px(450));
+}
+
 void Welcome::initialize() {
+    takeBackKey(&Welcome::onKeyBackWelcome);
     disposeTemporarily();
     setVisible(true);
+    if (screenMode_ != "leadboard" && !Sounds::muted) {
+        Sounds::sndBgMain.play(999);
+    }
+    playButton_->setEnabled(true);
+    playButton_->setVisible(true);
+    const platform::Ads* ads = platform::services().ads;
+    if (!GameConstants::adPause && screenMode_ != "store" && screenMode_ != "leadboard" && ads != nullptr &&
+        ads->isSupported()) {
+        GameConstants::firstTimeAd = false;
+    }
+    checkStoreNew();
+    screenMode_ = "welcome";
+    // A mode's content never outlives a return to the menu, whichever way it came.
+    removeStore();
+    removeLeadboard();
+    removeExitDialog();
+
+    setMenuContentVisible(true);
+    if (eventBanner_ != nullptr) {
+        eventBanner_->setVisible(GameConstants::checkForEvent() > 0);
+    }
+    storeButton_->setVisible(!storeNew_);
+    storeButtonNew_->setVisible(storeNew_);
+    rateMeButton_->setVisible(lifetimeTotalReachesRateMe());
+    backButton_->setVisible(false);
+
+    stage()->juggler().removeTweens(hero_);
+    hero_->setPosition(-hero_->width(), MenuArt::px(HERO_Y));
+    stage()->juggler().tween(hero_, HERO_ENTRANCE_SECONDS, {{engine::TweenProperty::X, MenuArt::px(HERO_X)}},
+                             engine::Transitions::EASE_OUT);
+    addEventListener(engine::Event::ENTER_FRAME, this, &Welcome::floatingAnimation);
 }
 
 void Welcome::disposeTemporarily() {
     setVisible(false);
-    Sounds::stopAll();
+    removeEventListener(engine::Event::ENTER_FRAME, this, &Welcome::floatingAnimation);
+    if (screenMode_ != "leadboard") {
+        Sounds::stopAll();
+    }
 }
 
-void Welcome::showLeadboard() {}
-void Welcome::showStore() {}
-void Welcome::showExitGame() {}
+void Welcome::floatingAnimation(engine::Event&) {
+    const double t = platform::services().clock->getTimer();
+    hero_->setY(MenuArt::px(HERO_Y) + MenuArt::px(HERO_SWING) * std::cos(0.002 * t));
+}
+
+void Welcome::takeBackKey(KeyHandler handler) {
+    releaseBackKey();
+    stage()->addEventListener(engine::KeyboardEvent::KEY_DOWN, this, handler);
+}
+
+void Welcome::releaseBackKey() {
+    engine::Stage* s = stage();
+    for (KeyHandler handler :
+         {&Welcome::onKeyBackWelcome, &Welcome::onKeyBackLeadboard, &Welcome::onKeyBackStore}) {
+        s->removeEventListener(engine::KeyboardEvent::KEY_DOWN, this, handler);
+    }
+}
+
+void Welcome::setMenuContentVisible(bool visible) {
+    for (engine::DisplayObject* object :
+         {static_cast<engine::DisplayObject*>(title_), static_cast<engine::DisplayObject*>(hero_),
+          static_cast<engine::DisplayObject*>(playButton_),
+          static_cast<engine::DisplayObject*>(leadboardButton_),
+          static_cast<engine::DisplayObject*>(exitButton_),
+          static_cast<engine::DisplayObject*>(moreGamesButton_)}) {
+        object->setVisible(visible);
+    }
+}
+
+bool Welcome::lifetimeTotalReachesRateMe() {
+    return RunRecords().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
+}
+
+// The menu's controls.
+
+void Welcome::onPlayClick(engine::Event&) {
+    if (!playButton_->enabled()) {
+        return;
+    }
+    playButton_->setEnabled(false);
+    releaseBackKey();
+    report("PLAY_BUTTON", "User PlayClick");
+    navigate(*this, "play");
+}
+
+void Welcome::onLeadboardClick(engine::Event&) {
+    report("LEADBOARD_BUTTON_DA_WELCOME", "User LeadboardClick");
+    showLeadboard();
+}
+
+void Welcome::onStoreBtnClick(engine::Event&) {
+    report("User onStoreBtnClick da welcome", "User onStoreBtnClick da welcome");
+    showStore();
+}
+
+void Welcome::onExitClick(engine::Event&) {
+    report("exitClick", "User exitClick");
+    navigate(*this, "showExitGame");
+}
+
+void Welcome::onRateMeBtnClick(engine::Event&) {
+    report("RATE_ME_BUTTON da welcome", "User onRateMeBtnClick da welcome");
+    openPage(&platform::Settings::gamePageUrl);
+}
+
+void Welcome::onMoreGamesBtnClick(engine::Event&) {
+    report("MORE_GAME_BUTTON da welcome", "User onMoreGamesBtnClick da welcome");
+    openPage(&platform::Settings::developerPageUrl);
+}
+
+void Welcome::onKeyBackWelcome(engine::KeyboardEvent& event) {
+    stopKey(event);
+    report("onKeyBackWelcome", "User onKeyBackWelcome");
+    navigate(*this, "showExitGame");
+}
+
+// The leaderboard.
+
+void Welcome::getTopScoreLocalDB() {
+    topScores_ = RunRecords().getTopScores();
+    noScore_ = !topScores_.has_value();
+}
+
+void Welcome::showLeadboard() {
+    takeBackKey(&Welcome::onKeyBackLeadboard);
+    screenMode_ = "leadboard";
+    getTopScoreLocalDB();
+    removeLeadboard();
+    leadboardTable_ =
+        addChild(std::make_unique<LeadboardTable>(topScores_, stage()->stageWidth(), stage()->stageHeight()));
+
+    for (engine::DisplayObject* hidden :
+         {static_cast<engine::DisplayObject*>(hero_), static_cast<engine::DisplayObject*>(playButton_),
+          static_cast<engine::DisplayObject*>(leadboardButton_),
+          static_cast<engine::DisplayObject*>(exitButton_),
+          static_cast<engine::DisplayObject*>(rateMeButton_)}) {
+        hidden->setVisible(false);
+    }
+    if (eventBanner_ != nullptr) {
+        eventBanner_->setVisible(false);
+    }
+    backButton_->setVisible(true);
+}
+
+void Welcome::removeLeadboard() {
+    if (leadboardTable_ != nullptr) {
+        removeChild(leadboardTable_);
+        leadboardTable_ = nullptr;
+    }
+}
+
+void Welcome::onLeadboardBackClick(engine::Event&) {
+    report("onLeadboardBackClick da welcome", "User onLeadboardBackClick da welcome");
+    Sounds::sndCoffee.play();
+    takeBackKey(&Welcome::onKeyBackWelcome);
+    navigate(*this, "welcome");
+    removeLeadboard();
+    initialize();
+}
+
+void Welcome::onKeyBackLeadboard(engine::KeyboardEvent& event) {
+    stopKey(event);
+    report("onKeyBackLeadboard", "User onKeyBackLeadboard");
+    takeBackKey(&Welcome::onKeyBackWelcome);
+    removeLeadboard();
+    navigate(*this, "mainMenu");
+}
+
+// The character store.
+
+void Welcome::checkStoreNew() {
+    storeNew_ = false;
+    for (const CharacterRow& row : GameConstants::CHARACTERS) {
+        storeNew_ = storeNew_ || row.nuovo == 1;
+    }
+}
+
+void Welcome::showStore() {
+    screenMode_ = "store";
+    takeBackKey(&Welcome::onKeyBackStore);
+    if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
+        credit_ = *balance;
+    }
+    removeStore();
+    removeLeadboard();
+    rateMeButton_->setVisible(false);
+    backButton_->setVisible(false);
+
+    CharacterRow& character = GameConstants::CHARACTERS.at(characterNumber_);
+    const bool firstView = character.nuovo == 1;
+    if (firstView) {
+        // Stored before the memory copy changes, so a failed write leaves the two agreeing.
+        updateCharacterNew(character.idPirata, 0);
+        character.nuovo = 0;
+        checkStoreNew();
+    }
+    StoreContainer::Shown shown;
+    shown.characterNumber = characterNumber_;
+    shown.characterCount = static_cast<int>(GameConstants::CHARACTERS.size());
+    shown.credit = credit_;
+    shown.firstView = firstView;
+    storeContainer_ = addChild(std::make_unique<StoreContainer>(
+        assets_, character, shown, stage()->stageWidth(), stage()->stageHeight()));
+    if (engine::Button* next = storeContainer_->nextButton()) {
+        next->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreNextBtnClick);
+    }
+    if (engine::Button* prev = storeContainer_->prevButton()) {
+        prev->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStorePrevBtnClick);
+    }
+    if (engine::Button* select = storeContainer_->selectButton()) {
+        select->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreSelectBtnClick);
+    }
+    if (engine::Button* unlock = storeContainer_->unlockButton()) {
+        unlock->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreUnLockBtnClick);
+    }
+    storeContainer_->backButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                                    &Welcome::onStoreBackBtnClick);
+
+    setMenuContentVisible(false);
+    storeButton_->setVisible(false);
+    storeButtonNew_->setVisible(false);
+    if (eventBanner_ != nullptr) {
+        eventBanner_->setVisible(false);
+    }
+}
+
+void Welcome::removeStore() {
+    if (storeContainer_ != nullptr) {
+        removeChild(storeContainer_);
+        storeContainer_ = nullptr;
+    }
+}
+
+void Welcome::onStoreNextBtnClick(engine::Event&) {
+    Sounds::sndCoffee.play();
+    report("onStoreNextBtnClick Da Welcome", "User onStoreNextBtnClick Da Welcome");
+    if (characterNumber_ < static_cast<int>(GameConstants::CHARACTERS.size()) - 1) {
+        ++characterNumber_;
+    }
+    showStore();
+}
+
+void Welcome::onStorePrevBtnClick(engine::Event&) {
+    Sounds::sndCoffee.play();
+    report("onStorePrevBtnClick Da Welcome", "User onStorePrevBtnClick Da Welcome");
+    if (characterNumber_ > 0) {
+        --characterNumber_;
+    }
+    showStore();
+}
+
+void Welcome::onStoreUnLockBtnClick(engine::Event&) {
+    CharacterRow& character = GameConstants::CHARACTERS.at(characterNumber_);
+    if (character.sbloccato == 1 || credit_ < character.price) {
+        return;
+    }
+    Sounds::sndCoffee.play();
+    const int balance = credit_ - character.price;
+    // The balance and the unlock are stored before anything changes on screen or in memory: a failed
+    // write then leaves the pirate locked and the credits unspent, as the database has them.
+    updateCreditLocalDB(balance, character.idPirata);
+    credit_ = balance;
+    const std::string n = std::to_string(characterNumber_);
+    report("StoreUnLockBtnClick characterNumber = " + n + "da Welcome",
+           "User StoreUnLockBtnClick characterNumber = " + n);
+    character.sbloccato = 1;
+    storeContainer_->showUnlocked(credit_);
+    storeContainer_->selectButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                                      &Welcome::onStoreSelectBtnClick);
+}
+
+void Welcome::onStoreSelectBtnClick(engine::Event&) {
+    if (GameConstants::CHARACTERS.at(characterNumber_).sbloccato != 1) {
+        return;
+    }
+    Sounds::sndCoffee.play();
+    GameConstants::characterNumberSelected = characterNumber_;
+    const std::string text =
+        "User StoreSelectBtnClick characterNumber = " + std::to_string(characterNumber_) + " da welcome";
+    report(text, text);
+    updateCharacterSelected();
+    showStore();
+}
+
+void Welcome::onStoreBackBtnClick(engine::Event&) {
+    takeBackKey(&Welcome::onKeyBackWelcome);
+    report("onStoreBackBtnClick da welcome", "User onStoreBackBtnClick da welcome");
+    leaveStore();
+}
+
+void Welcome::onKeyBackStore(engine::KeyboardEvent& event) {
+    stopKey(event);
+    takeBackKey(&Welcome::onKeyBackWelcome);
+    report("onKeyBackStore da welcome", "User onKeyBackStore da welcome");
+    leaveStore();
+}
+
+void Welcome::leaveStore() {
+    Sounds::sndCoffee.play();
+    navigate(*this, "welcome");
+    removeStore();
+    removeLeadboard();
+    initialize();
+}
+
+void Welcome::updateCreditLocalDB(int credit, int idPirata) {
+    RunRecords().updateCreditLocalDB(credit, idPirata);
+}
+
+void Welcome::updateCharacterSelected() {
+    ScoreLocalDB().saveSelectedCharacter(GameConstants::characterNumberSelected);
+}
+
+void Welcome::updateCharacterNew(int idPirata, int nuovo) {
+    MigrateScoreToLocalDB().updateNewState(idPirata, nuovo);
+}
+
+// The exit dialog.
+
+void Welcome::showExitGame() {
+    screenMode_ = "showExitGame";
+    removeExitDialog();
+    exitDialog_ =
+        addChild(std::make_unique<ExitDialog>(assets_, stage()->stageWidth(), stage()->stageHeight()));
+    // Reopened by the back key after "Yes": the application is already on its way out.
+    exitDialog_->yesButton()->setEnabled(!GameConstants::exitGame);
+    exitDialog_->yesButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                               &Welcome::onYesExitGameButtonButtonClick);
+    exitDialog_->noButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                              &Welcome::onNoExitGameButtonClick);
+    exitDialog_->moreGamesButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                                     &Welcome::onMoreGamesExitBtnClick);
+    exitDialog_->rateMeButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                                  &Welcome::onRateMeExitBtnClick);
+
+    setMenuContentVisible(false);
+    for (engine::Button* hidden : {backButton_, storeButton_, storeButtonNew_, rateMeButton_}) {
+        hidden->setVisible(false);
+    }
+}
+
+void Welcome::removeExitDialog() {
+    if (exitDialog_ != nullptr) {
+        removeChild(exitDialog_);
+        exitDialog_ = nullptr;
+    }
+}
+
+void Welcome::onYesExitGameButtonButtonClick(engine::Event&) {
+    engine::Button* yes = exitDialog_->yesButton();
+    if (!yes->enabled()) {
+        return;
+    }
+    yes->setEnabled(false);
+    GameConstants::exitGame = true;
+    GameConstants::adPause = true;
+    logAnalytics("User onYesExitGameButtonClick");
+    endAnalyticsSession();
+    sendReport("onYesExitGameButtonClick");
+}
+
+void Welcome::onNoExitGameButtonClick(engine::Event&) {
+    Sounds::sndCoffee.play();
+    removeExitDialog();
+    linksStacked_ = true;
+    layoutBottomRow();
+    logAnalytics("User onNoExitGameButtonClick");
+    endAnalyticsSession();
+    sendReport("onNoExitGameButtonClick");
+    navigate(*this, "mainMenu");
+}
+
+void Welcome::onMoreGamesExitBtnClick(engine::Event&) {
+    report("MORE_GAME_BUTTON Da Welcome", "User onMoreGamesBtnClick Da Welcome");
+    openPage(&platform::Settings::developerPageUrl);
+}
+
+void Welcome::onRateMeExitBtnClick(engine::Event&) {
+    report("RATE_ME_BUTTON Da Welcome", "User onRateMeBtnClick Da Welcome");
+    openPage(&platform::Settings::gamePageUrl);
+}
 
 } // namespace game

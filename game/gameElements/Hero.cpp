@@ -1,0 +1,51 @@
+#include "game/gameElements/Hero.h"
+
+#include "engine/AssetManager.h"
+#include "engine/MovieClip.h"
+#include "engine/Stage.h"
+#include "game/GameConstants.h"
+
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+Hero::Hero(engine::AssetManager& assets) : assets_(assets) {
+    addEventListener(engine::Event::ADDED_TO_STAGE, this, &Hero::onAddedToStage);
+}
+
+Hero::~Hero() = default;
+
+void Hero::onAddedToStage(engine::Event&) {
+    removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Hero::onAddedToStage);
+    state_ = GameConstants::HERO_STATE_IDLE;
+    const CharacterRow& character = GameConstants::CHARACTERS.at(GameConstants::characterNumberSelected);
+    auto art = std::make_unique<engine::MovieClip>(assets_.getTextures(character.framePrefix), character.fps);
+    art->setScaleX(GameConstants::SCALE_X);
+    art->setScaleY(GameConstants::SCALE_Y);
+    art->setPosition(std::ceil(-art->width() / 2), std::ceil(-art->height() / 2));
+    heroArt_ = addChild(std::move(art));
+    stage()->juggler().add(heroArt_);
+}
+
+void Hero::setHeroAnimationSpeed(int speed) {
+    if (heroArt_ != nullptr) {
+        heroArt_->setFps(speed == 0 ? 20 : 40);
+    }
+}
+
+double Hero::width() const {
+    if (heroArt_ == nullptr || heroArt_->texture() == nullptr) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return heroArt_->texture()->width();
+}
+
+double Hero::height() const {
+    if (heroArt_ == nullptr || heroArt_->texture() == nullptr) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return heroArt_->texture()->height();
+}
+
+} // namespace game

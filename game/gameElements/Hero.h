@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+namespace engine {
+class AssetManager;
+class Event;
+class MovieClip;
+} // namespace engine
+
+namespace game {
+
+// The flying pirate. Its art is the selected character's flight animation, scaled to the screen; the size it
+// reports is that of the current frame's texture, unscaled, because every bound and collision of a run is
+// measured with it.
+class Hero : public engine::Sprite {
+public:
+    explicit Hero(engine::AssetManager& assets);
+    ~Hero() override;
+
+    [[nodiscard]] int state() const { return state_; }
+    void setState(int state) { state_ = state; }
+
+    // 0 slows the flight animation to 20 frames per second, anything else speeds it to 40.
+    void setHeroAnimationSpeed(int speed);
+
+    // These hide the display bounds on purpose: NaN until the art exists.
+    [[nodiscard]] double width() const;
+    [[nodiscard]] double height() const;
+
+    [[nodiscard]] engine::MovieClip* heroArt() const { return heroArt_; }
+
+private:
+    void onAddedToStage(engine::Event& event);
+
+    engine::AssetManager& assets_;
+    engine::MovieClip* heroArt_ = nullptr;
+    int state_ = 0;
+};
+
+} // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+namespace engine {
+class AssetManager;
+class Image;
+} // namespace engine
+
+namespace game {
+
+// Something to pick up: food, a power-up, a diamond or an event item. Drawn at its texture's own size,
+// centred on its origin; items are not scaled with the screen.
+class Item : public engine::Sprite {
+public:
+    Item(int foodItemType, engine::AssetManager& assets);
+    ~Item() override;
+
+    [[nodiscard]] int foodItemType() const { return foodItemType_; }
+    void setFoodItemType(int type);
+
+private:
+    engine::AssetManager& assets_;
+    engine::Image* image_ = nullptr;
+    int foodItemType_ = 0;
+};
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/objectPools/PoolItem.h"
+
+namespace game {
+
+template class ObjectPool<Item>;
+
+} // namespace game

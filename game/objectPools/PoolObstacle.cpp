@@ -1,0 +1,7 @@
+#include "game/objectPools/PoolObstacle.h"
+
+namespace game {
+
+template class ObjectPool<Obstacle>;
+
+} // namespace game

@@ -1,0 +1,7 @@
+#include "game/objectPools/PoolParticle.h"
+
+namespace game {
+
+template class ObjectPool<Particle>;
+
+} // namespace game

@@ -1,0 +1,148 @@
+#include "game/screens/inGame/ConsumablesPanel.h"
+
+#include "engine/AssetManager.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Renderer.h"
+#include "engine/TextField.h"
+#include "game/GameConstants.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+// The layout is drawn for the 960 by 540 reference screen; the whole panel is then scaled.
+constexpr double LEFT = 40;
+constexpr double PANEL_WIDTH = 880;
+constexpr double ROW_TOP = 78;
+constexpr double ROW_HEIGHT = 64;
+constexpr double ROW_STEP = 72;
+constexpr std::uint32_t TEXT = 0xFFFFFF;
+constexpr std::uint32_t GOLD = 0xFFCC33;
+
+struct RowText {
+    int index;
+    const char* icon;
+    const char* label;
+    const char* description;
+};
+
+// Top to bottom.
+constexpr std::array<RowText, ConsumablesPanel::ROWS> ROW_TEXTS = {{
+    {2, "coinConsum", "CREDIT TO BUY", "COIN VALUE: 2X"},
+    {3, "heartConsum", "CREDIT TO BUY", "ADDITIONAL LIVES: 1"},
+    {4, "heartConsum", "CREDIT TO BUY", "ADDITIONAL LIVES: 2"},
+    {0, "item6", "CREDIT TO BUY: ", "SPEED BONUS DURATION: 2X"},
+    {1, "item7", "CREDIT TO BUY", "ACTRACTOR BONUS DURATION: 2X"},
+}};
+
+// A rounded, semi-transparent navy frame with a white border.
+std::unique_ptr<engine::Texture> roundedFrame(int width, int height) {
+    constexpr double RADIUS = 14;
+    constexpr double BORDER = 2;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double cx = std::clamp(x + 0.5, RADIUS, width - RADIUS);
+            const double cy = std::clamp(y + 0.5, RADIUS, height - RADIUS);
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            std::uint32_t argb = 0;
+            if (d <= RADIUS - BORDER) {
+                argb = 0xA01D2640;
+            } else if (d <= RADIUS) {
+                argb = 0xFFFFFFFF;
+            }
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)] = argb;
+        }
+    }
+    return engine::Texture::fromPixels(*engine::Renderer::current(), width, height, pixels.data());
+}
+
+} // namespace
+
+ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, int credit)
+    : rowFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
+      titleFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), 52)) {
+    addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT, 16);
+    addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
+    addText(LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
+    creditValue_ = addText(LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
+    creditValue_->setColor(GOLD);
+
+    for (std::size_t i = 0; i < ROW_TEXTS.size(); ++i) {
+        buildRow(assets, static_cast<int>(i), ROW_TOP + static_cast<double>(i) * ROW_STEP);
+    }
+
+    auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
+    start->setPosition(LEFT + PANEL_WIDTH - start->width(), 540 - start->height() - 12);
+    startButton_ = addChild(std::move(start));
+    auto back = std::make_unique<engine::Button>(assets.getTexture("leadboard_backButton"));
+    back->setPosition(startButton_->x() - 20 - back->width(),
+                      startButton_->y() + (startButton_->height() - back->height()) / 2);
+    backButton_ = addChild(std::move(back));
+}
+
+ConsumablesPanel::~ConsumablesPanel() = default;
+
+engine::TextField* ConsumablesPanel::addText(double x, double y, double width, double height, double size,
+                                             const std::string& text, bool bold) {
+    auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, TEXT, bold);
+    field->setHAlign(engine::HAlign::LEFT);
+    field->setVAlign(engine::VAlign::CENTER);
+    field->setTouchable(false);
+    field->setPosition(x, y);
+    return addChild(std::move(field));
+}
+
+void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y) {
+    const RowText& text = ROW_TEXTS[static_cast<std::size_t>(slot)];
+    const ConsumableRow& consumable = GameConstants::CONSUMABLES[static_cast<std::size_t>(text.index)];
+    addChild(std::make_unique<engine::Image>(rowFrame_.get()))->setPosition(LEFT, y);
+
+    auto* icon = addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
+    icon->setPosition(LEFT + 40 - icon->width() / 2, y + (ROW_HEIGHT - icon->height()) / 2);
+
+    addText(LEFT + 80, y + 6, 190, 24, 15, text.label, true);
+    addText(LEFT + 270, y + 6, 90, 24, 17, std::to_string(consumable.price), true)->setColor(GOLD);
+    addText(LEFT + 370, y + 6, 300, 24, 15, "BONUS DURATION: 1 TIME ");
+    addText(LEFT + 80, y + 32, 560, 26, 15, text.description);
+
+    Row& row = rows_[static_cast<std::size_t>(text.index)];
+    const double buttonRight = LEFT + PANEL_WIDTH - 14;
+    auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
+    enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);
+    row.enabled = addChild(std::move(enabled));
+    for (auto [name, slotImage] :
+         {std::pair{"activateDisabledButton", &row.disabled}, std::pair{"activeButton", &row.active}}) {
+        auto image = std::make_unique<engine::Image>(assets.getTexture(name));
+        image->setPosition(buttonRight - image->width(), y + (ROW_HEIGHT - image->height()) / 2);
+        *slotImage = addChild(std::move(image));
+    }
+    setLook(text.index, Look::DISABLED);
+}
+
+void ConsumablesPanel::setLook(int index, Look look) {
+    Row& row = rows_.at(static_cast<std::size_t>(index));
+    row.enabled->setVisible(look == Look::ENABLED);
+    row.disabled->setVisible(look == Look::DISABLED);
+    row.active->setVisible(look == Look::ACTIVE);
+}
+
+ConsumablesPanel::Look ConsumablesPanel::look(int index) const {
+    const Row& row = rows_.at(static_cast<std::size_t>(index));
+    if (row.active->visible()) {
+        return Look::ACTIVE;
+    }
+    return row.enabled->visible() ? Look::ENABLED : Look::DISABLED;
+}
+
+void ConsumablesPanel::setCredit(int credit) {
+    creditValue_->setText(std::to_string(credit));
+}
+
+} // namespace game

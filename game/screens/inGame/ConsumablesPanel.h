@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+#include <array>
+#include <memory>
+
+namespace engine {
+class AssetManager;
+class Button;
+class Image;
+class TextField;
+class Texture;
+} // namespace engine
+
+namespace game {
+
+// The pre-run panel: the balance, one row per consumable with its price and its button, Start and Back. It is
+// built anew for every run; the run screen decides each row's look and reacts to the buttons.
+class ConsumablesPanel : public engine::Sprite {
+public:
+    static constexpr int ROWS = 5;
+    enum class Look { ENABLED, DISABLED, ACTIVE };
+
+    ConsumablesPanel(engine::AssetManager& assets, int credit);
+    ~ConsumablesPanel() override;
+
+    // By the consumable's catalogue position.
+    [[nodiscard]] engine::Button* activateButton(int index) const { return rows_.at(index).enabled; }
+    [[nodiscard]] engine::Image* disabledImage(int index) const { return rows_.at(index).disabled; }
+    [[nodiscard]] engine::Image* activeImage(int index) const { return rows_.at(index).active; }
+    void setLook(int index, Look look);
+    [[nodiscard]] Look look(int index) const;
+
+    void setCredit(int credit);
+    [[nodiscard]] engine::TextField* creditValue() const { return creditValue_; }
+    [[nodiscard]] engine::Button* startButton() const { return startButton_; }
+    [[nodiscard]] engine::Button* backButton() const { return backButton_; }
+
+private:
+    struct Row {
+        engine::Button* enabled = nullptr;
+        engine::Image* disabled = nullptr;
+        engine::Image* active = nullptr;
+    };
+
+    void buildRow(engine::AssetManager& assets, int index, double y);
+    engine::TextField* addText(double x, double y, double width, double height, double size,
+                               const std::string& text, bool bold = false);
+
+    // One rounded frame picture serves every row.
+    std::unique_ptr<engine::Texture> rowFrame_;
+    std::unique_ptr<engine::Texture> titleFrame_;
+    std::array<Row, ROWS> rows_{};
+    engine::TextField* creditValue_ = nullptr;
+    engine::Button* startButton_ = nullptr;
+    engine::Button* backButton_ = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game/objectPools/PoolItem.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace game {
+
+class InGame;
+class Item;
+struct RunState;
+
+// The item steps of a run: choosing the pattern, laying its items out beyond the right edge, and moving and
+// collecting the items in play.
+class FoodItemSteps {
+public:
+    // Where the patterns stand; a prepared run starts from these values.
+    struct Pattern {
+        int pattern = 1;
+        double patternChange = 100;
+        double patternGap = 30;
+        double patternGapCount = 0;
+        int patternPosY = 100;
+        int patternStep = 20;
+        int patternDirection = 1;
+        double patternLength = 50;
+        bool patternOnce = true;
+        double patternPosYstart = 0;
+    };
+
+    // Builds the item pool, whose first items join the screen at once.
+    explicit FoodItemSteps(InGame& screen);
+
+    void resetPattern();
+    void setFoodItemsPattern();
+    void createFoodItemsPattern();
+    void reuseAndConfigureFoodItem();
+    void animateFoodItems();
+    void disposeItemTemporarily(std::size_t index, Item* item);
+    // Every item in play back to the pool.
+    void disposeAll();
+
+    // Checks an item out and puts it in play just beyond the right edge at the given height; null when the
+    // pool is dry.
+    Item* placeItem(int type, double y);
+
+    [[nodiscard]] Pattern& pattern() { return pattern_; }
+    [[nodiscard]] const std::vector<Item*>& itemsToAnimate() const { return itemsToAnimate_; }
+    [[nodiscard]] PoolItem& itemsPool() { return itemsPool_; }
+
+private:
+    [[nodiscard]] int randomRow() const;
+    void putInPlay(Item* item, int type, double y);
+    void placeFood(double y);
+    void collect(Item& item);
+
+    InGame& screen_;
+    RunState& run_;
+    Pattern pattern_;
+    std::vector<Item*> itemsToAnimate_;
+    PoolItem itemsPool_;
+};
+
+} // namespace game

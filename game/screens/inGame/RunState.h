@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Rectangle.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+
+#include <limits>
+
+namespace game {
+
+// The state of one run, shared by the run screen and its steps. Everything here is reset when a run is
+// prepared, except what the comments say is kept.
+struct RunState {
+    // The screen's size in pixels.
+    double W = 0;
+    double H = 0;
+
+    int gameState = 0;
+    bool gamePaused = false;
+    double playerSpeed = 0;
+    // Seconds between the last two frames (kept between runs).
+    double elapsed = 0;
+    // The runtime's clock at the last two frames, in ms (kept between runs).
+    double timePrevious = std::numeric_limits<double>::quiet_NaN();
+    double timeCurrent = std::numeric_limits<double>::quiet_NaN();
+    // In units of 100 pixels.
+    double scoreDistance = 0;
+    int scoreItems = 0;
+    int diamondItems = 0;
+    int lives = 3;
+    // Ticks left in the hit state.
+    double hitObstacle = 0;
+    double cameraShake = 0;
+    // Seconds of power-up left.
+    double coffee = 0;
+    double mushroom = 0;
+    // Pixels flown since the last obstacle; carried from run to run.
+    double obstacleGapCount = 0;
+    // The hero's position as this tick's item and obstacle steps see it.
+    int heroX = 0;
+    int heroY = 0;
+    // The steering target.
+    double touchX = 0;
+    double touchY = 0;
+    // The tilt displacement per frame (kept between runs).
+    double targetX = 0;
+    double targetY = 0;
+    bool firTimeAccelerometer = false;
+    engine::Rectangle gameArea;
+
+    [[nodiscard]] double top() const { return gameArea.y; }
+    [[nodiscard]] double bottom() const { return gameArea.y + gameArea.height; }
+    [[nodiscard]] double right() const { return gameArea.x + gameArea.width; }
+
+    // A fresh uniform draw in [0, 1) from the platform's seeded source: one per mention of r, so that a seed
+    // replays a run exactly.
+    static double r() { return platform::services().random->next(); }
+};
+
+} // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+namespace engine {
+class AssetManager;
+class Button;
+class Image;
+class Quad;
+} // namespace engine
+
+namespace game {
+
+// The leaving question over the whole screen: the pirate asking it, yes and no, and the two store links.
+// The question is part of the picture; the dialog holds no text.
+class ExitDialog : public engine::Sprite {
+public:
+    ExitDialog(engine::AssetManager& assets, double stageWidth, double stageHeight);
+    ~ExitDialog() override;
+
+    [[nodiscard]] engine::Image* pirate() const { return pirate_; }
+    [[nodiscard]] engine::Button* yesButton() const { return yesButton_; }
+    [[nodiscard]] engine::Button* noButton() const { return noButton_; }
+    [[nodiscard]] engine::Button* moreGamesButton() const { return moreGamesButton_; }
+    [[nodiscard]] engine::Button* rateMeButton() const { return rateMeButton_; }
+
+private:
+    engine::Quad* shade_ = nullptr;
+    engine::Image* pirate_ = nullptr;
+    engine::Button* yesButton_ = nullptr;
+    engine::Button* noButton_ = nullptr;
+    engine::Button* moreGamesButton_ = nullptr;
+    engine::Button* rateMeButton_ = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Sprite.h"
+#include "game/score/RunRecords.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class Quad;
+class TextField;
+} // namespace engine
+
+namespace game {
+
+// The leaderboard's texts: the heading and the four columns (today, this week, this month, all time), one
+// line per run with its score alone. Built from the records at the moment the leaderboard opens.
+class LeadboardTable : public engine::Sprite {
+public:
+    static constexpr int COLUMNS = 4;
+
+    // No scores at all: only the heading and the column headings.
+    LeadboardTable(const std::optional<RunRecords::TopScores>& scores, double stageWidth, double stageHeight);
+    ~LeadboardTable() override;
+
+    [[nodiscard]] engine::TextField* heading() const { return heading_; }
+    [[nodiscard]] engine::Sprite* columns() const { return columns_; }
+    [[nodiscard]] engine::TextField* columnHeading(int column) const { return columnHeadings_.at(column); }
+    [[nodiscard]] const std::vector<engine::TextField*>& lines(int column) const { return lines_.at(column); }
+
+private:
+    engine::Quad* backdrop_ = nullptr;
+    engine::TextField* heading_ = nullptr;
+    engine::Sprite* columns_ = nullptr;
+    std::array<engine::TextField*, COLUMNS> columnHeadings_{};
+    std::array<std::vector<engine::TextField*>, COLUMNS> lines_;
+};
+
+} // namespace game

@@ -1,0 +1,170 @@
+#include "game/ui/HUD.h"
+
+#include "engine/AssetManager.h"
+#include "engine/Image.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "game/GameConstants.h"
+
+#include <charconv>
+
+namespace game {
+
+namespace {
+
+constexpr double LABEL_WIDTH = 150;
+constexpr double LABEL_HEIGHT = 20;
+constexpr double VALUE_HEIGHT = 75;
+constexpr double LABEL_SIZE = 16;
+constexpr double VALUE_SIZE = 30;
+constexpr double TOP = 5;
+constexpr double RIGHT_MARGIN = 10;
+// The hearts reach past the right edge of their label; this keeps them clear of the diamonds.
+constexpr double LIVES_GAP = 60;
+constexpr std::uint32_t TEXT_COLOR = 0x1D2640;
+
+} // namespace
+
+HUD::HUD(engine::AssetManager& assets) : assets_(assets) {
+    addEventListener(engine::Event::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
+}
+
+HUD::~HUD() = default;
+
+engine::TextField* HUD::addText(double x, double y, double width, double height, double size,
+                                const std::string& text) {
+    auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, TEXT_COLOR, true);
+    field->setItalic(true);
+    field->setHAlign(engine::HAlign::RIGHT);
+    field->setVAlign(engine::VAlign::TOP);
+    field->setScaleX(GameConstants::SCALE_X);
+    field->setScaleY(GameConstants::SCALE_Y);
+    field->setPosition(x, y);
+    field->setTouchable(false);
+    return addChild(std::move(field));
+}
+
+void HUD::onAddedToStage(engine::Event&) {
+    removeEventListener(engine::Event::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
+    const double sx = GameConstants::SCALE_X;
+    const double sy = GameConstants::SCALE_Y;
+    const double right = stage()->stageWidth() - RIGHT_MARGIN * sx;
+    const double groupWidth = LABEL_WIDTH * sx;
+    const double labelY = TOP * sy;
+    const double valueY = labelY + LABEL_HEIGHT * sy;
+
+    const double distanceX = right - groupWidth;
+    addText(distanceX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "D I S T A N C E");
+    distanceValue_ = addText(distanceX, valueY, LABEL_WIDTH, VALUE_HEIGHT, VALUE_SIZE, "0");
+
+    const double coinsX = distanceX - groupWidth;
+    addText(coinsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "C O I N S");
+    coinsValue_ = addText(coinsX, valueY, LABEL_WIDTH, VALUE_HEIGHT, VALUE_SIZE, "0");
+
+    const double diamondsX = coinsX - groupWidth;
+    if (GameConstants::TODAY_DIAMOND_NUMBER < 10) {
+        diamondsLabel_ = addText(diamondsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "D I A M O N D S");
+    }
+    engine::Texture* lit = assets_.getTexture("diamondAct");
+    engine::Texture* dim = assets_.getTexture("diamondDeAct");
+    const double diamondStep = (lit->width() + 1) * sx;
+    const double rowRight = diamondsX + groupWidth;
+    for (int i = 0; i < DIAMONDS; ++i) {
+        const int column = i % 5;
+        const int row = i / 5;
+        const double x = rowRight - (5 - column) * diamondStep;
+        const double y = valueY + 4 * sy + row * (lit->height() + 2) * sy;
+        for (auto [texture, slot] : {std::pair{lit, &diamondsLit_}, std::pair{dim, &diamondsDim_}}) {
+            auto image = std::make_unique<engine::Image>(texture);
+            image->setScaleX(sx);
+            image->setScaleY(sy);
+            image->setPosition(x, y);
+            (*slot)[static_cast<std::size_t>(i)] = addChild(std::move(image));
+        }
+    }
+
+    const double livesX = diamondsX - groupWidth - LIVES_GAP * sx;
+    addText(livesX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "L I V E S");
+    engine::Texture* full = assets_.getTexture("heartAct");
+    engine::Texture* empty = assets_.getTexture("heartDeAct");
+    const double heartWidth = full->width() * sx;
+    const double b = livesX + groupWidth + 2 * heartWidth - 10;
+    for (int i = 1; i <= HEARTS; ++i) {
+        const double x = b - i * (heartWidth + 1);
+        for (auto [texture, slot] : {std::pair{full, &heartsFull_}, std::pair{empty, &heartsEmpty_}}) {
+            auto image = std::make_unique<engine::Image>(texture);
+            image->setScaleX(sx);
+            image->setScaleY(sy);
+            image->setPosition(x, valueY + 4 * sy);
+            (*slot)[static_cast<std::size_t>(i - 1)] = addChild(std::move(image));
+        }
+    }
+    redrawHearts();
+    redrawDiamonds(diamondScore_);
+}
+
+void HUD::showNumber(engine::TextField* field, int value) {
+    if (field == nullptr) {
+        return;
+    }
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    number_.assign(digits, end);
+    field->setText(number_);
+}
+
+void HUD::setLives(int lives) {
+    lives_ = lives;
+    redrawHearts();
+}
+
+void HUD::setDistance(int distance) {
+    distance_ = distance;
+    showNumber(distanceValue_, distance);
+}
+
+void HUD::setFoodScore(int score) {
+    foodScore_ = score;
+    showNumber(coinsValue_, score);
+}
+
+void HUD::setDiamondScore(int score) {
+    if (GameConstants::TODAY_DIAMOND_NUMBER < 10) {
+        diamondScore_ = score;
+    }
+    redrawDiamonds(score);
+}
+
+void HUD::redrawHearts() {
+    for (int i = 0; i < HEARTS; ++i) {
+        if (heartsFull_[static_cast<std::size_t>(i)] == nullptr) {
+            return;
+        }
+        const bool on = i + 1 <= lives_;
+        heartsFull_[static_cast<std::size_t>(i)]->setVisible(on);
+        heartsEmpty_[static_cast<std::size_t>(i)]->setVisible(!on);
+    }
+}
+
+void HUD::redrawDiamonds(int lit) {
+    for (int i = 0; i < DIAMONDS; ++i) {
+        if (diamondsLit_[static_cast<std::size_t>(i)] == nullptr) {
+            return;
+        }
+        const bool on = i < lit;
+        diamondsLit_[static_cast<std::size_t>(i)]->setVisible(on);
+        diamondsDim_[static_cast<std::size_t>(i)]->setVisible(!on);
+    }
+}
+
+bool HUD::heartFull(int place) const {
+    const engine::Image* image = heartsFull_.at(static_cast<std::size_t>(place));
+    return image != nullptr && image->visible();
+}
+
+bool HUD::diamondLit(int place) const {
+    const engine::Image* image = diamondsLit_.at(static_cast<std::size_t>(place));
+    return image != nullptr && image->visible();
+}
+
+} // namespace game
