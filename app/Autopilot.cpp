@@ -297,7 +297,7 @@ void Autopilot::onGameOver() {
 
 void Autopilot::steer() {
     const double seconds = (session_.nowMs() - flightStartMs_) / 1000.0;
-    const engine::Point at = steering_.target(view_, seconds);
+    const engine::Point at = steering_.target(view_.sight(), seconds);
     if (!fingerDown_) {
         const engine::Rectangle& hero = view_.hero();
         session_.touchDown(hero.x + hero.width / 2, hero.y + hero.height / 2);

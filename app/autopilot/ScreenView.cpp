@@ -132,8 +132,12 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
         if (dynamic_cast<const engine::MovieClip*>(image) != nullptr) {
             for (const game::CharacterRow& pirate : game::GameConstants::CHARACTERS) {
                 if (!pirate.framePrefix.empty() && name.starts_with(pirate.framePrefix)) {
+                    // The art's own size about its middle: the tilt widens the bounds, not the hero.
+                    const engine::Rectangle b = image->getBounds(nullptr);
+                    const double w = image->texture()->width() * image->scaleX();
+                    const double h = image->texture()->height() * image->scaleY();
                     heroShown_ = true;
-                    hero_ = image->getBounds(nullptr);
+                    hero_ = {b.x + (b.width - w) / 2, b.y + (b.height - h) / 2, w, h};
                     return;
                 }
             }

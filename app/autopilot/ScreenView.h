@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,15 @@ public:
         engine::Rectangle bounds;
     };
 
+    // The flight as the steering sees it.
+    struct Sight {
+        double width = 0;
+        double height = 0;
+        engine::Rectangle hero;
+        std::span<const Thing> items;
+        std::span<const Thing> obstacles;
+    };
+
     ScreenView();
 
     // Reads the stage; allocates nothing once its lists have grown to the game's pools.
@@ -77,6 +87,7 @@ public:
     // The pirate the store shows, by its still picture's texture name; empty outside the store.
     [[nodiscard]] std::string_view storePirate() const { return storePirate_; }
 
+    [[nodiscard]] Sight sight() const { return {width_, height_, hero_, items_, obstacles_}; }
     [[nodiscard]] double width() const { return width_; }
     [[nodiscard]] double height() const { return height_; }
 

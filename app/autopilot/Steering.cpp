@@ -25,7 +25,7 @@ void Steering::reset() {
 }
 
 double Steering::lapseChance(double seconds) {
-    return std::min(0.5, 0.02 + seconds / 900.0);
+    return std::min(0.5, seconds / 700.0);
 }
 
 double Steering::worth(int kind) {
@@ -68,19 +68,19 @@ bool Steering::notices(const ScreenView::Thing& obstacle, double seconds) {
     return free->noticed;
 }
 
-engine::Point Steering::target(const ScreenView& view, double seconds) {
-    const engine::Rectangle& hero = view.hero();
+engine::Point Steering::target(const ScreenView::Sight& view, double seconds) {
+    const engine::Rectangle& hero = view.hero;
     const double cx = hero.x + hero.width / 2;
     const double cy = hero.y + hero.height / 2;
     const double hh = hero.height / 2;
     const double top = TOP_MARGIN + hh;
-    const double bottom = view.height() - BOTTOM_MARGIN - hh;
+    const double bottom = view.height - BOTTOM_MARGIN - hh;
 
     for (Watched& w : watched_) {
         w.seenThisFrame = false;
     }
     std::size_t blockedCount = 0;
-    for (const ScreenView::Thing& obstacle : view.obstacles()) {
+    for (const ScreenView::Thing& obstacle : view.obstacles) {
         if (!notices(obstacle, seconds) || blockedCount == blocked_.size()) {
             continue;
         }
@@ -127,10 +127,10 @@ engine::Point Steering::target(const ScreenView& view, double seconds) {
         }
         targetY = std::clamp(cy, band->low, band->high);
         double best = 0;
-        for (const ScreenView::Thing& item : view.items()) {
+        for (const ScreenView::Thing& item : view.items) {
             const double ix = item.centreX();
             const double iy = item.centreY();
-            if (ix < hero.x || ix > cx + view.width() * 0.8 || iy < band->low - COLLECT_REACH ||
+            if (ix < hero.x || ix > cx + view.width * 0.8 || iy < band->low - COLLECT_REACH ||
                 iy > band->high + COLLECT_REACH) {
                 continue;
             }
@@ -142,8 +142,8 @@ engine::Point Steering::target(const ScreenView& view, double seconds) {
             }
         }
     }
-    const double homeX = std::max(hero.width * 1.1, view.width() * HOME_SHARE);
-    return {homeX, std::clamp(cy + (targetY - cy) * LEAD, TOP_MARGIN, view.height() - 1)};
+    const double homeX = std::max(hero.width * 1.1, view.width * HOME_SHARE);
+    return {homeX, std::clamp(cy + (targetY - cy) * LEAD, TOP_MARGIN, view.height - 1)};
 }
 
 } // namespace app::autopilot

@@ -28,7 +28,7 @@ public:
     // A new run: full attention again.
     void reset();
     // The finger's place for this frame; `seconds` is the time flown in this run.
-    [[nodiscard]] engine::Point target(const ScreenView& view, double seconds);
+    [[nodiscard]] engine::Point target(const ScreenView::Sight& view, double seconds);
 
     // The chance of missing an obstacle that comes in after `seconds` of flight.
     [[nodiscard]] static double lapseChance(double seconds);
