@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "app/Logging.h"
 #include "app/Session.h"
+#include "game/DataFiles.h"
 #include "platform/Storage.h"
 
 #include <iostream>
@@ -56,12 +57,18 @@ void execute(Session& session, const ScriptCommand& cmd) {
 
 int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
     Session session(options);
-    if (!session.start()) {
+    const bool started = session.start();
+    if (!started) {
         spdlog::error("brackwell cannot start: {}", session.error());
+    }
+    // Known once start-up got as far as the services; a failure after that is in the file too.
+    attachFileLog(session.storageDirectory());
+    if (!started) {
         std::cerr << "brackwell: " << session.error() << "\n";
         return session.errorExitCode();
     }
-    attachFileLog(session.storageDirectory());
+    spdlog::info("brackwell {}: data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
+                 game::DataFiles::root.string(), session.storageDirectory().string());
     std::unique_ptr<Autopilot> autopilot;
     if (options.autopilot) {
         autopilot = std::make_unique<Autopilot>(session, options.runs, options.seed.value_or(1));

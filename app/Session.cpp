@@ -103,7 +103,7 @@ bool Session::start() {
     game::Installation::resetToLaunchState();
     game::Sounds::muted = false;
 
-    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, "/proc/self/exe");
+    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, platform::executableDirectory());
     if (game::DataFiles::root.empty()) {
         error_ = "cannot find the game's data files (give --assets DIR)";
         return false;
@@ -328,6 +328,7 @@ void Session::render() {
         adCard_->render(*renderer_, 1.0);
         renderer_->popState();
     }
+    drawLetterboxBars();
     ++framesRendered_;
 }
 
@@ -461,6 +462,12 @@ void Session::handleEvent(const SDL_Event& event) {
             controller_ = nullptr;
             accelerometer_->setStick(0, 0);
             spdlog::info("input: gamepad disconnected");
+            // Another pad still plugged in takes over.
+            for (int i = 0; i < SDL_NumJoysticks() && controller_ == nullptr; ++i) {
+                if (SDL_IsGameController(i) && SDL_JoystickGetDeviceInstanceID(i) != event.cdevice.which) {
+                    controller_ = SDL_GameControllerOpen(i);
+                }
+            }
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -500,6 +507,27 @@ void Session::updateLetterbox() {
     letterboxX_ = (outW - options_.width * letterboxScale_) / 2;
     letterboxY_ = (outH - options_.height * letterboxScale_) / 2;
     renderer_->setGlobalTransform(letterboxScale_, letterboxX_, letterboxY_);
+}
+
+// Whatever the game draws beyond the device's edges (objects coming in from the right, say) stays out of the
+// bars around it.
+void Session::drawLetterboxBars() {
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+    const int left = static_cast<int>(std::floor(letterboxX_));
+    const int top = static_cast<int>(std::floor(letterboxY_));
+    const int right = static_cast<int>(std::ceil(letterboxX_ + options_.width * letterboxScale_));
+    const int bottom = static_cast<int>(std::ceil(letterboxY_ + options_.height * letterboxScale_));
+    const SDL_Rect bars[] = {{0, 0, left, outH}, {right, 0, outW - right, outH}, {0, 0, outW, top},
+                             {0, bottom, outW, outH - bottom}};
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(sdlRenderer_, &bar);
+        }
+    }
 }
 
 bool Session::windowToDevice(double wx, double wy, double& dx, double& dy) const {
@@ -583,7 +611,21 @@ engine::DisplayObject* Session::findByTexture(const std::string& textureName) co
     if (stage() == nullptr) {
         return nullptr;
     }
-    return const_cast<engine::DisplayObject*>(findTopmost(*stage(), textureName));
+    const auto* found = findTopmost(*stage(), textureName);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    // Drawn but covered (a screen kept under an opaque one) is not on screen for the player: a tap at its
+    // centre must reach it or the button it is the face of.
+    const engine::Rectangle bounds = found->getBounds(nullptr);
+    const engine::DisplayObject* hit =
+        stage()->hitTestStage(engine::Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
+    for (const engine::DisplayObject* o = found; o != nullptr && o != stage(); o = o->parent()) {
+        if (o == hit) {
+            return const_cast<engine::DisplayObject*>(found);
+        }
+    }
+    return nullptr;
 }
 
 bool Session::press(const std::string& textureName) {

@@ -99,6 +99,7 @@ private:
     void pumpEvents();
     void handleEvent(const SDL_Event& event);
     void updateLetterbox();
+    void drawLetterboxBars();
     bool windowToDevice(double wx, double wy, double& dx, double& dy) const;
     // The house ad's full-screen card takes every touch and the back key while it shows; either closes it.
     bool adSwallowsInput(bool closes);

@@ -2,6 +2,10 @@
 
 #include <system_error>
 
+#ifndef BRACKWELL_DATA_FROM_BIN
+#define BRACKWELL_DATA_FROM_BIN "../share/brackwell"
+#endif
+
 namespace game {
 
 namespace {
@@ -12,15 +16,17 @@ bool holdsData(const std::filesystem::path& dir) {
 } // namespace
 
 std::filesystem::path DataFiles::locate(const std::filesystem::path& given,
-                                        const std::filesystem::path& executable) {
+                                        const std::filesystem::path& executableDirectory) {
     if (!given.empty()) {
         return given;
     }
     std::error_code ec;
-    const auto exeDir = std::filesystem::weakly_canonical(executable, ec).parent_path();
-    for (const auto& candidate : {exeDir / ".." / "share" / "brackwell", exeDir / "data"}) {
-        if (holdsData(candidate)) {
-            return std::filesystem::weakly_canonical(candidate, ec);
+    if (!executableDirectory.empty()) {
+        for (const auto& candidate :
+             {executableDirectory / BRACKWELL_DATA_FROM_BIN, executableDirectory / "data"}) {
+            if (holdsData(candidate)) {
+                return std::filesystem::weakly_canonical(candidate, ec);
+            }
         }
     }
     const std::filesystem::path source(BRACKWELL_SOURCE_DATA_DIR);

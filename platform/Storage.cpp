@@ -21,6 +21,16 @@ std::filesystem::path Storage::defaultDirectory() {
     return out;
 }
 
+std::filesystem::path executableDirectory() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return {};
+    }
+    std::filesystem::path out(base);
+    SDL_free(base);
+    return out;
+}
+
 std::optional<std::string> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -20,6 +20,9 @@ private:
     std::filesystem::path directory_;
 };
 
+// The directory the running program was started from (SDL's base path); empty where the system cannot tell.
+[[nodiscard]] std::filesystem::path executableDirectory();
+
 // Reads a whole file; nullopt when it cannot be opened or read.
 [[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& path);
 // Writes a whole file so that a crash leaves either the old content or the new one: the bytes go to a

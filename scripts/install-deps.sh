@@ -16,6 +16,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri librsvg2-bin imagemagick
   python3 python3-pil python3-numpy sox libsox-fmt-all vorbis-tools
   fonts-dejavu-core fonts-dejavu-extra
+  # the DEB package (dpkg-shlibdeps computes its dependencies) and checks of the desktop files and window
+  dpkg-dev desktop-file-utils appstream xdotool
 )
 
 missing=()

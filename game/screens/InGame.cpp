@@ -531,7 +531,8 @@ void InGame::gameOver() {
     setConsumableActive(NO_CONSUMABLE);
     stage()->removeEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
     bringToFront(gameOver_);
-    gameOver_->initialize(run_.scoreItems, roundHalfUp(run_.scoreDistance), run_.diamondItems);
+    lastRunResult_ = RunResult{run_.scoreItems, roundHalfUp(run_.scoreDistance), run_.diamondItems};
+    gameOver_->initialize(lastRunResult_->score, lastRunResult_->distance, lastRunResult_->diamondNumber);
     stage()->juggler().tween(gameOver_, 1.0, {{engine::TweenProperty::ALPHA, 1.0}});
 }
 
@@ -552,7 +553,13 @@ void InGame::onKeyBackInGame(engine::KeyboardEvent&) {
 }
 
 void InGame::onTouch(engine::TouchEvent& event) {
-    if (const engine::Touch* touch = event.getTouch(stage())) {
+    const engine::Touch* touch = event.getTouch(stage());
+    // The tap on the panel that started the run is still on its way up when the handler subscribes: it is not
+    // a steering target.
+    if (touch != nullptr && consumablesContainer_ != nullptr && touch->isTouching(consumablesContainer_)) {
+        return;
+    }
+    if (touch != nullptr) {
         run_.touchX = touch->globalX();
         run_.touchY = touch->globalY();
     }

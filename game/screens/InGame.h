@@ -65,6 +65,14 @@ public:
     static void overrideHardwareRendering(std::optional<bool> hardware) { hardwareOverride_ = hardware; }
     [[nodiscard]] bool isHardwareRendering() const { return isHardwareRendering_; }
 
+    // What the last game over handed to the game-over panel.
+    struct RunResult {
+        int score = 0;
+        int distance = 0;
+        int diamondNumber = 0;
+    };
+    [[nodiscard]] const std::optional<RunResult>& lastRunResult() const { return lastRunResult_; }
+
     [[nodiscard]] GameOverContainer* gameOverContainer() const { return gameOver_; }
     [[nodiscard]] RunState& run() { return run_; }
     [[nodiscard]] engine::AssetManager& assets() const { return assets_; }
@@ -119,6 +127,7 @@ private:
     // The clock when the application last went to the background, NaN while it is in front.
     double deactivatedAt_;
     bool tiltSubscribed_ = false;
+    std::optional<RunResult> lastRunResult_;
     std::function<void(double, double, double)> accelListener_;
 
     GameBackground* background_ = nullptr;

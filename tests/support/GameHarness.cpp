@@ -2,6 +2,8 @@
 
 #include "engine/Renderer.h"
 #include "platform/Calendar.h"
+#include "platform/HttpClient.h"
+#include "platform/Services.h"
 #include "platform/Storage.h"
 
 #include <fstream>
@@ -123,10 +125,15 @@ std::vector<std::string> GameHarness::reportEvents() {
     if (!server_) {
         return events;
     }
-    // Let the posts already sent arrive: the client is polled by frames.
-    for (int i = 0; i < 30; ++i) {
+    // Let the posts already sent end (answered, refused or timed out): the client is polled by frames, and
+    // the server answers in real time.
+    for (int i = 0; i < 2000 && platform::services().http->inFlight() > 0; ++i) {
         frames(1);
-        SDL_Delay(2);
+        SDL_Delay(1);
+    }
+    const std::size_t sent = sentReportEvents().size();
+    for (int i = 0; i < 1000 && server_->postCount() < sent; ++i) {
+        SDL_Delay(1);
     }
     for (const auto& post : server_->posts()) {
         if (post.path.find("saveReport.php") == std::string::npos) {

@@ -46,7 +46,8 @@ LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& score
     const std::array<const std::vector<RunRecord>*, COLUMNS> lists = {
         scores ? &scores->dayArray : nullptr, scores ? &scores->weekArray : nullptr,
         scores ? &scores->monthArray : nullptr, scores ? &scores->allTimeArray : nullptr};
-    const double boxWidth = COLUMN_WIDTH * W / GameConstants::SCALE_X;
+    // A little narrower than the spacing, so neighbouring columns never share a pixel.
+    const double boxWidth = COLUMN_WIDTH * W / GameConstants::SCALE_X - 4;
     for (int column = 0; column < COLUMNS; ++column) {
         const double left = COLUMN_LEFT[column] * W;
         auto title =

@@ -60,6 +60,12 @@ protected:
 
     // What the run screen does when the last life is gone.
     void gameOver(int coins, int distance, int diamonds) {
+        // As the menu's Play does before a run: the menu is drawn above the run screen and its back handler
+        // would take the panel's keys. A no-op once the menu is hidden and Play disarmed. Its posts are let
+        // arrive first, and its "play" is not the panel's doing.
+        game()->screenWelcome()->playButton()->dispatchEventWith(engine::Event::TRIGGERED, true);
+        (void)harness.reportEvents();
+        managerSaw.clear();
         game()->screenInGame()->initialize();
         game()->screenInGame()->bringToFront(&panel());
         panel().initialize(coins, distance, diamonds);

@@ -3,7 +3,9 @@
 #include "game/Game.h"
 #include "game/GameConstants.h"
 #include "game/events/NavigationEvent.h"
-#include "game/screens/inGame/ConsumablesPanel.h"
+#include "game/gameElements/Hero.h"
+#include "game/gameElements/Obstacle.h"
+#include "game/screens/inGame/ObstacleSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,21 @@ void RunFixture::play() {
 
 void RunFixture::startFlying() {
     ASSERT_TRUE(harness_->press("startButton"));
-    ASSERT_TRUE(harness_->runUntil(
-        [this] { return run().gameState == game::GameConstants::GAME_STATE_FLYING; }, 60));
+    ASSERT_TRUE(
+        harness_->runUntil([this] { return run().gameState == game::GameConstants::GAME_STATE_FLYING; }, 60));
+}
+
+game::Obstacle* RunFixture::obstacleOnHero(int type) {
+    game::Obstacle* obstacle = screen().obstacles().createObstacle(type, 0);
+    EXPECT_NE(obstacle, nullptr);
+    if (obstacle != nullptr) {
+        // The hero holds still on its target, so that the obstacle meets it in the next tick.
+        const game::Hero& hero = *screen().hero();
+        run().touchX = hero.x();
+        run().touchY = hero.y();
+        obstacle->setPosition(hero.x() + 20, hero.y() - 10);
+    }
+    return obstacle;
 }
 
 } // namespace runtest

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+namespace game {
+class Obstacle;
+}
+
 namespace runtest {
 
 // A launched game on its main menu, with a run screen ready to be prepared.
@@ -21,6 +25,10 @@ public:
     // Start on the consumables panel, then frames until the hero has entered flight.
     void startFlying();
     void frames(int count) { harness_->frames(count); }
+    // No obstacle spawns by itself from here on, so that a test places its own.
+    void holdObstacles() { run().obstacleGapCount = -1e12; }
+    // An obstacle in play that overlaps the hero's box in the next tick; the hero's target becomes its place.
+    game::Obstacle* obstacleOnHero(int type = 1);
 
 private:
     std::unique_ptr<support::GameHarness> harness_;

@@ -1,0 +1,176 @@
+// One tick of a heavy run: 200 items, 10 obstacles and 60 particles in play, in the real game booted
+// headless. Between ticks (outside the measured time) the scene is topped up so that every tick sees the same
+// load; the counter allocs_per_tick counts the operator new calls made inside the measured ticks.
+
+#include "app/Options.h"
+#include "app/Session.h"
+#include "engine/EnterFrameEvent.h"
+#include "game/Game.h"
+#include "game/GameConstants.h"
+#include "game/events/NavigationEvent.h"
+#include "game/gameElements/Hero.h"
+#include "game/gameElements/Item.h"
+#include "game/gameElements/Obstacle.h"
+#include "game/screens/InGame.h"
+#include "game/screens/inGame/FoodItemSteps.h"
+#include "game/screens/inGame/ObstacleSteps.h"
+#include "game/screens/inGame/ParticleSteps.h"
+#include "platform/Calendar.h"
+
+// The same counting operator new as the run tests.
+#include "tests/game/run/AllocationCounter.cpp"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr std::size_t ITEMS = 200;
+constexpr std::size_t OBSTACLES = 10;
+constexpr std::size_t EAT = 30;
+constexpr std::size_t WIND = 30;
+
+class HeavyRun {
+public:
+    HeavyRun() {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        spdlog::set_level(spdlog::level::warn);
+        char pattern[] = "/tmp/brackwell-bench-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dir_.string();
+        options.seed = 7;
+        options.startTimeMs = platform::fromLocalTime(2026, 5, 15, 12, 0, 0);
+        session_ = std::make_unique<app::Session>(options);
+        if (!session_->start()) {
+            std::abort();
+        }
+        while (session_->nowMs() < 4500) {
+            session_->frame();
+        }
+        screen_ = session_->game()->screenInGame();
+        game::navigate(*screen_, "play");
+        session_->frame();
+        session_->press("startButton");
+        while (screen_->run().gameState != game::GameConstants::GAME_STATE_FLYING) {
+            session_->frame();
+        }
+        game::RunState& run = screen_->run();
+        run.obstacleGapCount = -1e12;
+        run.touchX = 150;
+        run.touchY = 250;
+        for (int i = 0; i < 120; ++i) {
+            session_->frame();
+        }
+        run.playerSpeed = 650;
+        run.elapsed = 1.0 / 60;
+        // Warm up: every obstacle has shown every type and the pools have grown to their limits.
+        for (int i = 0; i < 2000; ++i) {
+            topUp();
+            screen_->onGameTick(event_);
+        }
+    }
+
+    ~HeavyRun() {
+        session_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Back to the full load, away from the hero so that nothing is collected or hit.
+    void topUp() {
+        game::FoodItemSteps& items = screen_->items();
+        for (std::size_t i = 0; i < items.itemsToAnimate().size();) {
+            game::Item* item = items.itemsToAnimate()[i];
+            if (item->x() < 650) {
+                items.disposeItemTemporarily(i, item);
+            } else {
+                ++i;
+            }
+        }
+        while (items.itemsToAnimate().size() < ITEMS) {
+            game::Item* item = items.placeItem(1 + static_cast<int>(next_ % 7), 100 + next_ * 37 % 290);
+            if (item == nullptr) {
+                break;
+            }
+            item->setX(700 + next_ * 53 % 1200);
+            ++next_;
+        }
+        game::ObstacleSteps& obstacles = screen_->obstacles();
+        for (std::size_t i = 0; i < obstacles.obstaclesToAnimate().size();) {
+            game::Obstacle* obstacle = obstacles.obstaclesToAnimate()[i];
+            if (obstacle->x() < 400) {
+                obstacles.disposeObstacleTemporarily(i, obstacle);
+            } else {
+                ++i;
+            }
+        }
+        while (obstacles.obstaclesToAnimate().size() < OBSTACLES) {
+            // Half wait beyond the edge, half cross.
+            game::Obstacle* obstacle =
+                obstacles.createObstacle(1 + static_cast<int>(next_ % 4), next_ % 2 * 1500);
+            if (obstacle == nullptr) {
+                break;
+            }
+            obstacle->setX(900 + next_ * 71 % 700);
+            ++next_;
+        }
+        game::ParticleSteps& particles = screen_->particles();
+        while (particles.eatParticlesToAnimate().size() < EAT) {
+            particles.createEatParticle(*screen_->items().itemsToAnimate().front(), 1);
+        }
+        while (particles.windParticlesToAnimate().size() < WIND) {
+            particles.createWindForce();
+        }
+        game::RunState& run = screen_->run();
+        run.playerSpeed = 650;
+        run.hitObstacle = 0;
+        run.elapsed = 1.0 / 60;
+    }
+
+    void tick() { screen_->onGameTick(event_); }
+
+    [[nodiscard]] std::size_t inPlay() const {
+        return screen_->items().itemsToAnimate().size() + screen_->obstacles().obstaclesToAnimate().size() +
+               screen_->particles().eatParticlesToAnimate().size() +
+               screen_->particles().windParticlesToAnimate().size();
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<app::Session> session_;
+    game::InGame* screen_ = nullptr;
+    engine::EnterFrameEvent event_{1.0 / 60};
+    unsigned next_ = 0;
+};
+
+void BM_HeavyTick(benchmark::State& state) {
+    static HeavyRun run;
+    std::size_t allocations = 0;
+    std::size_t ticks = 0;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        run.topUp();
+        objects += run.inPlay();
+        runtest::AllocationCounter counter;
+        const auto start = std::chrono::steady_clock::now();
+        run.tick();
+        const auto end = std::chrono::steady_clock::now();
+        allocations += counter.count();
+        ++ticks;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) / ticks);
+    state.counters["objects_in_play"] = benchmark::Counter(static_cast<double>(objects) / ticks);
+}
+
+BENCHMARK(BM_HeavyTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

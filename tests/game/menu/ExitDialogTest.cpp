@@ -1,0 +1,116 @@
+#include "game/screens/welcome/ExitDialog.h"
+#include "platform/Storage.h"
+#include "tests/game/menu/MenuFixture.h"
+#include <SDL.h>
+
+namespace menu_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ExitGame : public ::testing::Test {
+protected:
+    support::TempDirectory dir;
+};
+
+TEST_F(ExitGame, BackKeyOpensTheDialogAndKeepsItOpenNoMovesTheLinks) {
+    MenuLaunch launch(dir.path());
+    launch.writeRuns({{2026, 5, 18, 999}});
+    launch.welcome().initialize();
+    EXPECT_FALSE(launch.harness->isShown("rateMeButton")) << "999 is below the limit";
+    launch.writeRuns({{2026, 5, 18, 1}});
+    launch.welcome().initialize();
+    ASSERT_TRUE(launch.harness->isShown("rateMeButton"));
+
+    game::Welcome& w = launch.welcome();
+    launch.keyBack();
+    ASSERT_NE(w.exitDialog(), nullptr);
+    launch.keyBack();
+    ASSERT_NE(w.exitDialog(), nullptr);
+    EXPECT_EQ(w.numChildren(), w.getChildIndex(w.exitDialog()) + 1);
+    EXPECT_EQ(w.screenMode(), "showExitGame");
+    for (const char* shown :
+         {"exitPirate", "yesExitGameButton", "noExitGameButton", "moreGamesExitButton", "rateMeExitButton"}) {
+        EXPECT_TRUE(launch.harness->isShown(shown)) << shown;
+    }
+    for (const char* hidden :
+         {"welcome_hero", "welcome_title", "welcome_playButton", "welcome_leadboardButton",
+          "welcome_exitButton", "storeButtonNew", "rateMeButton", "moreGamesButton"}) {
+        EXPECT_FALSE(launch.harness->isShown(hidden)) << hidden;
+    }
+    // Placed around the middle: the pirate's top at 15 % of the height, the answers 20 below it.
+    const game::ExitDialog& d = *w.exitDialog();
+    EXPECT_DOUBLE_EQ(d.pirate()->y(), 0.15 * 540);
+    EXPECT_DOUBLE_EQ(d.pirate()->x() + d.pirate()->width() / 2, 480);
+    EXPECT_DOUBLE_EQ(d.yesButton()->x() + d.yesButton()->width(), 465);
+    EXPECT_DOUBLE_EQ(d.noButton()->x(), 495);
+    EXPECT_DOUBLE_EQ(d.yesButton()->y(), d.pirate()->y() + d.pirate()->height() + 20);
+    EXPECT_DOUBLE_EQ(d.moreGamesButton()->y(), d.yesButton()->y() + d.yesButton()->height() + 40);
+    // The dialog covers the screen; the picture's colours are there at its centre.
+    EXPECT_NE(launch.harness->pixel(480, 81 + 110), launch.harness->pixel(480, 20));
+
+    launch.markLogs();
+    ASSERT_TRUE(launch.press("noExitGameButton"));
+    EXPECT_EQ(w.screenMode(), "welcome");
+    EXPECT_EQ(w.exitDialog(), nullptr);
+    for (const char* shown :
+         {"welcome_hero", "welcome_title", "welcome_playButton", "welcome_leadboardButton",
+          "welcome_exitButton", "storeButtonNew", "rateMeButton", "moreGamesButton"}) {
+        EXPECT_TRUE(launch.harness->isShown(shown)) << shown;
+    }
+    EXPECT_DOUBLE_EQ(w.moreGamesButton()->x() + w.moreGamesButton()->width(), 960 - 15);
+    EXPECT_DOUBLE_EQ(w.moreGamesButton()->y() + w.moreGamesButton()->height(), 540 - 10);
+    EXPECT_DOUBLE_EQ(w.rateMeButton()->y() + w.rateMeButton()->height(), w.moreGamesButton()->y() - 20);
+    // For the rest of the launch.
+    launch.press("welcome_leadboardButton");
+    launch.press("leadboard_backButton");
+    EXPECT_DOUBLE_EQ(w.rateMeButton()->y() + w.rateMeButton()->height(), w.moreGamesButton()->y() - 20);
+
+    EXPECT_EQ(launch.newReports(), (Strings{"onNoExitGameButtonClick", "LEADBOARD_BUTTON_DA_WELCOME",
+                                            "onLeadboardBackClick da welcome"}));
+    EXPECT_EQ(launch.newAnalytics().front(), "User onNoExitGameButtonClick");
+}
+
+TEST_F(ExitGame, YesQuitsOnceTheReportIsAnsweredWithOrWithoutTheServer) {
+    for (const bool withServer : {true, false}) {
+        SCOPED_TRACE(withServer);
+        support::TempDirectory fresh;
+        support::GameHarness::Config config;
+        config.withServer = withServer;
+        MenuLaunch launch(fresh.path(), config);
+        ASSERT_TRUE(launch.press("welcome_exitButton"));
+        EXPECT_TRUE(launch.harness->isShown("rateMeExitButton")) << "shown below the rate-me limit too";
+        game::Welcome& w = launch.welcome();
+        engine::Button* yes = w.exitDialog()->yesButton();
+        const std::size_t sentBefore = launch.harness->sentReportEvents().size();
+        yes->dispatchEventWith(engine::Event::TRIGGERED, true);
+        yes->dispatchEventWith(engine::Event::TRIGGERED, true);
+        EXPECT_TRUE(game::GameConstants::exitGame);
+        EXPECT_TRUE(game::GameConstants::adPause);
+        EXPECT_FALSE(launch.harness->session().quitRequested()) << "the dialog stays until the report ends";
+        EXPECT_NE(w.exitDialog(), nullptr);
+
+        // The back key now reopens a dialog whose yes no longer acts.
+        launch.harness->session().keyBack();
+        w.exitDialog()->yesButton()->dispatchEventWith(engine::Event::TRIGGERED, true);
+
+        // The report ends in real time, so give it real time: the harness's 3 s request time-out bounds it.
+        EXPECT_TRUE(launch.harness->runUntil(
+            [&] {
+                SDL_Delay(2);
+                return launch.harness->session().quitRequested();
+            },
+            2500));
+        const Strings sent = launch.harness->sentReportEvents();
+        EXPECT_EQ(Strings(sent.begin() + static_cast<long>(sentBefore), sent.end()),
+                  (Strings{"onYesExitGameButtonClick", "onKeyBackWelcome"}));
+        const Strings analytics = launch.harness->analyticsEvents();
+        EXPECT_EQ(std::count(analytics.begin(), analytics.end(), "User onYesExitGameButtonClick"), 1);
+        const auto log = platform::readFile(fresh.path() / "analytics.jsonl");
+        ASSERT_TRUE(log.has_value());
+        EXPECT_NE(log->find("\"kind\":\"end\""), std::string::npos) << "the analytics session is ended";
+    }
+}
+
+} // namespace
+} // namespace menu_test

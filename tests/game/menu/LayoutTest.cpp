@@ -1,0 +1,130 @@
+#include "engine/Stage.h"
+#include "game/screens/welcome/ExitDialog.h"
+#include "game/screens/welcome/LeadboardTable.h"
+#include "game/screens/welcome/StoreContainer.h"
+#include "game/ui/SoundButton.h"
+#include "tests/game/menu/MenuFixture.h"
+
+namespace menu_test {
+namespace {
+
+struct Screen {
+    int width;
+    int height;
+};
+
+class MenuLayout : public ::testing::TestWithParam<Screen> {
+protected:
+    support::TempDirectory dir;
+
+    // Every shown control lies on the screen and clear of every other one (and of the sound button).
+    static void expectApart(MenuLaunch& launch, const std::vector<engine::DisplayObject*>& objects,
+                            const std::string& mode) {
+        const engine::Rectangle screen{0, 0, static_cast<double>(GetParam().width),
+                                       static_cast<double>(GetParam().height)};
+        std::vector<engine::DisplayObject*> shown;
+        for (engine::DisplayObject* o : objects) {
+            if (o != nullptr && o->visible()) {
+                shown.push_back(o);
+            }
+        }
+        shown.push_back(launch.game().soundButton());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const engine::Rectangle a = shown[i]->getBounds(nullptr);
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= screen.width + 0.5 &&
+                        a.y + a.height <= screen.height + 0.5)
+                << mode << ": object " << i << " leaves the screen";
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const engine::Rectangle b = shown[j]->getBounds(nullptr);
+                const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                                     b.y < a.y + a.height;
+                EXPECT_FALSE(overlap) << mode << ": objects " << i << " and " << j << " overlap";
+            }
+        }
+    }
+    void shoot(MenuLaunch& launch, const std::string& step) {
+        const auto folder = std::filesystem::path(BRACKWELL_BINARY_DIR) / "screenshots" / "menu";
+        std::filesystem::create_directories(folder);
+        launch.harness->screenshot(folder / (std::to_string(GetParam().width) + "x" +
+                                             std::to_string(GetParam().height) + "-" + step + ".png"));
+    }
+};
+
+TEST_P(MenuLayout, EveryModeFitsTheScreen) {
+    support::GameHarness::Config config;
+    config.width = GetParam().width;
+    config.height = GetParam().height;
+    MenuLaunch launch(dir.path(), config);
+    launch.writeRuns({{2026, 5, 18, 123456}, {2026, 5, 15, 99999}, {2026, 4, 2, 7}});
+    launch.setBalance(7000);
+    game::Welcome& w = launch.welcome();
+    w.initialize();
+    launch.harness->runUntilMs(launch.harness->session().nowMs() + 4100);
+    shoot(launch, "1-menu");
+    // The hero floats beside the play row; it is art, not a control, so only its bounds are checked here.
+    expectApart(launch,
+                objects(w.title(), w.playButton(), w.leadboardButton(), w.storeButtonNew(), w.exitButton(),
+                        w.rateMeButton(), w.moreGamesButton()),
+                "menu");
+    const engine::Rectangle hero = w.hero()->getBounds(nullptr);
+    EXPECT_LE(hero.y + hero.height, w.playButton()->y() + 1);
+
+    launch.press("welcome_leadboardButton");
+    shoot(launch, "2-leadboard");
+    const game::LeadboardTable& table = *w.leadboardTable();
+    std::vector<engine::DisplayObject*> leadboard =
+        objects(table.heading(), w.storeButtonNew(), w.moreGamesButton(), w.backButton());
+    for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
+        // A column's last line stays above the bottom row.
+        const engine::Rectangle last = table.lines(c).back()->getBounds(nullptr);
+        EXPECT_LT(last.y + last.height, w.backButton()->y());
+        leadboard.push_back(table.columnHeading(c));
+    }
+    expectApart(launch, leadboard, "leadboard");
+
+    launch.press("storeButtonNew");
+    launch.press("nextButton");
+    shoot(launch, "3-store-locked");
+    const game::StoreContainer& store = *w.storeContainer();
+    expectApart(launch,
+                objects(store.creditLabel(), store.creditValue(), store.picture(), store.prevButton(),
+                        store.nextButton(), store.unlockButton(), store.priceLabel(), store.priceValue(),
+                        store.backButton()),
+                "store");
+    launch.press("unlockButton");
+    shoot(launch, "4-store-unlocked");
+    launch.press("nextButton");
+    launch.press("nextButton");
+    shoot(launch, "5-store-new");
+    expectApart(launch,
+                objects(w.storeContainer()->creditValue(), w.storeContainer()->newBadge(),
+                        w.storeContainer()->picture()),
+                "store badge");
+
+    launch.keyBack();
+    launch.keyBack();
+    shoot(launch, "6-exit");
+    const game::ExitDialog& dialog = *w.exitDialog();
+    expectApart(launch,
+                objects(dialog.pirate(), dialog.yesButton(), dialog.noButton(), dialog.moreGamesButton(),
+                        dialog.rateMeButton()),
+                "exit dialog");
+    launch.press("noExitGameButton");
+    launch.harness->runUntilMs(launch.harness->session().nowMs() + 4100);
+    shoot(launch, "7-menu-after-no");
+    expectApart(launch,
+                objects(w.title(), w.playButton(), w.leadboardButton(), w.storeButton(), w.exitButton(),
+                        w.rateMeButton(), w.moreGamesButton()),
+                "menu after no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
+                         ::testing::Values(Screen{960, 540}, Screen{800, 480}, Screen{1280, 800},
+                                           Screen{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+} // namespace
+} // namespace menu_test

@@ -1,0 +1,144 @@
+#include "engine/Renderer.h"
+#include "engine/Stage.h"
+#include "game/events/NavigationEvent.h"
+#include "game/screens/InGame.h"
+#include "game/screens/welcome/LeadboardTable.h"
+#include "game/ui/GameOverContainer.h"
+#include "tests/game/menu/MenuFixture.h"
+
+namespace menu_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Leaderboard : public ::testing::Test {
+protected:
+    support::TempDirectory dir;
+
+    static Strings column(const game::Welcome& w, int c) { return texts(w.leadboardTable()->lines(c)); }
+    // Whether any pixel in a band of the screen is as bright as the figures are drawn (white).
+    static bool brightPixelIn(support::GameHarness& h, int x0, int y0, int x1, int y1) {
+        h.session().renderNow();
+        const auto surface = h.session().renderer()->readPixels();
+        for (int y = y0; y < y1; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(Leaderboard, WithoutRunsShowsOnlyTheHeadings) {
+    MenuLaunch launch(dir.path());
+    launch.press("welcome_leadboardButton");
+    game::Welcome& w = launch.welcome();
+    ASSERT_NE(w.leadboardTable(), nullptr);
+    EXPECT_TRUE(w.noScore());
+    EXPECT_EQ(w.leadboardTable()->heading()->text(), "HIGHSCORES - TOP 10");
+    const Strings titles = {"DAYLY", "WEEKLY", "MONTHLY", "ALL TIME"};
+    for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
+        EXPECT_EQ(w.leadboardTable()->columnHeading(c)->text(), titles[c]);
+        EXPECT_TRUE(w.leadboardTable()->columnHeading(c)->bold());
+        EXPECT_TRUE(column(w, c).empty());
+    }
+    // Nothing is drawn under the column headings (the figures are white).
+    EXPECT_FALSE(brightPixelIn(*launch.harness, 96, 100, 500, 300));
+    EXPECT_TRUE(brightPixelIn(*launch.harness, 96, 22, 420, 50)) << "the heading itself is drawn";
+}
+
+TEST_F(Leaderboard, ColumnsKeepTheBestTenOfTheirPeriodHighestFirst) {
+    MenuLaunch launch(dir.path());
+    launch.writeRuns({{2026, 5, 18, 500},
+                      {2026, 5, 18, 300},
+                      {2026, 5, 18, 300},   // today, two equal
+                      {2026, 5, 15, 700},   // Monday, this week
+                      {2026, 5, 8, 650},    // last week, this month
+                      {2026, 4, 20, 900},   // last month
+                      {2025, 5, 18, 800}}); // a year ago, same week number and month
+    for (int score = 10; score <= 80; score += 10) {
+        launch.writeRuns({{2026, 5, 18, score}});
+    }
+    launch.press("welcome_leadboardButton");
+    game::Welcome& w = launch.welcome();
+    EXPECT_FALSE(w.noScore());
+    EXPECT_EQ(column(w, 0), (Strings{"500", "300", "300", "80", "70", "60", "50", "40", "30", "20"}));
+    EXPECT_EQ(column(w, 1), (Strings{"700", "500", "300", "300", "80", "70", "60", "50", "40", "30"}));
+    EXPECT_EQ(column(w, 2), (Strings{"700", "650", "500", "300", "300", "80", "70", "60", "50", "40"}));
+    EXPECT_EQ(column(w, 3), (Strings{"900", "800", "700", "650", "500", "300", "300", "80", "70", "60"}));
+
+    // Columns at 10, 23, 36 and 49 % of the width, lines one under the other without gaps.
+    const double W = 960;
+    const double H = 540;
+    EXPECT_DOUBLE_EQ(w.leadboardTable()->heading()->x(), 0.1 * W);
+    EXPECT_DOUBLE_EQ(w.leadboardTable()->heading()->y(), 0.04 * H);
+    EXPECT_DOUBLE_EQ(w.leadboardTable()->columns()->y(), 0.1 * H);
+    const double lefts[] = {0.10, 0.23, 0.36, 0.49};
+    for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
+        EXPECT_DOUBLE_EQ(w.leadboardTable()->columnHeading(c)->x(), lefts[c] * W);
+        EXPECT_DOUBLE_EQ(w.leadboardTable()->columnHeading(c)->y(), 0.025 * H);
+        const auto& lines = w.leadboardTable()->lines(c);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_DOUBLE_EQ(lines[i]->y(), lines[i - 1]->y() + lines[i - 1]->height());
+            EXPECT_TRUE(lines[i]->bold());
+        }
+    }
+    EXPECT_TRUE(brightPixelIn(*launch.harness, 96, 100, 500, 300));
+
+    // The mode hides the menu's own controls and shows its back button; title, store and more-games stay.
+    for (const char* hidden : {"welcome_hero", "welcome_playButton", "welcome_leadboardButton",
+                               "welcome_exitButton", "rateMeButton"}) {
+        EXPECT_FALSE(launch.harness->isShown(hidden)) << hidden;
+    }
+    for (const char* shown : {"welcome_title", "storeButtonNew", "moreGamesButton", "leadboard_backButton"}) {
+        EXPECT_TRUE(launch.harness->isShown(shown)) << shown;
+    }
+
+    // A run finished meanwhile is there at the next opening.
+    launch.keyBack();
+    EXPECT_EQ(w.leadboardTable(), nullptr);
+    launch.writeRuns({{2026, 5, 18, 1000}});
+    launch.press("welcome_leadboardButton");
+    EXPECT_EQ(column(w, 0).front(), "1000");
+    EXPECT_EQ(column(w, 3).front(), "1000");
+}
+
+TEST_F(Leaderboard, WaysOutReturnToTheMenuAndHandTheBackKeyOn) {
+    MenuLaunch launch(dir.path());
+    game::Welcome& w = launch.welcome();
+
+    // From the game-over panel, the back key leads to the menu, not back to the panel.
+    game::navigate(launch.welcome(), "play");
+    game::navigate(*launch.game().screenInGame()->gameOverContainer(), "leadboard");
+    ASSERT_EQ(w.screenMode(), "leadboard");
+    launch.markLogs();
+    launch.keyBack();
+    EXPECT_EQ(w.screenMode(), "welcome");
+    EXPECT_TRUE(launch.harness->isShown("welcome_playButton"));
+    EXPECT_FALSE(launch.harness->isShown("leadboard_backButton"));
+    launch.keyBack();
+    EXPECT_EQ(w.screenMode(), "showExitGame") << "the menu's handler is back in force";
+    EXPECT_EQ(launch.newReports(), (Strings{"onKeyBackLeadboard", "onKeyBackWelcome"}));
+    EXPECT_EQ(launch.newAnalytics(), (Strings{"User onKeyBackLeadboard", "User onKeyBackWelcome"}));
+
+    // Store from the leaderboard, then the back key: the menu; once more: the exit dialog.
+    launch.press("noExitGameButton");
+    launch.press("welcome_leadboardButton");
+    launch.press("storeButtonNew");
+    EXPECT_EQ(w.leadboardTable(), nullptr);
+    EXPECT_EQ(w.screenMode(), "store");
+    launch.markLogs();
+    launch.keyBack();
+    EXPECT_EQ(w.screenMode(), "welcome");
+    launch.keyBack();
+    EXPECT_EQ(w.screenMode(), "showExitGame");
+    EXPECT_EQ(launch.newReports(), (Strings{"onKeyBackStore da welcome", "onKeyBackWelcome"}));
+}
+
+} // namespace
+} // namespace menu_test

@@ -1,0 +1,180 @@
+#include "engine/Image.h"
+#include "game/events/NavigationEvent.h"
+#include "game/screens/InGame.h"
+#include "game/screens/welcome/StoreContainer.h"
+#include "game/ui/GameOverContainer.h"
+#include "tests/game/menu/MenuFixture.h"
+
+namespace menu_test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Store : public ::testing::Test {
+protected:
+    support::TempDirectory dir;
+
+    static game::StoreContainer& store(MenuLaunch& launch) { return *launch.welcome().storeContainer(); }
+    static void browseTo(MenuLaunch& launch, int characterNumber) {
+        while (launch.welcome().characterNumber() < characterNumber) {
+            ASSERT_TRUE(launch.press("nextButton"));
+        }
+    }
+};
+
+TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnly) {
+    {
+        MenuLaunch launch(dir.path());
+        ASSERT_TRUE(launch.press("storeButtonNew"));
+        game::Welcome& w = launch.welcome();
+        const std::array<const char*, 4> pictures = {"Animation tre.0015", "piratessa1A3.0016",
+                                                     "pirataCineseA1.0012", "scimmiaA1.0012"};
+        for (int n = 0; n < 4; ++n) {
+            browseTo(launch, n);
+            SCOPED_TRACE(n);
+            EXPECT_EQ(w.characterNumber(), n);
+            EXPECT_TRUE(launch.harness->isShown(pictures[n]));
+            EXPECT_EQ(launch.harness->isShown("prevButton"), n > 0);
+            EXPECT_EQ(launch.harness->isShown("nextButton"), n < 3);
+            EXPECT_EQ(launch.harness->isShown("storeNew"), n > 0) << "every pirate but the first starts new";
+            EXPECT_EQ(launch.harness->isShown("selectButton"), n == 0);
+            engine::Image* picture = store(launch).picture();
+            EXPECT_DOUBLE_EQ(picture->x() + picture->width() / 2, 480);
+            EXPECT_DOUBLE_EQ(picture->y() + picture->height() / 2, 270);
+        }
+        EXPECT_FALSE(w.storeNew());
+        for (const game::CharacterRow& row : game::GameConstants::CHARACTERS) {
+            EXPECT_EQ(row.nuovo, 0);
+        }
+        ASSERT_TRUE(launch.press("prevButton"));
+        EXPECT_FALSE(launch.harness->isShown("storeNew")) << "seen once is seen";
+        ASSERT_TRUE(launch.press("nextButton"));
+        EXPECT_FALSE(launch.harness->isShown("storeNew"));
+
+        // The menu is hidden under the store; leaving it shows the plain store button.
+        for (const char* hidden :
+             {"welcome_hero", "welcome_playButton", "welcome_leadboardButton", "welcome_exitButton",
+              "welcome_title", "moreGamesButton", "storeButtonNew"}) {
+            EXPECT_FALSE(launch.harness->isShown(hidden)) << hidden;
+        }
+        launch.markLogs();
+        ASSERT_TRUE(launch.press("leadboard_backButton"));
+        EXPECT_TRUE(launch.harness->isShown("storeButton"));
+        EXPECT_FALSE(launch.harness->isShown("storeButtonNew"));
+        EXPECT_EQ(w.storeContainer(), nullptr);
+
+        // The store reopens on the pirate last shown, not on the selected one.
+        ASSERT_TRUE(launch.press("storeButton"));
+        EXPECT_EQ(w.characterNumber(), 3);
+        EXPECT_EQ(launch.newReports(),
+                  (Strings{"onStoreBackBtnClick da welcome", "User onStoreBtnClick da welcome"}));
+    }
+    EXPECT_EQ(sqliteShell(dir.path() / "brackwell", "select nuovo from characters where idPirata = 3"),
+              "0\n");
+    MenuLaunch again(dir.path());
+    EXPECT_TRUE(again.harness->isShown("storeButton"));
+    ASSERT_TRUE(again.press("storeButton"));
+    EXPECT_EQ(again.welcome().characterNumber(), 0) << "a restart opens on the first pirate";
+    browseTo(again, 3);
+    EXPECT_FALSE(again.harness->isShown("storeNew"));
+}
+
+TEST_F(Store, UnlockNeedsThePriceInFull) {
+    struct Case {
+        int balance;
+        bool unlockOffered;
+    };
+    for (const Case c : {Case{4999, false}, Case{5000, true}, Case{12000, true}}) {
+        SCOPED_TRACE(c.balance);
+        support::TempDirectory fresh;
+        MenuLaunch launch(fresh.path());
+        launch.setBalance(c.balance);
+        ASSERT_TRUE(launch.press("storeButtonNew"));
+        EXPECT_EQ(store(launch).creditValue()->text(), std::to_string(c.balance) + " ");
+        EXPECT_EQ(store(launch).creditLabel()->text(), "YOUR CREDIT");
+        EXPECT_FALSE(launch.harness->isShown("unlockButton")) << "the first pirate is already unlocked";
+        EXPECT_EQ(store(launch).priceLabel(), nullptr);
+        browseTo(launch, 1);
+        EXPECT_EQ(launch.harness->isShown("unlockButton"), c.unlockOffered);
+        ASSERT_NE(store(launch).priceLabel(), nullptr);
+        EXPECT_EQ(store(launch).priceLabel()->text(), "CREDIT TO UNLOCK:");
+        EXPECT_EQ(store(launch).priceValue()->text(), "5000");
+        EXPECT_FALSE(launch.harness->isShown("selectButton"));
+    }
+}
+
+TEST_F(Store, UnlockAndSelectAreStoredAndSurviveARestart) {
+    {
+        MenuLaunch launch(dir.path());
+        launch.setBalance(5000);
+        ASSERT_TRUE(launch.press("storeButtonNew"));
+        launch.markLogs();
+        browseTo(launch, 2);
+        ASSERT_TRUE(launch.press("prevButton"));
+        ASSERT_TRUE(launch.press("unlockButton"));
+        EXPECT_EQ(store(launch).creditValue()->text(), "0");
+        EXPECT_TRUE(launch.harness->isShown("selectButton"));
+        EXPECT_FALSE(launch.harness->isShown("unlockButton"));
+        EXPECT_EQ(store(launch).priceLabel(), nullptr);
+        EXPECT_EQ(store(launch).priceValue(), nullptr);
+        EXPECT_EQ(game::GameConstants::characterNumberSelected, 0) << "unlocking does not select";
+        EXPECT_EQ(sqliteShell(launch.harness->databaseFile(),
+                              "select idPirata, sbloccato, selezionato from characters order by idPirata"),
+                  "0|1|1\n1|1|0\n2|0|0\n3|0|0\n");
+
+        ASSERT_TRUE(launch.press("selectButton"));
+        EXPECT_EQ(game::GameConstants::characterNumberSelected, 1);
+        EXPECT_EQ(launch.welcome().characterNumber(), 1);
+        EXPECT_TRUE(launch.harness->isShown("selectButton")) << "redrawn on the same pirate";
+        EXPECT_EQ(store(launch).creditValue()->text(), "0 ");
+        ASSERT_TRUE(launch.press("selectButton"));
+        EXPECT_EQ(game::GameConstants::characterNumberSelected, 1);
+        launch.keyBack();
+
+        EXPECT_EQ(
+            launch.newReports(),
+            (Strings{"onStoreNextBtnClick Da Welcome", "onStoreNextBtnClick Da Welcome",
+                     "onStorePrevBtnClick Da Welcome", "StoreUnLockBtnClick characterNumber = 1da Welcome",
+                     "User StoreSelectBtnClick characterNumber = 1 da welcome",
+                     "User StoreSelectBtnClick characterNumber = 1 da welcome",
+                     "onKeyBackStore da welcome"}));
+        EXPECT_EQ(
+            launch.newAnalytics(),
+            (Strings{"User onStoreNextBtnClick Da Welcome", "User onStoreNextBtnClick Da Welcome",
+                     "User onStorePrevBtnClick Da Welcome", "User StoreUnLockBtnClick characterNumber = 1",
+                     "User StoreSelectBtnClick characterNumber = 1 da welcome",
+                     "User StoreSelectBtnClick characterNumber = 1 da welcome",
+                     "User onKeyBackStore da welcome"}));
+        EXPECT_EQ(std::count(launch.audio->calls.begin(), launch.audio->calls.end(), "effect sndCoffee"), 7);
+    }
+    EXPECT_EQ(sqliteShell(dir.path() / "brackwell",
+                          "select idPirata, sbloccato, selezionato from characters order by idPirata"),
+              "0|1|0\n1|1|1\n2|0|0\n3|0|0\n");
+    EXPECT_EQ(sqliteShell(dir.path() / "brackwell",
+                          "select credit from scoresPartialData order by totalScore desc, id desc limit 1"),
+              "0\n");
+
+    MenuLaunch again(dir.path());
+    EXPECT_EQ(game::GameConstants::characterNumberSelected, 1);
+    ASSERT_TRUE(again.press("storeButtonNew"));
+    EXPECT_EQ(store(again).creditValue()->text(), "0 ");
+    browseTo(again, 1);
+    EXPECT_TRUE(again.harness->isShown("selectButton"));
+    EXPECT_EQ(store(again).priceLabel(), nullptr);
+}
+
+TEST_F(Store, OpenedFromTheGameOverPanelItLeadsBackToTheMenu) {
+    MenuLaunch launch(dir.path());
+    game::navigate(launch.welcome(), "play");
+    game::navigate(*launch.game().screenInGame()->gameOverContainer(), "store");
+    EXPECT_EQ(launch.welcome().screenMode(), "store");
+    EXPECT_TRUE(launch.harness->isShown("nextButton"));
+    ASSERT_TRUE(launch.press("leadboard_backButton"));
+    EXPECT_EQ(launch.welcome().screenMode(), "welcome");
+    EXPECT_TRUE(launch.harness->isShown("welcome_playButton"));
+    launch.keyBack();
+    EXPECT_EQ(launch.welcome().screenMode(), "showExitGame");
+}
+
+} // namespace
+} // namespace menu_test

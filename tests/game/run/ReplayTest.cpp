@@ -1,0 +1,111 @@
+#include "game/events/NavigationEvent.h"
+#include "game/screens/InGame.h"
+#include "game/ui/GameOverContainer.h"
+#include "platform/Storage.h"
+#include "tests/game/run/RunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Forces the power-up trails on, as on a device with a graphics processor, for the screen built in scope.
+class HardwareRendering {
+public:
+    HardwareRendering() { game::InGame::overrideHardwareRendering(true); }
+    ~HardwareRendering() { game::InGame::overrideHardwareRendering(std::nullopt); }
+};
+
+// Two minutes and more of play from one seed with a fixed steering script: a tap every 1.5 s round four
+// points, play again two seconds after each game over. A screenshot every ten seconds, and one half a second
+// into the first coffee and the first mushroom, to show their trails.
+std::vector<std::string> playScripted(const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    HardwareRendering trails;
+    support::GameHarness::Config config;
+    config.seed = 2024;
+    runtest::RunFixture f(config);
+    EXPECT_TRUE(f.screen().isHardwareRendering());
+    f.play();
+    EXPECT_TRUE(f.harness().press("startButton"));
+
+    const double start = f.harness().session().nowMs();
+    const double points[][2] = {{300, 140}, {420, 330}, {200, 250}, {380, 180}};
+    std::vector<std::string> shots;
+    int nextTap = 0;
+    int nextShot = 1;
+    std::optional<double> overAt;
+    int runs = 1;
+    std::optional<double> coffeeSince;
+    std::optional<double> mushroomSince;
+    bool coffeeShot = false;
+    bool mushroomShot = false;
+    auto shoot = [&](const std::string& name) {
+        const auto path = dir / name;
+        EXPECT_TRUE(f.harness().screenshot(path));
+        shots.push_back(platform::readFile(path).value_or(""));
+    };
+    while (nextShot <= 13 || !coffeeShot || !mushroomShot) {
+        const double t = f.harness().session().nowMs() - start;
+        if (t >= nextTap * 1500.0) {
+            const auto& p = points[nextTap % 4];
+            f.harness().session().tap(p[0], p[1]);
+            ++nextTap;
+        }
+        if (!overAt && f.screen().gameOverContainer()->visible()) {
+            overAt = t;
+        }
+        if (overAt && t >= *overAt + 2000) {
+            overAt.reset();
+            game::navigate(*f.screen().gameOverContainer(), "playAgain", false);
+            f.frames(70);
+            EXPECT_TRUE(f.harness().press("startButton"));
+            ++runs;
+        }
+        if (nextShot <= 13 && t >= nextShot * 10000.0) {
+            shoot("run-" + std::to_string(nextShot * 10) + "s.png");
+            ++nextShot;
+        }
+        for (auto [left, since, done, name] :
+             {std::tuple{f.run().coffee, &coffeeSince, &coffeeShot, "coffee.png"},
+              std::tuple{f.run().mushroom, &mushroomSince, &mushroomShot, "mushroom.png"}}) {
+            if (*done) {
+                continue;
+            }
+            if (left > 0 && !*since) {
+                *since = t;
+            }
+            if (*since && t >= **since + 500) {
+                shoot(name);
+                *done = true;
+            }
+        }
+        if (t > 600000) {
+            ADD_FAILURE() << "no coffee or no mushroom in ten minutes";
+            break;
+        }
+        f.frames(1);
+    }
+    EXPECT_GE(runs, 2) << "the script is meant to reach at least one game over";
+    return shots;
+}
+
+TEST(Replay, SameSeedAndScriptGiveTheSameScreens) {
+    const auto base = std::filesystem::path(::testing::TempDir()) / "brackwell-run-replay";
+    const auto first = playScripted(base / "first");
+    const auto second = playScripted(base / "second");
+    ASSERT_EQ(first.size(), 15u);
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_FALSE(first[i].empty());
+        EXPECT_TRUE(first[i] == second[i]) << "screenshot " << i + 1 << " differs";
+    }
+}
+
+} // namespace

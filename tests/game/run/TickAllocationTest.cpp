@@ -1,0 +1,43 @@
+#include "engine/EnterFrameEvent.h"
+#include "game/GameConstants.h"
+#include "tests/game/run/AllocationCounter.h"
+#include "tests/game/run/RunFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
+    runtest::RunFixture f;
+    f.play();
+    f.startFlying();
+    // Lives to spare and a wavy course: obstacles hit, items are eaten, coffee brings wind streaks.
+    game::GameConstants::heroEffectiveLives = 50;
+    auto steer = [&](int frame) {
+        f.run().touchY = frame / 60 % 2 == 0 ? 120 : 360;
+        f.run().touchX = 300;
+    };
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        steer(frame);
+        f.frames(1);
+    }
+    ASSERT_EQ(f.run().gameState, game::GameConstants::GAME_STATE_FLYING);
+    const int lives = f.run().lives;
+    const int coins = f.run().scoreItems;
+    std::size_t allocations = 0;
+    {
+        runtest::AllocationCounter counter;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            steer(frame);
+            f.frames(1);
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    // The measured stretch was a busy one.
+    EXPECT_EQ(f.run().gameState, game::GameConstants::GAME_STATE_FLYING);
+    EXPECT_LT(f.run().lives, lives);
+    EXPECT_GT(f.run().scoreItems, coins + 20);
+}
+
+} // namespace
