@@ -204,6 +204,10 @@ private:
     // Steers into the obstacles until `hits` more lives are gone.
     bool crashInto(int hits) {
         const int target = run().lives - hits;
+        if (fingerDown_) {
+            session_->touchUp(run().touchX, run().touchY);
+            fingerDown_ = false;
+        }
         for (int i = 0; i < 3600; ++i) {
             if (run().lives <= target) {
                 return true;
