@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/Autopilot.h"
 #include "app/Logging.h"
 #include "app/Session.h"
 #include "game/DataFiles.h"
@@ -68,6 +69,10 @@ int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
     }
     spdlog::info("brackwell {}: data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
                  game::DataFiles::root.string(), session.storageDirectory().string());
+    std::unique_ptr<Autopilot> autopilot;
+    if (options.autopilot) {
+        autopilot = std::make_unique<Autopilot>(session, options.runs, options.seed.value_or(1));
+    }
     std::size_t next = 0;
     std::vector<const ScriptCommand*> screenshots;
     while (!session.quitRequested()) {
@@ -81,7 +86,15 @@ int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
                 execute(session, cmd);
             }
         }
-        if (session.quitRequested()) {
+        if (autopilot) {
+            autopilot->step();
+            if (autopilot->stuck()) {
+                spdlog::error("autopilot: no run has ended for an hour of play; giving up");
+                std::cerr << "brackwell: the autopilot is stuck\n";
+                return 1;
+            }
+        }
+        if (session.quitRequested() || (autopilot && autopilot->finished())) {
             break;
         }
         session.frame();
@@ -93,6 +106,10 @@ int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
         }
     }
     spdlog::info("brackwell: quit after {:.0f} ms, {} frames", session.nowMs(), session.framesRun());
+    if (autopilot && !options.summaryFile.empty() && !autopilot->log().writeSummary(options.summaryFile)) {
+        std::cerr << "brackwell: cannot write the summary " << options.summaryFile << "\n";
+        return 1;
+    }
     return 0;
 }
 

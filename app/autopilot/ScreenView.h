@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/Rectangle.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class DisplayObject;
+class Stage;
+} // namespace engine
+
+namespace app::autopilot {
+
+// The buttons the autopilot knows by their faces.
+enum class Control {
+    PLAY,
+    MENU_LEADERBOARD,
+    MENU_STORE,
+    MENU_STORE_NEW,
+    MENU_EXIT,
+    BACK,
+    STORE_NEXT,
+    STORE_PREV,
+    STORE_UNLOCK,
+    STORE_SELECT,
+    START,
+    EXIT_YES,
+    EXIT_NO,
+    OVER_PLAY_AGAIN,
+    OVER_MAIN,
+    OVER_LEADERBOARD,
+    OVER_STORE,
+    OVER_STORE_NEW,
+    COUNT
+};
+
+// What the autopilot sees of one frame, read off the display tree the way a player reads the screen: the
+// buttons that show (by their faces), the hero, the items and the obstacles with their places. Only what is
+// drawn and on screen counts: an obstacle still waiting beyond the right edge is not seen.
+class ScreenView {
+public:
+    struct Thing {
+        engine::Rectangle bounds;
+        int kind = 0; // the item's or the obstacle's number in its texture name
+        const engine::DisplayObject* object = nullptr;
+
+        [[nodiscard]] double centreX() const { return bounds.x + bounds.width / 2; }
+        [[nodiscard]] double centreY() const { return bounds.y + bounds.height / 2; }
+    };
+    // One row of the consumables panel: its button or its disabled or active look.
+    struct Row {
+        double y = 0;
+        bool enabled = false;
+        engine::Rectangle bounds;
+    };
+
+    // The flight as the steering sees it.
+    struct Sight {
+        double width = 0;
+        double height = 0;
+        engine::Rectangle hero;
+        std::span<const Thing> items;
+        std::span<const Thing> obstacles;
+    };
+
+    ScreenView();
+
+    // Reads the stage; allocates nothing once its lists have grown to the game's pools.
+    void look(engine::Stage& stage);
+
+    [[nodiscard]] bool shows(Control control) const { return controls_[index(control)].shown; }
+    // The centre of the control's topmost face; meaningful only when it shows.
+    [[nodiscard]] engine::Point centre(Control control) const;
+    [[nodiscard]] bool anyControl() const;
+
+    [[nodiscard]] bool heroShown() const { return heroShown_; }
+    [[nodiscard]] const engine::Rectangle& hero() const { return hero_; }
+    [[nodiscard]] const std::vector<Thing>& items() const { return items_; }
+    // Obstacles that can still hit: a crashed one shows its crash picture instead and is left out.
+    [[nodiscard]] const std::vector<Thing>& obstacles() const { return obstacles_; }
+    // The consumables panel's rows, top to bottom (the catalogue's order).
+    [[nodiscard]] const std::vector<Row>& rows() const { return rows_; }
+    // The pirate the store shows, by its still picture's texture name; empty outside the store.
+    [[nodiscard]] std::string_view storePirate() const { return storePirate_; }
+
+    [[nodiscard]] Sight sight() const { return {width_, height_, hero_, items_, obstacles_}; }
+    [[nodiscard]] double width() const { return width_; }
+    [[nodiscard]] double height() const { return height_; }
+
+    [[nodiscard]] static std::string_view textureOf(Control control);
+
+private:
+    struct Shown {
+        bool shown = false;
+        engine::Rectangle bounds;
+        const engine::DisplayObject* button = nullptr;
+    };
+    static constexpr std::size_t index(Control control) { return static_cast<std::size_t>(control); }
+    void visit(const engine::DisplayObject& object, double alpha);
+
+    std::array<Shown, static_cast<std::size_t>(Control::COUNT)> controls_{};
+    bool heroShown_ = false;
+    engine::Rectangle hero_;
+    std::vector<Thing> items_;
+    std::vector<Thing> obstacles_;
+    std::vector<Row> rows_;
+    std::string_view storePirate_;
+    double width_ = 0;
+    double height_ = 0;
+};
+
+} // namespace app::autopilot

@@ -1,0 +1,268 @@
+// The tour: one launch per screen size, headless on the simulated clock, that walks the game through every
+// screen and mode and writes OUTDIR/<W>x<H>/<NN>-<screen>.png for each. Buttons are pressed as a player
+// presses them; what a player would need many runs for (credits, a full leaderboard, a power-up, the
+// day's tenth diamond) is set up directly.
+
+#include "app/Options.h"
+#include "app/Session.h"
+#include "app/autopilot/ScreenView.h"
+#include "engine/Stage.h"
+#include "game/Game.h"
+#include "game/GameConstants.h"
+#include "game/score/RunRecords.h"
+#include "game/screens/InGame.h"
+#include "platform/Services.h"
+#include "platform/ads/HouseAds.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+
+namespace {
+
+class Tour {
+public:
+    Tour(const std::filesystem::path& out, int width, int height)
+        : out_(out / (std::to_string(width) + "x" + std::to_string(height))) {
+        std::filesystem::create_directories(out_);
+        data_ = std::filesystem::temp_directory_path() /
+                ("brackwell-tour-" + std::to_string(::getpid()) + "-" + std::to_string(width));
+        std::filesystem::remove_all(data_);
+        app::Options options;
+        options.headless = true;
+        options.width = width;
+        options.height = height;
+        options.seed = 5;
+        options.startTimeMs = app::parseLocalDateTime("2026-06-15T10:00:00");
+        options.dataDir = data_.string();
+        session_ = std::make_unique<app::Session>(options);
+    }
+
+    ~Tour() {
+        session_.reset();
+        std::filesystem::remove_all(data_);
+    }
+
+    bool walk() {
+        if (!session_->start()) {
+            std::cerr << "tour: " << session_->error() << "\n";
+            return false;
+        }
+        session_->frame();
+        shoot("splash");
+        untilMs(3900);
+        shoot("preloader");
+        untilMs(4600);
+        frames(60);
+        shoot("menu");
+
+        press("welcome_leadboardButton");
+        shoot("leaderboard-empty");
+        session_->keyBack();
+        frames(30);
+
+        press("storeButtonNew") || press("storeButton");
+        press("nextButton");
+        shoot("store-locked");
+        press("nextButton");
+        press("nextButton");
+        shoot("store-new");
+        press("leadboard_backButton");
+
+        // A week of earlier play: a full leaderboard and credits for a pirate and the consumables.
+        for (int i = 0; i < 12; ++i) {
+            game::RunRecords().updateTopScoreLocalDB(600 + i * 137, 0);
+        }
+        press("welcome_leadboardButton");
+        shoot("leaderboard-full");
+        press("leadboard_backButton");
+
+        press("storeButton") || press("storeButtonNew");
+        while (press("prevButton")) {
+        }
+        press("nextButton");
+        shoot("store-affordable");
+        press("unlockButton");
+        shoot("store-unlocked");
+        press("leadboard_backButton");
+
+        press("welcome_exitButton");
+        shoot("exit-dialog");
+        press("noExitGameButton");
+
+        press("welcome_playButton");
+        frames(40);
+        shoot("consumables");
+        // The first row the catalogue lists (the speed power) is shown fourth.
+        pressRow(3);
+        flyFor(90);
+        shoot("run");
+        run().coffee = 4;
+        flyFor(30);
+        shoot("run-coffee");
+        run().coffee = 0;
+        run().mushroom = 4;
+        flyFor(45);
+        shoot("run-mushroom");
+        run().mushroom = 0;
+
+        if (!crashInto(1)) {
+            return false;
+        }
+        frames(4);
+        shoot("run-hit");
+        if (!crashInto(run().lives)) {
+            return false;
+        }
+        frames(20);
+        shoot("run-fall");
+        untilShown("gameOver_playAgainButton");
+        frames(90);
+        shoot("gameover-ad");
+        closeAd();
+        shoot("gameover");
+
+        // The day's tenth diamond in the next run: the daily bonus.
+        game::RunRecords().updateTopScoreLocalDB(50, 9);
+        press("gameOver_playAgainButton");
+        untilShown("startButton");
+        frames(40);
+        press("startButton");
+        flyFor(120);
+        run().diamondItems += 1;
+        game::GameConstants::TODAY_DIAMOND_NUMBER = 10;
+        flyFor(2);
+        if (run().lives <= 0 || !crashInto(run().lives)) {
+            std::cerr << "tour: the second run did not start\n";
+            return false;
+        }
+        untilShown("gameOver_playAgainButton");
+        frames(90);
+        closeAd();
+        shoot("gameover-bonus");
+        return true;
+    }
+
+private:
+    game::RunState& run() { return session_->game()->screenInGame()->run(); }
+
+    // The interstitial's card closes on a tap anywhere.
+    void closeAd() {
+        auto* ads = dynamic_cast<platform::HouseAds*>(platform::services().ads);
+        if (ads != nullptr && ads->isShowing()) {
+            session_->tap(session_->options().width / 2.0, session_->options().height / 2.0);
+            frames(2);
+        }
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            session_->frame();
+        }
+    }
+
+    void untilMs(double ms) {
+        while (session_->nowMs() < ms) {
+            session_->frame();
+        }
+    }
+
+    void untilShown(const std::string& texture, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames && session_->findByTexture(texture) == nullptr; ++i) {
+            session_->frame();
+        }
+    }
+
+    // Presses the button and lets its screen settle; false when it is not on screen.
+    bool press(const std::string& texture) {
+        const bool pressed = session_->press(texture);
+        frames(40);
+        return pressed;
+    }
+
+    void pressRow(int row) {
+        view_.look(*session_->stage());
+        if (row < static_cast<int>(view_.rows().size())) {
+            const engine::Rectangle& b = view_.rows()[static_cast<std::size_t>(row)].bounds;
+            session_->tap(b.x + b.width / 2, b.y + b.height / 2);
+        }
+        frames(2);
+    }
+
+    // Holds the finger at the hero's height: the hero flies straight on.
+    void flyFor(int count) {
+        for (int i = 0; i < count; ++i) {
+            view_.look(*session_->stage());
+            const engine::Rectangle& hero = view_.hero();
+            steer(hero.x + hero.width / 2, run().touchY > 0 ? run().touchY : hero.y + hero.height / 2);
+            session_->frame();
+        }
+    }
+
+    // Steers into the obstacles until `hits` more lives are gone.
+    bool crashInto(int hits) {
+        const int target = run().lives - hits;
+        if (fingerDown_) {
+            session_->touchUp(run().touchX, run().touchY);
+            fingerDown_ = false;
+        }
+        for (int i = 0; i < 3600; ++i) {
+            if (run().lives <= target) {
+                return true;
+            }
+            view_.look(*session_->stage());
+            const engine::Rectangle& hero = view_.hero();
+            double y = session_->options().height / 2.0;
+            if (!view_.obstacles().empty()) {
+                y = view_.obstacles().front().centreY();
+            }
+            steer(hero.x + hero.width / 2, y);
+            session_->frame();
+        }
+        std::cerr << "tour: no obstacle was hit\n";
+        return false;
+    }
+
+    void steer(double x, double y) {
+        if (!fingerDown_) {
+            const engine::Rectangle& hero = view_.hero();
+            session_->touchDown(hero.x + hero.width / 2, hero.y + hero.height / 2);
+            fingerDown_ = true;
+        }
+        session_->touchMove(x, y);
+    }
+
+    void shoot(const std::string& name) {
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++shot_);
+        const auto file = out_ / (prefix + name + ".png");
+        if (!session_->screenshot(file)) {
+            std::cerr << "tour: cannot write " << file << "\n";
+        }
+    }
+
+    std::filesystem::path out_;
+    std::filesystem::path data_;
+    std::unique_ptr<app::Session> session_;
+    app::autopilot::ScreenView view_;
+    int shot_ = 0;
+    bool fingerDown_ = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: brackwell_tour OUTDIR\n";
+        return 2;
+    }
+    for (auto [w, h] : {std::pair{960, 540}, std::pair{1920, 1080}}) {
+        Tour tour(argv[1], w, h);
+        if (!tour.walk()) {
+            return 1;
+        }
+    }
+    return 0;
+}
