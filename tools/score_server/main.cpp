@@ -2,6 +2,8 @@
 #include "tools/score_server/ScoreServer.h"
 
 #include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <pthread.h>
@@ -42,13 +44,19 @@ int main(int argc, char** argv) {
             std::cerr << "brackwell_score_server: cannot listen on " << host << ":" << port << "\n";
             return 1;
         }
+        std::atomic<bool> listenEnded{false};
         std::thread signalWaiter([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
-            server.stop();
+            // A stop that comes before the listening loop has started is lost, so ask until it has ended.
+            while (!listenEnded.load()) {
+                server.stop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         });
         std::cerr << "brackwell_score_server: listening on http://" << host << ":" << bound << std::endl;
         const bool listened = server.listen();
+        listenEnded = true;
         // When the server ended for another reason, the waiter still waits: wake it.
         pthread_kill(signalWaiter.native_handle(), SIGTERM);
         signalWaiter.join();

@@ -13,6 +13,8 @@ std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 } // namespace
 
+// AddressSanitizer's own operator new must stay in place in its builds; the count is taken elsewhere.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
@@ -30,6 +32,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -67,6 +70,9 @@ TEST(AutopilotPlay, OneRunThenLeavesThroughTheExitDialog) {
 }
 
 TEST(AutopilotPlay, ItsFrameInFlightAllocatesNothingOnceWarm) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
+#endif
     Played played(0);
     long flying = 0;
     ASSERT_TRUE(played.until(
