@@ -235,8 +235,8 @@ private:
     }
 
     void shoot(const std::string& name) {
-        char prefix[8];
-        std::snprintf(prefix, sizeof prefix, "%02d-", ++shot_);
+        ++shot_;
+        const std::string prefix = (shot_ < 10 ? "0" : "") + std::to_string(shot_) + "-";
         const auto file = out_ / (prefix + name + ".png");
         if (!session_->screenshot(file)) {
             std::cerr << "tour: cannot write " << file << "\n";

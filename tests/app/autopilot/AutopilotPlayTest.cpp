@@ -1,38 +1,9 @@
 #include "app/Autopilot.h"
+#include "tests/game/run/AllocationCounter.h"
 #include "tests/support/GameHarness.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
-
-// Counts the allocations made while `counting` is set, for the test that the bot's frame allocates nothing.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-// AddressSanitizer's own operator new must stay in place in its builds; the count is taken elsewhere.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -70,9 +41,9 @@ TEST(AutopilotPlay, OneRunThenLeavesThroughTheExitDialog) {
 }
 
 TEST(AutopilotPlay, ItsFrameInFlightAllocatesNothingOnceWarm) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
-#endif
+    if (!runtest::AllocationCounter::available()) {
+        GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
+    }
     Played played(0);
     long flying = 0;
     ASSERT_TRUE(played.until(
@@ -82,15 +53,18 @@ TEST(AutopilotPlay, ItsFrameInFlightAllocatesNothingOnceWarm) {
         },
         20000));
     long counted = 0;
+    std::size_t allocations = 0;
     for (int i = 0; i < 600 && played.autopilot.log().inRun(); ++i) {
-        counting = true;
-        played.autopilot.step();
-        counting = false;
+        {
+            runtest::AllocationCounter counter;
+            played.autopilot.step();
+            allocations += counter.count();
+        }
         played.harness.session().frame();
         ++counted;
     }
     EXPECT_GT(counted, 100);
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations, 0u);
 }
 
 } // namespace

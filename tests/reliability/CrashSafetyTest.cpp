@@ -1,0 +1,114 @@
+#include "tests/support/TempDirectory.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct Stored {
+    std::int64_t id;
+    int scoreValue;
+    int totalScore;
+    int credit;
+};
+
+std::vector<Stored> storedRuns(const std::filesystem::path& file) {
+    SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+    SQLite::Statement check(db, "PRAGMA integrity_check");
+    EXPECT_TRUE(check.executeStep());
+    EXPECT_EQ(check.getColumn(0).getString(), "ok");
+    std::vector<Stored> runs;
+    SQLite::Statement rows(db,
+                           "SELECT id, scoreValue, totalScore, credit FROM scoresPartialData ORDER BY id");
+    while (rows.executeStep()) {
+        runs.push_back({rows.getColumn(0).getInt64(), rows.getColumn(1).getInt(), rows.getColumn(2).getInt(),
+                        rows.getColumn(3).getInt()});
+    }
+    return runs;
+}
+
+// Launches the autopilot on `dir` and kills it without warning after `delay`.
+void playAndKill(const std::filesystem::path& dir, const std::filesystem::path& settings, int seed,
+                 std::chrono::milliseconds delay) {
+    const std::string binary = std::string(BRACKWELL_BINARY_DIR) + "/app/brackwell";
+    const std::string seedText = std::to_string(seed);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        execl(binary.c_str(), binary.c_str(), "--headless", "--autopilot", "--runs", "100000", "--seed",
+              seedText.c_str(), "--data-dir", dir.c_str(), "--settings", settings.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the game ended by itself before the kill (status " << status << ")";
+}
+
+// The player's storage survives the process being killed at any moment, 200 times in a row: the database
+// stays sound, no finished run is ever lost, and every stored run follows from the one before it.
+TEST(CrashSafety, TwoHundredKillsDuringAutopilotPlayLeaveTheRecordsWhole) {
+    support::TempDirectory temp;
+    const auto dir = temp.path() / "data";
+    const auto settings = temp.path() / "settings.json";
+    std::ofstream(settings)
+        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> delayMs(100, 1400);
+
+    std::vector<Stored> before;
+    std::string installation;
+    for (int kill = 0; kill < 200; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        playAndKill(dir, settings, kill, std::chrono::milliseconds(delayMs(random)));
+        if (!std::filesystem::exists(dir / "brackwell")) {
+            continue;
+        }
+        const std::vector<Stored> runs = storedRuns(dir / "brackwell");
+        ASSERT_GE(runs.size(), before.size()) << "a stored run was lost";
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(runs[i].id, before[i].id);
+            ASSERT_EQ(runs[i].scoreValue, before[i].scoreValue);
+            ASSERT_EQ(runs[i].totalScore, before[i].totalScore);
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const int previousTotal = i == 0 ? 0 : runs[i - 1].totalScore;
+            ASSERT_EQ(runs[i].totalScore, previousTotal + runs[i].scoreValue) << "run " << runs[i].id;
+            ASSERT_GE(runs[i].credit, 0) << "run " << runs[i].id;
+            if (i > 0) {
+                // The balance moves by the run's score, the day's bonus (whole thousands) and what was bought
+                // (prices in steps of 250): never by anything else.
+                const int moved = runs[i].credit - runs[i - 1].credit - runs[i].scoreValue;
+                ASSERT_EQ(moved % 250, 0) << "run " << runs[i].id;
+            }
+        }
+        before = runs;
+
+        std::ifstream id(dir / "BrackwellTLBInstMob");
+        std::string text((std::istreambuf_iterator<char>(id)), std::istreambuf_iterator<char>());
+        if (!text.empty()) {
+            ASSERT_EQ(text.size(), 36u) << "a half-written installation id";
+            if (installation.empty()) {
+                installation = text;
+            }
+            ASSERT_EQ(text, installation);
+        }
+    }
+    std::cout << before.size() << " runs stored across 200 kills\n";
+    EXPECT_GT(before.size(), 5u) << "the kills should land during play, not only during start-up";
+}
+
+} // namespace
