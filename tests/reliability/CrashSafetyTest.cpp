@@ -20,7 +20,8 @@ struct Stored {
 };
 
 std::vector<Stored> storedRuns(const std::filesystem::path& file) {
-    SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+    // Read-write, as the next launch opens it: a kill mid-write leaves a hot journal that must be rolled back.
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
     SQLite::Statement check(db, "PRAGMA integrity_check");
     EXPECT_TRUE(check.executeStep());
     EXPECT_EQ(check.getColumn(0).getString(), "ok");
