@@ -149,6 +149,10 @@ bool Session::start() {
                                     game::DataFiles::file("fonts/DejaVuSans-Bold.ttf").string());
 
     brackwell_ = std::make_unique<game::Brackwell>();
+    brackwell_->onSplashShown = [this] {
+        render();
+        present();
+    };
     try {
         brackwell_->onAddedToStage();
     } catch (const std::exception& e) {
@@ -311,11 +315,16 @@ void Session::frame() {
 }
 
 void Session::render() {
-    if (!brackwell_ || !brackwell_->framework()) {
+    if (!brackwell_) {
         return;
     }
-    engine::Stage& stage = brackwell_->framework()->stage();
-    renderer_->render(stage);
+    if (brackwell_->framework() != nullptr) {
+        renderer_->render(brackwell_->framework()->stage());
+    } else {
+        // The splash at launch, before the framework exists: only the runtime's own display list draws.
+        engine::Stage empty(options_.width, options_.height);
+        renderer_->render(empty);
+    }
     // The runtime's own display list (the splash) draws above the framework.
     if (brackwell_->numChildren() > 0) {
         renderer_->pushState(brackwell_->transformationMatrix(), engine::BlendMode::NORMAL);
