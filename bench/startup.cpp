@@ -4,6 +4,7 @@
 // presented those two frames, as CLOCK_REALTIME. "First launch" starts from an empty storage directory (the
 // database is made and migrated); "later launch" reuses one.
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <cstdio>
@@ -40,13 +41,23 @@ std::optional<long long> presentedAt(const std::string& log, const std::string& 
 struct Launch {
     double firstFrameMs = 0;
     double preloaderMs = 0;
-    double exitMs = 0;
 };
+
+// BRACKWELL_GAME names another build of the game to launch, for a before-and-after.
+const char* executable() {
+    const char* other = std::getenv("BRACKWELL_GAME");
+    return other != nullptr ? other : BRACKWELL_EXECUTABLE;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
 
 Launch launch(const std::filesystem::path& dataDir) {
     const std::string dir = dataDir.string();
-    std::vector<const char*> argv = {BRACKWELL_EXECUTABLE, "--exit-after", "150",  "--data-dir",
-                                     dir.c_str(),          "--verbose",    nullptr};
+    std::vector<const char*> argv = {executable(), "--exit-after", "1000", "--data-dir",
+                                     dir.c_str(),  "--verbose",    nullptr};
     std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -71,7 +82,7 @@ Launch launch(const std::filesystem::path& dataDir) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
     const long long start = realtimeUs();
-    if (posix_spawn(&pid, BRACKWELL_EXECUTABLE, &actions, nullptr, const_cast<char* const*>(argv.data()),
+    if (posix_spawn(&pid, executable(), &actions, nullptr, const_cast<char* const*>(argv.data()),
                     envp.data()) != 0) {
         std::abort();
     }
@@ -89,7 +100,6 @@ Launch launch(const std::filesystem::path& dataDir) {
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    const long long end = realtimeUs();
     posix_spawn_file_actions_destroy(&actions);
     const auto first = presentedAt(log, "first frame");
     const auto preloader = presentedAt(log, "first preloader frame");
@@ -97,7 +107,7 @@ Launch launch(const std::filesystem::path& dataDir) {
         std::fprintf(stderr, "the game did not start as expected:\n%s\n", log.c_str());
         std::abort();
     }
-    return {(*first - start) / 1000.0, (*preloader - start) / 1000.0, (end - start) / 1000.0};
+    return {(*first - start) / 1000.0, (*preloader - start) / 1000.0};
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -108,23 +118,19 @@ void BM_StartUp(benchmark::State& state) {
     if (later) {
         launch(dataDir);
     }
-    double first = 0;
-    double preloader = 0;
-    double exit = 0;
+    std::vector<double> first;
+    std::vector<double> preloader;
     for (auto _ : state) {
         if (!later) {
             std::filesystem::remove_all(dataDir);
         }
         const Launch l = launch(dataDir);
-        first += l.firstFrameMs;
-        preloader += l.preloaderMs;
-        exit += l.exitMs;
+        first.push_back(l.firstFrameMs);
+        preloader.push_back(l.preloaderMs);
         state.SetIterationTime(l.firstFrameMs / 1000.0);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["first_frame_ms"] = first / n;
-    state.counters["preloader_ms"] = preloader / n;
-    state.counters["process_ms"] = exit / n;
+    state.counters["first_frame_ms"] = median(first);
+    state.counters["preloader_ms"] = median(preloader);
     std::filesystem::remove_all(root);
 }
 
@@ -134,7 +140,7 @@ BENCHMARK(BM_StartUp)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(15);
 
 } // namespace
 
