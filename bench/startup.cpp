@@ -56,7 +56,7 @@ double median(std::vector<double> values) {
 
 Launch launch(const std::filesystem::path& dataDir) {
     const std::string dir = dataDir.string();
-    std::vector<const char*> argv = {executable(), "--exit-after", "1000", "--data-dir",
+    std::vector<const char*> argv = {executable(), "--exit-after", "500",  "--data-dir",
                                      dir.c_str(),  "--verbose",    nullptr};
     std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e != nullptr; ++e) {
