@@ -5,6 +5,7 @@
 #   bash scripts/bench.sh                 # everything (about ten minutes)
 #   BENCH_ONLY="tick frame" bash scripts/bench.sh
 #   BENCH_CPUS=2-3 bash scripts/bench.sh  # pin to other cores (default: the last two); BENCH_CPUS= pins nothing
+#   BENCH_REPORT_ONLY=1 bash scripts/bench.sh  # print the table of the last results again
 #
 # The machines are shared: each program is pinned with taskset so that it does not wander between cores.
 set -euo pipefail
@@ -16,34 +17,36 @@ only=${BENCH_ONLY:-tick frame startup memory records}
 out=build/release/bench/results
 mkdir -p "${out}"
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "${jobs}" --target brackwell brackwell_bench_run_tick brackwell_bench_run_frame \
-  brackwell_bench_startup brackwell_bench_memory brackwell_bench_run_records >/dev/null
+if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "${jobs}" --target brackwell brackwell_bench_run_tick brackwell_bench_run_frame \
+    brackwell_bench_startup brackwell_bench_memory brackwell_bench_run_records >/dev/null
 
-pin=()
-if [[ -n "${cpus}" ]]; then
-  pin=(taskset -c "${cpus}")
+  pin=()
+  if [[ -n "${cpus}" ]]; then
+    pin=(taskset -c "${cpus}")
+  fi
+
+  run() { # run NAME PROGRAM REPETITIONS [ARGS...]
+    local name=$1 program=$2 reps=$3
+    shift 3
+    echo "== ${name} (${reps} repetitions${cpus:+, cores ${cpus}})" >&2
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${pin[@]}" "build/release/bench/${program}" \
+      --benchmark_repetitions="${reps}" --benchmark_out="${out}/${name}.json" --benchmark_out_format=json \
+      "$@" >/dev/null 2>"${out}/${name}.log" || { cat "${out}/${name}.log" >&2; exit 1; }
+  }
+
+  for part in ${only}; do
+    case ${part} in
+      tick) run tick brackwell_bench_run_tick 7 ;;
+      frame) run frame brackwell_bench_run_frame 5 ;;
+      startup) run startup brackwell_bench_startup 3 ;;
+      memory) run memory brackwell_bench_memory 1 ;;
+      records) run records brackwell_bench_run_records 5 --benchmark_min_time=0.2 ;;
+      *) echo "unknown benchmark ${part}" >&2; exit 2 ;;
+    esac
+  done
 fi
-
-run() { # run NAME PROGRAM REPETITIONS [ARGS...]
-  local name=$1 program=$2 reps=$3
-  shift 3
-  echo "== ${name} (${reps} repetitions${cpus:+, cores ${cpus}})" >&2
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${pin[@]}" "build/release/bench/${program}" \
-    --benchmark_repetitions="${reps}" --benchmark_out="${out}/${name}.json" --benchmark_out_format=json \
-    "$@" >/dev/null 2>"${out}/${name}.log" || { cat "${out}/${name}.log" >&2; exit 1; }
-}
-
-for part in ${only}; do
-  case ${part} in
-    tick) run tick brackwell_bench_run_tick 7 ;;
-    frame) run frame brackwell_bench_run_frame 5 ;;
-    startup) run startup brackwell_bench_startup 3 ;;
-    memory) run memory brackwell_bench_memory 1 ;;
-    records) run records brackwell_bench_run_records 5 --benchmark_min_time=0.2 ;;
-    *) echo "unknown benchmark ${part}" >&2; exit 2 ;;
-  esac
-done
 
 /usr/bin/python3 - "${out}" ${only} <<'EOF'
 import json, statistics, sys
@@ -77,7 +80,8 @@ for part in parts:
                             ("BM_TypicalTick", "typical: the autopilot's flight, whole frame")):
             rows = by.get(name + "/manual_time", [])
             if rows:
-                note = f"{med(rows, 'allocs_per_tick'):.4f} allocs/tick, {med(rows, 'objects_in_play'):.0f} objects"
+                allocs = med(rows, "allocs_per_tick")
+                note = f"{allocs:.2g} allocs/tick, {med(rows, 'objects_in_play'):.0f} objects"
                 row(f"tick, {label}", f"{time_in(rows, 'us'):.2f} µs", target="< 20 µs", note=note)
     elif part == "frame":
         for name, rows in by.items():
