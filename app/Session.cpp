@@ -21,6 +21,7 @@
 #include "game/GameConstants.h"
 #include "game/Installation.h"
 #include "game/Sounds.h"
+#include "game/screens/Preloader.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -38,6 +39,7 @@
 #include <SDL_image.h>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <pugixml.hpp>
 #include <random>
 #include <spdlog/spdlog.h>
@@ -201,6 +203,10 @@ bool Session::start() {
                                     game::DataFiles::file("fonts/DejaVuSans-Bold.ttf").string());
 
     brackwell_ = std::make_unique<game::Brackwell>();
+    brackwell_->onSplashShown = [this] {
+        render();
+        present();
+    };
     try {
         brackwell_->onAddedToStage();
     } catch (const std::exception& e) {
@@ -347,7 +353,7 @@ void Session::frame() {
     const bool draw = !options_.headless || !firstFrameDone_;
     if (draw && (active_ || !firstFrameDone_)) {
         render();
-        SDL_RenderPresent(sdlRenderer_);
+        present();
     }
     ++framesRun_;
     if (!firstFrameDone_) {
@@ -363,11 +369,16 @@ void Session::frame() {
 }
 
 void Session::render() {
-    if (!brackwell_ || !brackwell_->framework()) {
+    if (!brackwell_) {
         return;
     }
-    engine::Stage& stage = brackwell_->framework()->stage();
-    renderer_->render(stage);
+    if (brackwell_->framework() != nullptr) {
+        renderer_->render(brackwell_->framework()->stage());
+    } else {
+        // The splash at launch, before the framework exists: only the runtime's own display list draws.
+        engine::Stage empty(options_.width, options_.height);
+        renderer_->render(empty);
+    }
     // The runtime's own display list (the splash) draws above the framework.
     if (brackwell_->numChildren() > 0) {
         renderer_->pushState(brackwell_->transformationMatrix(), engine::BlendMode::NORMAL);
@@ -384,6 +395,26 @@ void Session::render() {
     }
     drawLetterboxBars();
     ++framesRendered_;
+}
+
+// At debug level the log tells when the launch showed its first frame and its first preloader frame, as
+// CLOCK_REALTIME, so that start-up can be measured from outside the process.
+void Session::present() {
+    SDL_RenderPresent(sdlRenderer_);
+    if (!presentedFirst_ || !presentedPreloader_) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const long long us = static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+        if (!presentedFirst_) {
+            presentedFirst_ = true;
+            spdlog::debug("start-up: first frame presented at {} us (CLOCK_REALTIME)", us);
+        }
+        const game::Game* root = game();
+        if (root != nullptr && root->screenPreloader() != nullptr && root->screenPreloader()->visible()) {
+            presentedPreloader_ = true;
+            spdlog::debug("start-up: first preloader frame presented at {} us (CLOCK_REALTIME)", us);
+        }
+    }
 }
 
 void Session::renderNow() {
@@ -573,7 +604,9 @@ void Session::drawLetterboxBars() {
     const int top = static_cast<int>(std::floor(letterboxY_));
     const int right = static_cast<int>(std::ceil(letterboxX_ + options_.width * letterboxScale_));
     const int bottom = static_cast<int>(std::ceil(letterboxY_ + options_.height * letterboxScale_));
-    const SDL_Rect bars[] = {{0, 0, left, outH}, {right, 0, outW - right, outH}, {0, 0, outW, top},
+    const SDL_Rect bars[] = {{0, 0, left, outH},
+                             {right, 0, outW - right, outH},
+                             {0, 0, outW, top},
                              {0, bottom, outW, outH - bottom}};
     SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);

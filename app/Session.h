@@ -105,6 +105,7 @@ private:
     bool adSwallowsInput(bool closes);
     void buildAdCard();
     void render();
+    void present();
     void limitFrameRate();
     void toggleFullscreen();
 
@@ -132,6 +133,8 @@ private:
     std::unique_ptr<game::Brackwell> brackwell_;
     bool active_ = false;
     bool firstFrameDone_ = false;
+    bool presentedFirst_ = false;
+    bool presentedPreloader_ = false;
     bool mouseDown_ = false;
     bool quit_ = false;
     double lastFrameMs_ = 0;

@@ -2,8 +2,7 @@
 // headless. Between ticks (outside the measured time) the scene is topped up so that every tick sees the same
 // load; the counter allocs_per_tick counts the operator new calls made inside the measured ticks.
 
-#include "app/Options.h"
-#include "app/Session.h"
+#include "bench/support/BenchGame.h"
 #include "engine/EnterFrameEvent.h"
 #include "game/Game.h"
 #include "game/GameConstants.h"
@@ -15,16 +14,12 @@
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/screens/inGame/ObstacleSteps.h"
 #include "game/screens/inGame/ParticleSteps.h"
-#include "platform/Calendar.h"
 
 // The same counting operator new as the run tests.
 #include "tests/game/run/AllocationCounter.cpp"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -35,21 +30,7 @@ constexpr std::size_t WIND = 30;
 
 class HeavyRun {
 public:
-    HeavyRun() {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        spdlog::set_level(spdlog::level::warn);
-        char pattern[] = "/tmp/brackwell-bench-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        app::Options options;
-        options.headless = true;
-        options.dataDir = dir_.string();
-        options.seed = 7;
-        options.startTimeMs = platform::fromLocalTime(2026, 5, 15, 12, 0, 0);
-        session_ = std::make_unique<app::Session>(options);
-        if (!session_->start()) {
-            std::abort();
-        }
+    HeavyRun() : game_(960, 540, 7), session_(&game_.session()) {
         while (session_->nowMs() < 4500) {
             session_->frame();
         }
@@ -74,12 +55,6 @@ public:
             topUp();
             screen_->onGameTick(event_);
         }
-    }
-
-    ~HeavyRun() {
-        session_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // Back to the full load, away from the hero so that nothing is collected or hit.
@@ -142,15 +117,24 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
-    std::unique_ptr<app::Session> session_;
+    bench::BenchGame game_;
+    app::Session* session_;
     game::InGame* screen_ = nullptr;
     engine::EnterFrameEvent event_{1.0 / 60};
     unsigned next_ = 0;
 };
 
+// One game at a time: the game's services and asset caches are process-wide (and main ends it before they
+// go).
+std::unique_ptr<HeavyRun> heavyRun;
+std::unique_ptr<bench::BenchGame> autopilotRun;
+
 void BM_HeavyTick(benchmark::State& state) {
-    static HeavyRun run;
+    autopilotRun.reset();
+    if (!heavyRun) {
+        heavyRun = std::make_unique<HeavyRun>();
+    }
+    HeavyRun& run = *heavyRun;
     std::size_t allocations = 0;
     std::size_t ticks = 0;
     std::size_t objects = 0;
@@ -171,6 +155,66 @@ void BM_HeavyTick(benchmark::State& state) {
 
 BENCHMARK(BM_HeavyTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The load the autopilot meets: it plays run after run through the player's input while each of its flying
+// frames is timed whole (event pump, juggler, every ENTER_FRAME listener of the run, network poll; headless,
+// so nothing is drawn). The bot's own step is outside the measured time and the allocation count, and so is a
+// run's last frame, which ends the flight (the game over writes the run and sends its report).
+void BM_TypicalTick(benchmark::State& state) {
+    heavyRun.reset();
+    if (!autopilotRun) {
+        autopilotRun = std::make_unique<bench::BenchGame>(960, 540, 5);
+        // Warm: ten whole runs, so that every pool has grown to what a run asks of it.
+        while (autopilotRun->autopilot().log().runs().size() < 10) {
+            autopilotRun->step();
+        }
+    }
+    bench::BenchGame& game = *autopilotRun;
+    std::size_t allocations = 0;
+    std::size_t ticks = 0;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        for (;;) {
+            if (!game.flying()) {
+                game.flyFor(60);
+            }
+            game.autopilot().step();
+            game::InGame& screen = game.screen();
+            const std::size_t inPlay = screen.items().itemsToAnimate().size() +
+                                       screen.obstacles().obstaclesToAnimate().size() +
+                                       screen.particles().eatParticlesToAnimate().size() +
+                                       screen.particles().windParticlesToAnimate().size();
+            runtest::AllocationCounter counter;
+            const auto start = std::chrono::steady_clock::now();
+            game.session().frame();
+            const auto end = std::chrono::steady_clock::now();
+            const std::size_t allocated = counter.count();
+            if (game.flying()) {
+                allocations += allocated;
+                objects += inPlay;
+                ++ticks;
+                state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+                break;
+            }
+        }
+    }
+    state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) / ticks);
+    state.counters["objects_in_play"] = benchmark::Counter(static_cast<double>(objects) / ticks);
+    state.counters["item_pool"] = game.screen().items().itemsPool().size();
+    state.counters["runs"] = static_cast<double>(game.autopilot().log().runs().size());
+}
+
+BENCHMARK(BM_TypicalTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    heavyRun.reset();
+    autopilotRun.reset();
+    return 0;
+}

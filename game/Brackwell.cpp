@@ -56,6 +56,9 @@ void Brackwell::onAddedToStage() {
     splash->setScaleX(app.fullScreenWidth() / splashTexture->width());
     splash->setScaleY(app.fullScreenHeight() / splashTexture->height());
     splashScreen = addChild(std::move(splash));
+    if (onSplashShown) {
+        onSplashShown();
+    }
 
     // 2. Storage up to date, stored pirate and consumable states loaded into the catalogues.
     migrateScore_ = std::make_unique<MigrateScoreToLocalDB>();

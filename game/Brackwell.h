@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     void onAddedToStage();
     void onStageActive();
     void onStageDeactivate();
+
+    // Called as soon as the splash is on the runtime's display list, before the rest of the start-up
+    // sequence: the runtime shows it then, as a launch screen shows while the application loads.
+    std::function<void()> onSplashShown;
 
     [[nodiscard]] DisplayFramework* framework() const { return framework_.get(); }
     [[nodiscard]] MigrateScoreToLocalDB* migrateScore() const { return migrateScore_.get(); }

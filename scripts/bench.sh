@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Builds the release preset and runs every benchmark with repetitions, then prints one table: medians over the
+# repetitions, and the ratio where a benchmark has a baseline measured in the same run.
+#
+#   bash scripts/bench.sh                 # everything (about ten minutes)
+#   BENCH_ONLY="tick frame" bash scripts/bench.sh
+#   BENCH_CPUS=2-3 bash scripts/bench.sh  # pin to other cores (default: the last two); BENCH_CPUS= pins nothing
+#   BENCH_REPORT_ONLY=1 bash scripts/bench.sh  # print the table of the last results again
+#
+# The machines are shared: each program is pinned with taskset so that it does not wander between cores.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+last=$(( $(nproc) - 1 ))
+cpus=${BENCH_CPUS-$(( last > 0 ? last - 1 : 0 ))-${last}}
+only=${BENCH_ONLY:-tick frame startup memory records}
+out=build/release/bench/results
+mkdir -p "${out}"
+
+if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "${jobs}" --target brackwell brackwell_bench_run_tick brackwell_bench_run_frame \
+    brackwell_bench_startup brackwell_bench_memory brackwell_bench_run_records >/dev/null
+
+  pin=()
+  if [[ -n "${cpus}" ]]; then
+    pin=(taskset -c "${cpus}")
+  fi
+
+  run() { # run NAME PROGRAM REPETITIONS [ARGS...]
+    local name=$1 program=$2 reps=$3
+    shift 3
+    echo "== ${name} (${reps} repetitions${cpus:+, cores ${cpus}})" >&2
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${pin[@]}" "build/release/bench/${program}" \
+      --benchmark_repetitions="${reps}" --benchmark_out="${out}/${name}.json" --benchmark_out_format=json \
+      "$@" >/dev/null 2>"${out}/${name}.log" || { cat "${out}/${name}.log" >&2; exit 1; }
+  }
+
+  for part in ${only}; do
+    case ${part} in
+      tick) run tick brackwell_bench_run_tick 7 ;;
+      frame) run frame brackwell_bench_run_frame 5 ;;
+      startup) run startup brackwell_bench_startup 3 ;;
+      memory) run memory brackwell_bench_memory 1 ;;
+      records) run records brackwell_bench_run_records 5 --benchmark_min_time=0.2 ;;
+      *) echo "unknown benchmark ${part}" >&2; exit 2 ;;
+    esac
+  done
+fi
+
+/usr/bin/python3 - "${out}" ${only} <<'EOF'
+import json, statistics, sys
+
+out, parts = sys.argv[1], sys.argv[2:]
+
+def runs(part):
+    with open(f"{out}/{part}.json") as f:
+        data = json.load(f)
+    by = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "iteration" and not b.get("error_occurred"):
+            by.setdefault(b["run_name"], []).append(b)
+    return by
+
+def med(rows, key):
+    return statistics.median(r[key] for r in rows)
+
+def time_in(rows, unit):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    return med(rows, "real_time") * scale[rows[0]["time_unit"]] / scale[unit]
+
+table = []
+def row(what, median, baseline="", ratio="", target="", note=""):
+    table.append((what, median, baseline, ratio, target, note))
+
+for part in parts:
+    by = runs(part)
+    if part == "tick":
+        for name, label in (("BM_HeavyTick", "heavy: 200 items, 10 obstacles, 60 particles"),
+                            ("BM_TypicalTick", "typical: the autopilot's flight, whole frame")):
+            rows = by.get(name + "/manual_time", [])
+            if rows:
+                allocs = med(rows, "allocs_per_tick")
+                note = f"{allocs:.2g} allocs/tick, {med(rows, 'objects_in_play'):.0f} objects"
+                row(f"tick, {label}", f"{time_in(rows, 'us'):.2f} µs", target="< 20 µs", note=note)
+    elif part == "frame":
+        for name, rows in by.items():
+            size = "x".join(name.split("/")[1:3])
+            row(f"frame, run screen {size}, tree vs bare SDL_Renderer", f"{med(rows, 'tree_ms'):.2f} ms",
+                f"{med(rows, 'bare_ms'):.2f} ms", f"{med(rows, 'ratio'):.3f}", "ratio < 1.15",
+                f"{med(rows, 'copies'):.0f} copies, same picture: {'yes' if med(rows, 'same_picture') == 1 else 'NO'}")
+    elif part == "startup":
+        for name, rows in by.items():
+            launch = "later launch" if "later_launch:1" in name else "first launch"
+            row(f"start-up, {launch}: exec to first frame", f"{med(rows, 'first_frame_ms'):.1f} ms", target="< 100 ms")
+            row(f"start-up, {launch}: exec to first preloader frame", f"{med(rows, 'preloader_ms'):.1f} ms",
+                target="< 300 ms")
+    elif part == "memory":
+        for name, rows in by.items():
+            row("memory, 100 autopilot runs at 1920x1080: peak resident", f"{med(rows, 'peak_rss_mb'):.1f} MB",
+                target="< 150 MB", note=f"{med(rows, 'frames'):.0f} frames")
+            row("memory, resident growth from run 10 to run 100", f"{med(rows, 'growth_mb'):+.1f} MB",
+                target="flat", note=f"{med(rows, 'rss_run10_mb'):.1f} -> {med(rows, 'rss_run100_mb'):.1f} MB")
+    elif part == "records":
+        for name, rows in by.items():
+            op, size = name.split("/")[0], name.split("/")[1]
+            if not op.endswith("Indexed"):
+                continue
+            base = by.get(name.replace("Indexed/", "ReadAll/"), [])
+            t = time_in(rows, "ms")
+            b = time_in(base, "ms") if base else None
+            row(f"database {op[:-7]}, {int(size):,} records: indexed vs read-all", f"{t:.3f} ms",
+                f"{b:.3f} ms" if b else "", f"{b / t:.1f}x faster" if b else "", "< 5 ms")
+
+heads = ("benchmark", "median", "baseline", "ratio", "target", "")
+widths = [max(len(str(r[i])) for r in table + [heads]) for i in range(len(heads))]
+print("| " + " | ".join(h.ljust(w) for h, w in zip(heads, widths)) + " |")
+print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+for r in table:
+    print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |")
+EOF
