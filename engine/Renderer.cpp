@@ -194,7 +194,9 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
     const SDL_Color c = toColor(tint, alpha);
     SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(sdlTexture, c.a);
-    SDL_SetTextureBlendMode(sdlTexture, toSdl(blendMode()));
+    // An opaque picture at full alpha looks the same copied as blended, and copying is far cheaper.
+    const bool copy = blendMode() == BlendMode::NORMAL && c.a == 255 && texture.isOpaque();
+    SDL_SetTextureBlendMode(sdlTexture, copy ? SDL_BLENDMODE_NONE : toSdl(blendMode()));
 
     const Matrix& m = matrix();
     if (m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0 && !rotated) {

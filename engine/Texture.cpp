@@ -117,6 +117,8 @@ void Texture::upload(SDL_Surface* surface) {
         throw std::runtime_error(std::string("cannot create texture: ") + SDL_GetError());
     }
     SDL_SetTextureBlendMode(sdlTexture_, SDL_BLENDMODE_BLEND);
+    Uint32 colorKey = 0;
+    opaque_ = surface->format->Amask == 0 && SDL_GetColorKey(surface, &colorKey) != 0;
 }
 
 void Texture::destroySdlTexture() {

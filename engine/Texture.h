@@ -57,6 +57,8 @@ public:
     [[nodiscard]] const Texture& root() const { return root_ != nullptr ? *root_ : *this; }
     [[nodiscard]] bool isRoot() const { return root_ == nullptr; }
     [[nodiscard]] SDL_Texture* sdlTexture() const { return root().sdlTexture_; }
+    // Whether the root's pixels have no alpha channel: drawn at full alpha they need no blending.
+    [[nodiscard]] bool isOpaque() const { return root().opaque_; }
     [[nodiscard]] Renderer& renderer() const { return *renderer_; }
 
     // Rebuilds the SDL_Texture of a root from its source; the renderer calls this after a device reset.
@@ -81,6 +83,7 @@ private:
     Rectangle region_;
     std::optional<Rectangle> frame_;
     bool rotated_ = false;
+    bool opaque_ = false;
     SDL_Texture* sdlTexture_ = nullptr;
     std::string sourcePath_;
     SurfacePtr sourceSurface_;
