@@ -20,7 +20,8 @@ struct Stored {
 };
 
 std::vector<Stored> storedRuns(const std::filesystem::path& file) {
-    // Read-write, as the next launch opens it: a kill mid-write leaves a hot journal that must be rolled back.
+    // Read-write, as the next launch opens it: a kill mid-write leaves a hot journal that must be rolled
+    // back.
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
     SQLite::Statement check(db, "PRAGMA integrity_check");
     EXPECT_TRUE(check.executeStep());
@@ -61,18 +62,28 @@ void playAndKill(const std::filesystem::path& dir, const std::filesystem::path& 
 
 // The player's storage survives the process being killed at any moment, 200 times in a row: the database
 // stays sound, no finished run is ever lost, and every stored run follows from the one before it.
-TEST(CrashSafety, TwoHundredKillsDuringAutopilotPlayLeaveTheRecordsWhole) {
+// (200 kills in ordinary builds.)
+TEST(CrashSafety, KillsAtRandomMomentsOfAutopilotPlayLeaveTheRecordsWhole) {
     support::TempDirectory temp;
     const auto dir = temp.path() / "data";
     const auto settings = temp.path() / "settings.json";
     std::ofstream(settings)
         << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
     std::mt19937 random(20261223);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers slow the game several times over: fewer, longer lives, so that kills still land in play.
+    constexpr int KILLS = 40;
+    constexpr std::size_t ENOUGH_RUNS = 2;
+    std::uniform_int_distribution<int> delayMs(400, 5600);
+#else
+    constexpr int KILLS = 200;
+    constexpr std::size_t ENOUGH_RUNS = 5;
     std::uniform_int_distribution<int> delayMs(100, 1400);
+#endif
 
     std::vector<Stored> before;
     std::string installation;
-    for (int kill = 0; kill < 200; ++kill) {
+    for (int kill = 0; kill < KILLS; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         playAndKill(dir, settings, kill, std::chrono::milliseconds(delayMs(random)));
         if (!std::filesystem::exists(dir / "brackwell")) {
@@ -108,8 +119,8 @@ TEST(CrashSafety, TwoHundredKillsDuringAutopilotPlayLeaveTheRecordsWhole) {
             ASSERT_EQ(text, installation);
         }
     }
-    std::cout << before.size() << " runs stored across 200 kills\n";
-    EXPECT_GT(before.size(), 5u) << "the kills should land during play, not only during start-up";
+    std::cout << before.size() << " runs stored across " << KILLS << " kills\n";
+    EXPECT_GT(before.size(), ENOUGH_RUNS) << "the kills should land during play, not only during start-up";
 }
 
 } // namespace
