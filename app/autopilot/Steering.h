@@ -17,7 +17,7 @@ namespace app::autopilot {
 // its runs.
 class Steering {
 public:
-    // The part of the screen the hero flies in: it never rises above TOP_MARGIN nor sinks below the screen's
+    // The band of the screen the hero flies in: it never rises above TOP_MARGIN nor sinks below the screen's
     // height less BOTTOM_MARGIN, and it stays in the left RIGHT_SHARE of the width.
     static constexpr double TOP_MARGIN = 100;
     static constexpr double BOTTOM_MARGIN = 150;
