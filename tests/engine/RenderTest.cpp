@@ -135,6 +135,7 @@ TEST_F(RenderTest, TextFieldDrawsTextAndRendersAgainOnlyOnChange) {
     renderer_->setGlobalTransform(2.0, 0.0, 0.0); // sharper text for a scaled stage
     render(stage);
     EXPECT_EQ(text->renderCount(), 3);
+    TextField::closeFonts();
 }
 
 constexpr const char* TRAIL = R"(<particleEmitterConfig>
