@@ -347,9 +347,7 @@ void Session::frame() {
         accelerometer_->update();
     }
     http_->poll();
-    if (auto* house = dynamic_cast<platform::HouseAds*>(ads_.get())) {
-        house->poll();
-    }
+    ads_->poll();
     const bool draw = !options_.headless || !firstFrameDone_;
     if (draw && (active_ || !firstFrameDone_)) {
         render();
@@ -385,7 +383,7 @@ void Session::render() {
         brackwell_->render(*renderer_, 1.0);
         renderer_->popState();
     }
-    if (auto* house = dynamic_cast<platform::HouseAds*>(ads_.get()); house != nullptr && house->isShowing()) {
+    if (ads_->isShowing()) {
         if (!adCard_) {
             buildAdCard();
         }
@@ -652,12 +650,11 @@ void Session::buildAdCard() {
 }
 
 bool Session::adSwallowsInput(bool closes) {
-    auto* house = dynamic_cast<platform::HouseAds*>(ads_.get());
-    if (house == nullptr || !house->isShowing()) {
+    if (!ads_ || !ads_->isShowing()) {
         return false;
     }
     if (closes) {
-        house->close();
+        ads_->close();
     }
     return true;
 }

@@ -22,6 +22,7 @@ class Clock;
 class DesktopAccelerometer;
 class DesktopApplication;
 class DesktopBrowser;
+class HouseAds;
 class HttpClient;
 class MixerAudio;
 class Random;
@@ -128,7 +129,7 @@ private:
     std::unique_ptr<platform::DesktopApplication> application_;
     std::unique_ptr<platform::DesktopAccelerometer> accelerometer_;
     std::unique_ptr<platform::Analytics> analytics_;
-    std::unique_ptr<platform::Ads> ads_;
+    std::unique_ptr<platform::HouseAds> ads_;
 
     std::unique_ptr<game::Brackwell> brackwell_;
     bool active_ = false;
