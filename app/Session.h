@@ -50,7 +50,8 @@ public:
     [[nodiscard]] bool quitRequested() const;
     void requestQuit() override;
 
-    // Input as the player gives it, in device-screen pixels.
+    // Input as the player gives it, in device-screen pixels, handed to the input router (scripts, the
+    // autopilot and tests come in here).
     void touchDown(double x, double y);
     void touchMove(double x, double y);
     void touchUp(double x, double y);
