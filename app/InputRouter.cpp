@@ -121,7 +121,7 @@ void InputRouter::handleEvent(const SDL_Event& event) {
         const auto phase = event.type == SDL_FINGERDOWN ? engine::TouchPhase::BEGAN
                            : event.type == SDL_FINGERUP ? engine::TouchPhase::ENDED
                                                         : engine::TouchPhase::MOVED;
-        if (!adSwallowsInput(event.type == SDL_FINGERUP)) {
+        if (!adTakesTouch(id, phase, x, y)) {
             touch(id, phase, x, y);
         }
         break;
@@ -181,12 +181,24 @@ void InputRouter::handleEvent(const SDL_Event& event) {
     }
 }
 
-bool InputRouter::adSwallowsInput(bool closes) {
+bool InputRouter::adTakesTouch(int id, engine::TouchPhase phase, double x, double y) {
+    const std::size_t slot = static_cast<std::size_t>(id) % pressedOnAd_.size();
     if (!ads_.isShowing()) {
+        pressedOnAd_.reset(slot);
         return false;
     }
-    if (closes) {
-        ads_.close();
+    // The release of a finger that was already down when the card came up (steering at the moment the run
+    // ended) must not close a card the player has not yet seen.
+    const engine::Stage* stage = target_.stage();
+    const bool onCard =
+        stage == nullptr || (x >= 0 && y >= 0 && x < stage->stageWidth() && y < stage->stageHeight());
+    if (phase == engine::TouchPhase::BEGAN) {
+        pressedOnAd_.set(slot, onCard);
+    } else if (phase == engine::TouchPhase::ENDED) {
+        if (pressedOnAd_.test(slot) && onCard) {
+            ads_.close();
+        }
+        pressedOnAd_.reset(slot);
     }
     return true;
 }
@@ -199,19 +211,19 @@ void InputRouter::touch(int id, engine::TouchPhase phase, double x, double y) {
 }
 
 void InputRouter::touchDown(double x, double y) {
-    if (!adSwallowsInput(false)) {
+    if (!adTakesTouch(MOUSE_TOUCH_ID, engine::TouchPhase::BEGAN, x, y)) {
         touch(MOUSE_TOUCH_ID, engine::TouchPhase::BEGAN, x, y);
     }
 }
 
 void InputRouter::touchMove(double x, double y) {
-    if (!adSwallowsInput(false)) {
+    if (!adTakesTouch(MOUSE_TOUCH_ID, engine::TouchPhase::MOVED, x, y)) {
         touch(MOUSE_TOUCH_ID, engine::TouchPhase::MOVED, x, y);
     }
 }
 
 void InputRouter::touchUp(double x, double y) {
-    if (!adSwallowsInput(true)) {
+    if (!adTakesTouch(MOUSE_TOUCH_ID, engine::TouchPhase::ENDED, x, y)) {
         touch(MOUSE_TOUCH_ID, engine::TouchPhase::ENDED, x, y);
     }
 }
@@ -254,7 +266,8 @@ bool InputRouter::press(const std::string& textureName) {
 }
 
 void InputRouter::keyBack() {
-    if (adSwallowsInput(true)) {
+    if (ads_.isShowing()) {
+        ads_.close();
         return;
     }
     engine::Stage* stage = target_.stage();

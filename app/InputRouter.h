@@ -3,6 +3,7 @@
 #include "engine/TouchPhase.h"
 
 #include <SDL.h>
+#include <bitset>
 #include <string>
 
 namespace engine {
@@ -34,9 +35,9 @@ public:
 // Turns the desktop's input into the phone's: the left mouse button and fingers into touches (mapped through
 // the letterbox), Escape, Backspace and a gamepad's B into the back key, the arrow keys and the left stick
 // into tilt, focus and the app's background events into deactivation, and F11 or Alt+Enter into full
-// screen. While the house ad's card shows it takes every touch and the back key; a release or the back key
-// closes it. Touches reach the stage only while the game is active. Input scripts and the autopilot come in
-// through the same touch, key and tilt calls.
+// screen. While the house ad's card shows it takes every touch and the back key; a press that both begins
+// and ends on the card, or the back key, closes it. Touches reach the stage only while the game is active.
+// Input scripts and the autopilot come in through the same touch, key and tilt calls.
 class InputRouter {
 public:
     InputRouter(InputTarget& target, Window& window, platform::DesktopAccelerometer& accelerometer,
@@ -64,7 +65,8 @@ public:
     [[nodiscard]] engine::DisplayObject* findByTexture(const std::string& textureName) const;
 
 private:
-    bool adSwallowsInput(bool closes);
+    // True when the card took the touch.
+    bool adTakesTouch(int id, engine::TouchPhase phase, double x, double y);
     void touch(int id, engine::TouchPhase phase, double x, double y);
 
     InputTarget& target_;
@@ -73,6 +75,8 @@ private:
     platform::HouseAds& ads_;
     bool headless_;
     bool mouseDown_ = false;
+    // By touch id: the press began on the house ad's card.
+    std::bitset<16> pressedOnAd_;
     SDL_GameController* controller_ = nullptr;
 };
 

@@ -71,4 +71,47 @@ INSTANTIATE_TEST_SUITE_P(Closing, HouseAdCard,
                          ::testing::Values(CardCase{"Release", false}, CardCase{"BackKey", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct StrayCase {
+    const char* name;
+    bool downBeforeCard;
+    double upX;
+    double upY;
+};
+
+class HouseAdStrayRelease : public ::testing::TestWithParam<StrayCase> {};
+
+// The finger that steered the run is often still down when the card comes up at game over: letting go of it,
+// or dragging a press off the card, leaves the card up. A full tap on it closes it after that.
+TEST_P(HouseAdStrayRelease, LeavesTheCardUp) {
+    const StrayCase& c = GetParam();
+    support::GameHarness game;
+    game.bootToMenu();
+    auto& ads = dynamic_cast<platform::HouseAds&>(*platform::services().ads);
+    ads.loadInterstitial("unit", [] {});
+    ASSERT_TRUE(game.runUntil([&] { return ads.isInterstitialReady(); }, 120));
+
+    if (c.downBeforeCard) {
+        game.session().touchDown(300, 300);
+    }
+    ads.showInterstitial();
+    game.frames(1);
+    if (!c.downBeforeCard) {
+        game.session().touchDown(300, 300);
+    }
+    game.session().touchMove(c.upX, c.upY);
+    game.session().touchUp(c.upX, c.upY);
+    game.frames(1);
+    EXPECT_TRUE(ads.isShowing());
+
+    game.session().tap(480, 270);
+    game.frames(1);
+    EXPECT_FALSE(ads.isShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, HouseAdStrayRelease,
+                         ::testing::Values(StrayCase{"DownBeforeTheCard", true, 320, 310},
+                                           StrayCase{"DraggedOffTheCard", false, -20, 300},
+                                           StrayCase{"DraggedBelowTheCard", false, 300, 560}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
