@@ -135,6 +135,8 @@ void InputRouter::handleEvent(const SDL_Event& event) {
         } else if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) &&
                    event.key.repeat == 0) {
             keyBack();
+        } else if (key == SDLK_p && event.key.repeat == 0) {
+            keyPause();
         }
         break;
     }
@@ -273,6 +275,14 @@ void InputRouter::keyBack() {
     engine::Stage* stage = target_.stage();
     if (target_.isActive() && stage != nullptr) {
         engine::KeyboardEvent event(engine::KeyboardEvent::KEY_DOWN, engine::KeyboardEvent::BACK);
+        stage->dispatchKey(event);
+    }
+}
+
+void InputRouter::keyPause() {
+    engine::Stage* stage = target_.stage();
+    if (!ads_.isShowing() && target_.isActive() && stage != nullptr) {
+        engine::KeyboardEvent event(engine::KeyboardEvent::DESKTOP_KEY, engine::KeyboardEvent::PAUSE);
         stage->dispatchKey(event);
     }
 }

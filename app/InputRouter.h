@@ -34,10 +34,10 @@ public:
 
 // Turns the desktop's input into the phone's: the left mouse button and fingers into touches (mapped through
 // the letterbox), Escape, Backspace and a gamepad's B into the back key, the arrow keys and the left stick
-// into tilt, focus and the app's background events into deactivation, and F11 or Alt+Enter into full
-// screen. While the house ad's card shows it takes every touch and the back key; a press that both begins
-// and ends on the card, or the back key, closes it. Touches reach the stage only while the game is active.
-// Input scripts and the autopilot come in through the same touch, key and tilt calls.
+// into tilt, P into the pause toggle, focus and the app's background events into deactivation, and F11 or
+// Alt+Enter into full screen. While the house ad's card shows it takes every touch and the back key; a press
+// that both begins and ends on the card, or the back key, closes it. Touches reach the stage only while the
+// game is active. Input scripts and the autopilot come in through the same touch, key and tilt calls.
 class InputRouter {
 public:
     InputRouter(InputTarget& target, Window& window, platform::DesktopAccelerometer& accelerometer,
@@ -59,6 +59,7 @@ public:
     // there is none on screen.
     bool press(const std::string& textureName);
     void keyBack();
+    void keyPause();
     void tilt(double ax, double ay, double az);
 
     // The topmost visible, touchable display object drawn with the named texture, or null.

@@ -36,6 +36,9 @@ void execute(Session& session, const ScriptCommand& cmd) {
     case ScriptCommand::Kind::KeyBack:
         session.keyBack();
         break;
+    case ScriptCommand::Kind::KeyPause:
+        session.keyPause();
+        break;
     case ScriptCommand::Kind::Tilt:
         session.tilt(cmd.x, cmd.y, cmd.z);
         break;

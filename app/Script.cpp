@@ -78,10 +78,10 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
             }
         } else if (name == "key") {
             std::string key;
-            if (!(in >> key) || key != "back") {
-                fail("the only key is \"back\"");
+            if (!(in >> key) || (key != "back" && key != "pause")) {
+                fail("the keys are \"back\" and \"pause\"");
             }
-            cmd.kind = ScriptCommand::Kind::KeyBack;
+            cmd.kind = key == "back" ? ScriptCommand::Kind::KeyBack : ScriptCommand::Kind::KeyPause;
         } else if (name == "tilt") {
             cmd.kind = ScriptCommand::Kind::Tilt;
             if (!readNumber(in, cmd.x) || !readNumber(in, cmd.y) || !readNumber(in, cmd.z)) {

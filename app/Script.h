@@ -8,7 +8,20 @@ namespace app {
 
 // One timed input line: `<ms> <command> [args]`.
 struct ScriptCommand {
-    enum class Kind { Tap, Down, Move, Up, Press, KeyBack, Tilt, Deactivate, Activate, Screenshot, Quit };
+    enum class Kind {
+        Tap,
+        Down,
+        Move,
+        Up,
+        Press,
+        KeyBack,
+        KeyPause,
+        Tilt,
+        Deactivate,
+        Activate,
+        Screenshot,
+        Quit
+    };
     double atMs = 0;
     Kind kind = Kind::Quit;
     double x = 0, y = 0, z = 0;

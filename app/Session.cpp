@@ -171,6 +171,12 @@ void Session::keyBack() {
     }
 }
 
+void Session::keyPause() {
+    if (input_) {
+        input_->keyPause();
+    }
+}
+
 void Session::tilt(double ax, double ay, double az) {
     if (input_) {
         input_->tilt(ax, ay, az);

@@ -60,6 +60,7 @@ public:
     // there is none on screen.
     bool press(const std::string& textureName);
     void keyBack();
+    void keyPause();
     void tilt(double ax, double ay, double az);
     void deactivate() override;
     void activate() override;

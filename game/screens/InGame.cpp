@@ -27,6 +27,7 @@
 #include "game/ui/GameOverContainer.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
+#include "game/ui/PauseOverlay.h"
 #include "platform/Accelerometer.h"
 #include "platform/Clock.h"
 
@@ -121,6 +122,7 @@ void InGame::onAddedToStage(engine::Event&) {
     particles_ = std::make_unique<ParticleSteps>(*this);
 
     hud_ = addChild(std::make_unique<HUD>(assets_));
+    pauseOverlay_ = addChild(std::make_unique<PauseOverlay>(run_.W, run_.H));
     auto gameOver = std::make_unique<GameOverContainer>(assets_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
     gameOver_ = addChild(std::move(gameOver));
@@ -141,6 +143,7 @@ void InGame::initialize() {
     removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::calculateElapsed);
     removeEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
     removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
+    stage.removeEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
     // A run left without its end (the menu reached during flight) must not keep steering the next hero.
     stopTilt();
 
@@ -178,6 +181,7 @@ void InGame::initialize() {
     hud_->setDiamondScore(GameConstants::TODAY_DIAMOND_NUMBER);
 
     run_.gamePaused = false;
+    pauseOverlay_->setVisible(false);
     background_->setGamePaused(false);
     background_->setSpeed(0);
     background_->setState(0);
@@ -229,6 +233,7 @@ void InGame::launchHero() {
     run_.playerSpeed = 0;
     addEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
     addEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
+    stage()->addEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
 }
 
 // ---- The consumables panel ----
@@ -530,6 +535,7 @@ void InGame::endGame() {
 void InGame::gameOver() {
     setConsumableActive(NO_CONSUMABLE);
     stage()->removeEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
+    stage()->removeEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
     bringToFront(gameOver_);
     lastRunResult_ = RunResult{run_.scoreItems, roundHalfUp(run_.scoreDistance), run_.diamondItems};
     gameOver_->initialize(lastRunResult_->score, lastRunResult_->distance, lastRunResult_->diamondNumber);
@@ -587,10 +593,26 @@ void InGame::stopTilt() {
 
 void InGame::onPauseButtonClick(engine::Event& event) {
     event.stopPropagation();
+    togglePause();
+}
+
+void InGame::onDesktopKey(engine::KeyboardEvent& event) {
+    if (event.keyCode() == engine::KeyboardEvent::PAUSE && pauseButton_->visible()) {
+        togglePause();
+    }
+}
+
+void InGame::togglePause() {
     run_.gamePaused = !run_.gamePaused;
     sendReport("PauseButtonClick da InGame");
     logAnalytics("User PauseButtonClick da InGame");
     background_->setGamePaused(run_.gamePaused);
+    pauseOverlay_->setVisible(run_.gamePaused);
+    if (run_.gamePaused) {
+        // Over the items and obstacles that joined the screen since, and under the button that goes on.
+        bringToFront(pauseOverlay_);
+        bringToFront(pauseButton_);
+    }
 }
 
 } // namespace game

@@ -29,6 +29,7 @@ class NavigationEvent;
 class ObstacleSteps;
 class ParticleSteps;
 class PauseButton;
+class PauseOverlay;
 
 // The run screen. Built once, it owns everything of a run: the sky, the hero, the items, obstacles and
 // particles with their pools, the heads-up display, the pause button and the power-up header, the
@@ -80,6 +81,7 @@ public:
     [[nodiscard]] HUD* hud() const { return hud_; }
     [[nodiscard]] GameBackground* background() const { return background_; }
     [[nodiscard]] PauseButton* pauseButton() const { return pauseButton_; }
+    [[nodiscard]] PauseOverlay* pauseOverlay() const { return pauseOverlay_; }
     [[nodiscard]] ConsumablesPanel* consumablesContainer() const { return consumablesContainer_; }
     [[nodiscard]] FoodItemSteps& items() const { return *items_; }
     [[nodiscard]] ObstacleSteps& obstacles() const { return *obstacles_; }
@@ -99,6 +101,8 @@ private:
     void moveHero(engine::Event& event);
     void stopTilt();
     void onPauseButtonClick(engine::Event& event);
+    void onDesktopKey(engine::KeyboardEvent& event);
+    void togglePause();
     void playAgain(NavigationEvent& event);
 
     void onStartButtonClick(engine::Event& event);
@@ -135,6 +139,7 @@ private:
     engine::ParticleSystem* particleMushroom_ = nullptr;
     Hero* hero_ = nullptr;
     PauseButton* pauseButton_ = nullptr;
+    PauseOverlay* pauseOverlay_ = nullptr;
     // Velocity, attractor, coin; active and inactive image each.
     std::array<engine::Image*, 3> headerActive_{};
     std::array<engine::Image*, 3> headerInactive_{};

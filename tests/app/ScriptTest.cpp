@@ -41,7 +41,7 @@ TEST(Script, BadLinesNameTheLineAndTheFault) {
         {"10 fly 1 2", "unknown command \"fly\""},
         {"10 tap 1", "expected X and Y"},
         {"10 tap 1 2 3", "unexpected \"3\""},
-        {"10 key home", "the only key is \"back\""},
+        {"10 key home", "the keys are \"back\" and \"pause\""},
         {"10 tilt 1 2", "expected AX AY AZ"},
         {"\n\n-5 quit", "s.txt:3:"},
         {"10 press", "expected a texture name"},

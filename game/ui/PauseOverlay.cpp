@@ -1,0 +1,48 @@
+#include "game/ui/PauseOverlay.h"
+
+#include "engine/Quad.h"
+#include "engine/TextField.h"
+#include "game/GameConstants.h"
+
+namespace game {
+
+namespace {
+
+// Sized like the heads-up display's values and labels, in reference pixels scaled by the screen.
+constexpr double BOX_WIDTH = 600;
+constexpr double TITLE_HEIGHT = 75;
+constexpr double TITLE_SIZE = 48;
+constexpr double HINT_HEIGHT = 30;
+constexpr double HINT_SIZE = 20;
+constexpr std::uint32_t NAVY = 0x1D2640;
+constexpr std::uint32_t CREAM = 0xFFF3D6;
+
+std::unique_ptr<engine::TextField> centredText(const std::string& text, double height, double size,
+                                               std::uint32_t colour) {
+    auto field = std::make_unique<engine::TextField>(BOX_WIDTH, height, text, "Verdana", size, colour, true);
+    field->setHAlign(engine::HAlign::CENTER);
+    field->setVAlign(engine::VAlign::CENTER);
+    field->setScaleX(GameConstants::SCALE_X);
+    field->setScaleY(GameConstants::SCALE_Y);
+    field->setTouchable(false);
+    return field;
+}
+
+} // namespace
+
+PauseOverlay::PauseOverlay(double W, double H) {
+    setTouchable(false);
+    auto dim = std::make_unique<engine::Quad>(W, H, NAVY);
+    dim->setAlpha(0.55);
+    dim_ = addChild(std::move(dim));
+
+    title_ = addChild(centredText("PAUSED", TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF));
+    title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
+    hint_ = addChild(centredText("tap the pause button to go on", HINT_HEIGHT, HINT_SIZE, CREAM));
+    hint_->setPosition(W / 2 - hint_->width() / 2, H / 2 + 4 * GameConstants::SCALE_Y);
+    setVisible(false);
+}
+
+PauseOverlay::~PauseOverlay() = default;
+
+} // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+namespace engine {
+class Quad;
+class TextField;
+} // namespace engine
+
+namespace game {
+
+// What a paused run shows: the run dimmed behind "PAUSED" and how to go on. Built once with the run screen
+// and shown or hidden by the pause toggle; it takes no touch, so the pause button above it stays pressable.
+class PauseOverlay : public engine::Sprite {
+public:
+    PauseOverlay(double stageWidth, double stageHeight);
+    ~PauseOverlay() override;
+
+    [[nodiscard]] engine::TextField* title() const { return title_; }
+    [[nodiscard]] engine::TextField* hint() const { return hint_; }
+
+private:
+    engine::Quad* dim_ = nullptr;
+    engine::TextField* title_ = nullptr;
+    engine::TextField* hint_ = nullptr;
+};
+
+} // namespace game

@@ -1,0 +1,71 @@
+#include "engine/TextField.h"
+#include "game/ui/PauseOverlay.h"
+#include "tests/game/run/RunFixture.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using runtest::RunFixture;
+
+void pressP() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_p;
+    SDL_PushEvent(&event);
+}
+
+int brightness(std::uint32_t rgba) {
+    return static_cast<int>((rgba >> 24) & 0xFF) + static_cast<int>((rgba >> 16) & 0xFF) +
+           static_cast<int>((rgba >> 8) & 0xFF);
+}
+
+long count(const std::vector<std::string>& texts, const std::string& text) {
+    return std::count(texts.begin(), texts.end(), text);
+}
+
+// A paused run says so: the run is dimmed behind "PAUSED" and how to go on, the pause button above it still
+// goes on. On the desktop P does what the button does, with the same report and analytics event, and only
+// during a run.
+TEST(Pause, ShowsItselfAndThePKeyTogglesItLikeTheButton) {
+    RunFixture f;
+    f.harness().frames(1);
+    pressP();
+    f.frames(2);
+    EXPECT_EQ(count(f.harness().reportEvents(), "PauseButtonClick da InGame"), 0);
+    EXPECT_EQ(count(f.harness().reportEvents(), "onKeyBackWelcome"), 0) << "P is not a back key";
+
+    f.play();
+    f.startFlying();
+    f.frames(10);
+    game::PauseOverlay& overlay = *f.screen().pauseOverlay();
+    EXPECT_FALSE(overlay.visible());
+    const int lit = brightness(f.harness().pixel(100, 460));
+
+    ASSERT_TRUE(f.harness().press("pauseButton"));
+    f.frames(1);
+    EXPECT_TRUE(f.run().gamePaused);
+    EXPECT_TRUE(overlay.visible());
+    EXPECT_EQ(overlay.title()->text(), "PAUSED");
+    EXPECT_EQ(overlay.hint()->text(), "tap the pause button to go on");
+    EXPECT_LT(brightness(f.harness().pixel(100, 460)), lit * 7 / 10) << "the run is dimmed";
+    EXPECT_TRUE(f.harness().isShown("pauseButton")) << "the button stays above the dimming";
+
+    pressP();
+    f.frames(1);
+    EXPECT_FALSE(f.run().gamePaused);
+    EXPECT_FALSE(overlay.visible());
+    pressP();
+    f.frames(1);
+    EXPECT_TRUE(f.run().gamePaused);
+    ASSERT_TRUE(f.harness().press("pauseButton"));
+    EXPECT_FALSE(f.run().gamePaused);
+
+    EXPECT_EQ(count(f.harness().reportEvents(), "PauseButtonClick da InGame"), 4);
+    EXPECT_EQ(count(f.harness().analyticsEvents(), "User PauseButtonClick da InGame"), 4);
+}
+
+} // namespace
