@@ -11,6 +11,8 @@ public:
     using Listener = std::function<void(double ax, double ay, double az)>;
     virtual ~Accelerometer() = default;
     [[nodiscard]] virtual bool isSupported() const = 0;
+    // The arrow keys tilt too (a desktop), so the game may say so.
+    [[nodiscard]] virtual bool tiltsWithArrowKeys() const { return false; }
     // One listener at a time; an empty function stops the updates.
     virtual void setListener(Listener listener) = 0;
 };

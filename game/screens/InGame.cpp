@@ -15,6 +15,7 @@
 #include "game/GameConstants.h"
 #include "game/Reports.h"
 #include "game/Sounds.h"
+#include "game/SteeringHintRecord.h"
 #include "game/events/NavigationEvent.h"
 #include "game/gameElements/GameBackground.h"
 #include "game/gameElements/Hero.h"
@@ -28,6 +29,7 @@
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
 #include "game/ui/PauseOverlay.h"
+#include "game/ui/SteeringHint.h"
 #include "platform/Accelerometer.h"
 #include "platform/Clock.h"
 
@@ -122,6 +124,9 @@ void InGame::onAddedToStage(engine::Event&) {
     particles_ = std::make_unique<ParticleSteps>(*this);
 
     hud_ = addChild(std::make_unique<HUD>(assets_));
+    const platform::Accelerometer* accel = accelerometer();
+    steeringHint_ = addChild(
+        std::make_unique<SteeringHint>(run_.W, run_.H, accel != nullptr && accel->tiltsWithArrowKeys()));
     pauseOverlay_ = addChild(std::make_unique<PauseOverlay>(run_.W, run_.H));
     auto gameOver = std::make_unique<GameOverContainer>(assets_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
@@ -182,6 +187,7 @@ void InGame::initialize() {
 
     run_.gamePaused = false;
     pauseOverlay_->setVisible(false);
+    steeringHint_->setVisible(false);
     background_->setGamePaused(false);
     background_->setSpeed(0);
     background_->setState(0);
@@ -231,6 +237,7 @@ void InGame::startGame() {
 
 void InGame::launchHero() {
     run_.playerSpeed = 0;
+    steeringHint_->setVisible(SteeringHintRecord().takeRun());
     addEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
     addEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
     stage()->addEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
@@ -536,6 +543,7 @@ void InGame::gameOver() {
     setConsumableActive(NO_CONSUMABLE);
     stage()->removeEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
     stage()->removeEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
+    steeringHint_->setVisible(false);
     bringToFront(gameOver_);
     lastRunResult_ = RunResult{run_.scoreItems, roundHalfUp(run_.scoreDistance), run_.diamondItems};
     gameOver_->initialize(lastRunResult_->score, lastRunResult_->distance, lastRunResult_->diamondNumber);
@@ -568,6 +576,7 @@ void InGame::onTouch(engine::TouchEvent& event) {
     if (touch != nullptr) {
         run_.touchX = touch->globalX();
         run_.touchY = touch->globalY();
+        steeringHint_->setVisible(false);
     }
 }
 

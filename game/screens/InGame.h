@@ -30,6 +30,7 @@ class ObstacleSteps;
 class ParticleSteps;
 class PauseButton;
 class PauseOverlay;
+class SteeringHint;
 
 // The run screen. Built once, it owns everything of a run: the sky, the hero, the items, obstacles and
 // particles with their pools, the heads-up display, the pause button and the power-up header, the
@@ -82,6 +83,7 @@ public:
     [[nodiscard]] GameBackground* background() const { return background_; }
     [[nodiscard]] PauseButton* pauseButton() const { return pauseButton_; }
     [[nodiscard]] PauseOverlay* pauseOverlay() const { return pauseOverlay_; }
+    [[nodiscard]] SteeringHint* steeringHint() const { return steeringHint_; }
     [[nodiscard]] ConsumablesPanel* consumablesContainer() const { return consumablesContainer_; }
     [[nodiscard]] FoodItemSteps& items() const { return *items_; }
     [[nodiscard]] ObstacleSteps& obstacles() const { return *obstacles_; }
@@ -140,6 +142,7 @@ private:
     Hero* hero_ = nullptr;
     PauseButton* pauseButton_ = nullptr;
     PauseOverlay* pauseOverlay_ = nullptr;
+    SteeringHint* steeringHint_ = nullptr;
     // Velocity, attractor, coin; active and inactive image each.
     std::array<engine::Image*, 3> headerActive_{};
     std::array<engine::Image*, 3> headerInactive_{};

@@ -27,6 +27,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -280,6 +281,7 @@ void Welcome::showLeadboard() {
     removeLeadboard();
     leadboardTable_ =
         addChild(std::make_unique<LeadboardTable>(topScores_, stage()->stageWidth(), stage()->stageHeight()));
+    fitTitleRightOf(leadboardTable_->right() + MenuArt::px(10));
 
     for (engine::DisplayObject* hidden :
          {static_cast<engine::DisplayObject*>(hero_), static_cast<engine::DisplayObject*>(playButton_),
@@ -298,7 +300,19 @@ void Welcome::removeLeadboard() {
     if (leadboardTable_ != nullptr) {
         removeChild(leadboardTable_);
         leadboardTable_ = nullptr;
+        fitTitleRightOf(0);
     }
+}
+
+// The title sign keeps its top-right corner; beside the leaderboard's table it shrinks where it would
+// otherwise lie over the table's last column.
+void Welcome::fitTitleRightOf(double left) {
+    const double right = stage()->stageWidth() - MenuArt::px(10);
+    const double natural = title_->texture()->width() * GameConstants::SCALE_X;
+    const double shrink = std::clamp((right - left) / natural, 0.5, 1.0);
+    title_->setScaleX(GameConstants::SCALE_X * shrink);
+    title_->setScaleY(GameConstants::SCALE_Y * shrink);
+    title_->setX(right - title_->width());
 }
 
 void Welcome::onLeadboardBackClick(engine::Event&) {
@@ -351,6 +365,7 @@ void Welcome::showStore() {
     shown.characterCount = static_cast<int>(GameConstants::CHARACTERS.size());
     shown.credit = credit_;
     shown.firstView = firstView;
+    shown.selected = characterNumber_ == GameConstants::characterNumberSelected;
     storeContainer_ = addChild(std::make_unique<StoreContainer>(
         assets_, character, shown, stage()->stageWidth(), stage()->stageHeight()));
     if (engine::Button* next = storeContainer_->nextButton()) {

@@ -3,6 +3,7 @@
 #include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "game/GameConstants.h"
+#include "game/ui/RunText.h"
 
 namespace game {
 
@@ -17,17 +18,6 @@ constexpr double HINT_SIZE = 20;
 constexpr std::uint32_t NAVY = 0x1D2640;
 constexpr std::uint32_t CREAM = 0xFFF3D6;
 
-std::unique_ptr<engine::TextField> centredText(const std::string& text, double height, double size,
-                                               std::uint32_t colour) {
-    auto field = std::make_unique<engine::TextField>(BOX_WIDTH, height, text, "Verdana", size, colour, true);
-    field->setHAlign(engine::HAlign::CENTER);
-    field->setVAlign(engine::VAlign::CENTER);
-    field->setScaleX(GameConstants::SCALE_X);
-    field->setScaleY(GameConstants::SCALE_Y);
-    field->setTouchable(false);
-    return field;
-}
-
 } // namespace
 
 PauseOverlay::PauseOverlay(double W, double H) {
@@ -36,9 +26,10 @@ PauseOverlay::PauseOverlay(double W, double H) {
     dim->setAlpha(0.55);
     dim_ = addChild(std::move(dim));
 
-    title_ = addChild(centredText("PAUSED", TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF));
+    title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF));
     title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
-    hint_ = addChild(centredText("tap the pause button to go on", HINT_HEIGHT, HINT_SIZE, CREAM));
+    hint_ =
+        addChild(RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE, CREAM));
     hint_->setPosition(W / 2 - hint_->width() / 2, H / 2 + 4 * GameConstants::SCALE_Y);
     setVisible(false);
 }

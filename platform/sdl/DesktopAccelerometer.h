@@ -21,6 +21,7 @@ public:
     DesktopAccelerometer& operator=(const DesktopAccelerometer&) = delete;
 
     [[nodiscard]] bool isSupported() const override { return true; }
+    [[nodiscard]] bool tiltsWithArrowKeys() const override { return true; }
     void setListener(Listener listener) override { listener_ = std::move(listener); }
 
     void setArrowKeys(bool left, bool right, bool up, bool down);

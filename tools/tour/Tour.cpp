@@ -64,6 +64,7 @@ public:
         frames(30);
 
         press("storeButtonNew") || press("storeButton");
+        shoot("store-selected");
         press("nextButton");
         shoot("store-locked");
         press("nextButton");
@@ -84,7 +85,9 @@ public:
         }
         press("nextButton");
         shoot("store-affordable");
-        press("unlockButton");
+        // The celebration is under way a moment after the unlock.
+        session_->press("unlockButton");
+        frames(14);
         shoot("store-unlocked");
         press("leadboard_backButton");
 
@@ -97,6 +100,8 @@ public:
         shoot("consumables");
         // The first row the catalogue lists (the speed power) is shown fourth.
         pressRow(3);
+        frames(20);
+        shoot("run-hint");
         flyFor(90);
         shoot("run");
         run().coffee = 4;
@@ -107,6 +112,10 @@ public:
         flyFor(45);
         shoot("run-mushroom");
         run().mushroom = 0;
+        session_->keyPause();
+        frames(2);
+        shoot("run-paused");
+        session_->keyPause();
 
         if (!crashInto(1)) {
             return false;
@@ -126,9 +135,14 @@ public:
 
         // The day's tenth diamond in the next run: the daily bonus.
         game::RunRecords().updateTopScoreLocalDB(50, 9);
+        // Too few credits for the dearer consumables.
+        const int balance = game::RunRecords().getCreditLocalDB().value_or(0);
+        game::RunRecords().updateOnlyCreditLocalDB(600);
         press("gameOver_playAgainButton");
         untilShown("startButton");
         frames(40);
+        shoot("consumables-locked");
+        game::RunRecords().updateOnlyCreditLocalDB(balance);
         press("startButton");
         flyFor(120);
         run().diamondItems += 1;

@@ -6,6 +6,7 @@
 #include "engine/Renderer.h"
 #include "engine/TextField.h"
 #include "game/GameConstants.h"
+#include "game/ui/RoundedPlate.h"
 
 #include <cmath>
 #include <string>
@@ -18,11 +19,18 @@ namespace {
 // The layout is drawn for the 960 by 540 reference screen; the whole panel is then scaled.
 constexpr double LEFT = 40;
 constexpr double PANEL_WIDTH = 880;
+constexpr double TITLE_INSET = 48;
 constexpr double ROW_TOP = 78;
 constexpr double ROW_HEIGHT = 64;
 constexpr double ROW_STEP = 72;
 constexpr std::uint32_t TEXT = 0xFFFFFF;
 constexpr std::uint32_t GOLD = 0xFFCC33;
+constexpr std::uint32_t CREAM = 0xFFF3D6;
+// The columns of every row: the labels of the first line are bold, the values gold, the second line plain.
+constexpr double LABEL_X = 80;
+constexpr double PRICE_X = 270;
+constexpr double BONUS_X = 370;
+constexpr double TEXT_SIZE = 15;
 
 struct RowText {
     int index;
@@ -37,38 +45,17 @@ constexpr std::array<RowText, ConsumablesPanel::ROWS> ROW_TEXTS = {{
     {3, "heartConsum", "CREDIT TO BUY", "ADDITIONAL LIVES: 1"},
     {4, "heartConsum", "CREDIT TO BUY", "ADDITIONAL LIVES: 2"},
     {0, "item6", "CREDIT TO BUY: ", "SPEED BONUS DURATION: 2X"},
-    {1, "item7", "CREDIT TO BUY", "ACTRACTOR BONUS DURATION: 2X"},
+    {1, "item7", "CREDIT TO BUY", "ATTRACTOR BONUS DURATION: 2X"},
 }};
-
-// A rounded, semi-transparent navy frame with a white border.
-std::unique_ptr<engine::Texture> roundedFrame(int width, int height) {
-    constexpr double RADIUS = 14;
-    constexpr double BORDER = 2;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double cx = std::clamp(x + 0.5, RADIUS, width - RADIUS);
-            const double cy = std::clamp(y + 0.5, RADIUS, height - RADIUS);
-            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            std::uint32_t argb = 0;
-            if (d <= RADIUS - BORDER) {
-                argb = 0xA01D2640;
-            } else if (d <= RADIUS) {
-                argb = 0xFFFFFFFF;
-            }
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(x)] = argb;
-        }
-    }
-    return engine::Texture::fromPixels(*engine::Renderer::current(), width, height, pixels.data());
-}
 
 } // namespace
 
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, int credit)
-    : rowFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
-      titleFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), 52)) {
-    addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT, 16);
+    : credit_(credit),
+      rowFrame_(RoundedPlate::texture(static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
+      titleFrame_(RoundedPlate::texture(static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
+    // The title's frame starts clear of the sound button in the corner.
+    addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT + TITLE_INSET, 16);
     addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
     addText(LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
     creditValue_ = addText(LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
@@ -107,12 +94,15 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y
     auto* icon = addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
     icon->setPosition(LEFT + 40 - icon->width() / 2, y + (ROW_HEIGHT - icon->height()) / 2);
 
-    addText(LEFT + 80, y + 6, 190, 24, 15, text.label, true);
-    addText(LEFT + 270, y + 6, 90, 24, 17, std::to_string(consumable.price), true)->setColor(GOLD);
-    addText(LEFT + 370, y + 6, 300, 24, 15, "BONUS DURATION: 1 TIME ");
-    addText(LEFT + 80, y + 32, 560, 26, 15, text.description);
+    addText(LEFT + LABEL_X, y + 6, 190, 24, TEXT_SIZE, text.label, true);
+    addText(LEFT + PRICE_X, y + 6, 90, 24, TEXT_SIZE, std::to_string(consumable.price), true)->setColor(GOLD);
+    addText(LEFT + BONUS_X, y + 6, 300, 24, TEXT_SIZE, "BONUS DURATION: 1 TIME ", true);
+    addText(LEFT + LABEL_X, y + 32, BONUS_X - LABEL_X - 4, 26, TEXT_SIZE, text.description);
 
     Row& row = rows_[static_cast<std::size_t>(text.index)];
+    row.price = consumable.price;
+    row.needs = addText(LEFT + BONUS_X, y + 32, 300, 26, TEXT_SIZE, "", true);
+    row.needs->setColor(CREAM);
     const double buttonRight = LEFT + PANEL_WIDTH - 14;
     auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
     enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);
@@ -131,6 +121,11 @@ void ConsumablesPanel::setLook(int index, Look look) {
     row.enabled->setVisible(look == Look::ENABLED);
     row.disabled->setVisible(look == Look::DISABLED);
     row.active->setVisible(look == Look::ACTIVE);
+    // A locked row says what it lacks.
+    row.needs->setVisible(look == Look::DISABLED && credit_ < row.price);
+    if (row.needs->visible()) {
+        row.needs->setText(std::to_string(row.price - credit_) + " more credits");
+    }
 }
 
 ConsumablesPanel::Look ConsumablesPanel::look(int index) const {
@@ -141,7 +136,13 @@ ConsumablesPanel::Look ConsumablesPanel::look(int index) const {
     return row.enabled->visible() ? Look::ENABLED : Look::DISABLED;
 }
 
+std::string ConsumablesPanel::needs(int index) const {
+    const engine::TextField* needs = rows_.at(static_cast<std::size_t>(index)).needs;
+    return needs->visible() ? needs->text() : std::string();
+}
+
 void ConsumablesPanel::setCredit(int credit) {
+    credit_ = credit;
     creditValue_->setText(std::to_string(credit));
 }
 

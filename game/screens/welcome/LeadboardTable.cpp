@@ -1,9 +1,11 @@
 #include "game/screens/welcome/LeadboardTable.h"
 
-#include "engine/Quad.h"
+#include "engine/Image.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "game/GameConstants.h"
 #include "game/screens/welcome/MenuArt.h"
+#include "game/ui/RoundedPlate.h"
 
 #include <string>
 
@@ -11,31 +13,39 @@ namespace game {
 
 namespace {
 
-constexpr std::array<const char*, LeadboardTable::COLUMNS> COLUMN_TITLES = {"DAYLY", "WEEKLY", "MONTHLY",
+constexpr std::array<const char*, LeadboardTable::COLUMNS> COLUMN_TITLES = {"DAILY", "WEEKLY", "MONTHLY",
                                                                             "ALL TIME"};
 constexpr std::array<double, LeadboardTable::COLUMNS> COLUMN_LEFT = {0.10, 0.23, 0.36, 0.49};
 constexpr double COLUMN_WIDTH = 0.13;
 constexpr double HEADING_SIZE = 28;
 constexpr double COLUMN_TITLE_SIZE = 16;
 constexpr double LINE_SIZE = 18;
+constexpr double NONE_SIZE = 15;
 constexpr double LINE_HEIGHT = 26;
 constexpr int MOST_LINES = 10;
-// How far the backing reaches past the last column's left edge: its widest heading and a margin.
-constexpr double BACKDROP_RIGHT = 104;
+// How far the plate reaches past the last column's left edge: its widest heading and a margin.
+constexpr double BACKDROP_RIGHT = 112;
+// Each line: the rank, right-aligned on its dot, then the score.
+constexpr double RANK_WIDTH = 34;
+constexpr double SCORE_X = 40;
+constexpr std::uint32_t GOLD = 0xFFCC33;
+constexpr std::uint32_t CREAM = 0xFFF3D6;
 
 } // namespace
 
 LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& scores, double W, double H) {
     setTouchable(false);
-    // The menu's title stays up beside the table; a dark backing keeps the figures readable over it and
-    // over the sunset.
+    // The table stands on a plate like the other panels'; the menu's title sign makes room beside it.
     const double lineHeight = LINE_HEIGHT * GameConstants::SCALE_Y;
     const double top = 0.04 * H - MenuArt::px(8);
     const double bottom = 0.1 * H + 0.025 * H + lineHeight * (MOST_LINES + 1) + MenuArt::px(12);
-    auto backdrop = std::make_unique<engine::Quad>(
-        (COLUMN_LEFT.back() - 0.08) * W + MenuArt::px(BACKDROP_RIGHT), bottom - top, 0x1D2640);
-    backdrop->setPosition(0.08 * W, top);
-    backdrop->setAlpha(0.72);
+    const double left = 0.08 * W;
+    const double width = (COLUMN_LEFT.back() - 0.08) * W + MenuArt::px(BACKDROP_RIGHT);
+    plateTexture_ = RoundedPlate::texture(static_cast<int>(width), static_cast<int>(bottom - top),
+                                          RoundedPlate::RADIUS * GameConstants::SCALE_X,
+                                          RoundedPlate::BORDER * GameConstants::SCALE_X);
+    auto backdrop = std::make_unique<engine::Image>(plateTexture_.get());
+    backdrop->setPosition(left, top);
     backdrop_ = addChild(std::move(backdrop));
 
     heading_ = addChild(MenuArt::text(420, 40, "HIGHSCORES - TOP 10", HEADING_SIZE, true));
@@ -54,17 +64,26 @@ LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& score
             MenuArt::text(boxWidth, LINE_HEIGHT, COLUMN_TITLES[column], COLUMN_TITLE_SIZE, true, 0xFFCC33);
         title->setPosition(left, 0.025 * H);
         columnHeadings_[column] = columns_->addChild(std::move(title));
-        if (lists[column] == nullptr) {
+        double y = 0.025 * H + lineHeight;
+        if (lists[column] == nullptr || lists[column]->empty()) {
+            auto none = MenuArt::text(boxWidth, LINE_HEIGHT, "No runs yet", NONE_SIZE, false, CREAM);
+            none->setPosition(left, y);
+            noRuns_[column] = columns_->addChild(std::move(none));
             continue;
         }
-        double y = 0.025 * H + lineHeight;
         for (const RunRecord& record : *lists[column]) {
-            if (static_cast<int>(lines_[column].size()) == MOST_LINES) {
+            const int rank = static_cast<int>(lines_[column].size()) + 1;
+            if (rank > MOST_LINES) {
                 break;
             }
-            auto line =
-                MenuArt::text(boxWidth, LINE_HEIGHT, std::to_string(record.scoreValue), LINE_SIZE, true);
-            line->setPosition(left, y);
+            auto number =
+                MenuArt::text(RANK_WIDTH, LINE_HEIGHT, std::to_string(rank) + ".", LINE_SIZE, true, GOLD);
+            number->setHAlign(engine::HAlign::RIGHT);
+            number->setPosition(left, y);
+            ranks_[column].push_back(columns_->addChild(std::move(number)));
+            auto line = MenuArt::text(boxWidth - SCORE_X, LINE_HEIGHT, std::to_string(record.scoreValue),
+                                      LINE_SIZE, true);
+            line->setPosition(left + MenuArt::px(SCORE_X), y);
             lines_[column].push_back(columns_->addChild(std::move(line)));
             y += lineHeight;
         }
@@ -72,5 +91,9 @@ LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& score
 }
 
 LeadboardTable::~LeadboardTable() = default;
+
+double LeadboardTable::right() const {
+    return x() + backdrop_->x() + backdrop_->width();
+}
 
 } // namespace game

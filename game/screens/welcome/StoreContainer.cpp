@@ -3,9 +3,12 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/Stage.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "game/GameConstants.h"
 #include "game/screens/welcome/MenuArt.h"
+#include "game/screens/welcome/StoreLooks.h"
 
 #include <string>
 
@@ -48,6 +51,7 @@ StoreContainer::StoreContainer(engine::AssetManager& assets, const CharacterRow&
     picture->setScaleY(picture->scaleY() * PICTURE_ZOOM);
     picture->setPosition(W / 2 - picture->width() / 2, H / 2 - picture->height() / 2);
     picture_ = addChild(std::move(picture));
+    StoreLooks::setLocked(*picture_, character.sbloccato != 1);
 
     const double arrowsGap = MenuArt::px(60);
     if (shown.characterNumber < shown.characterCount - 1) {
@@ -65,6 +69,10 @@ StoreContainer::StoreContainer(engine::AssetManager& assets, const CharacterRow&
         auto badge = MenuArt::image(assets, "storeNew");
         badge->setPosition(W / 2 - badge->width() / 2, picture_->y() - badge->height() - MenuArt::px(4));
         newBadge_ = addChild(std::move(badge));
+    } else if (shown.selected && character.sbloccato == 1) {
+        auto mark = StoreLooks::selectedMark();
+        selectedMark_ = addChild(std::move(mark));
+        selectedMark_->setPosition(W / 2 - MenuArt::px(75), picture_->y() - MenuArt::px(38));
     }
 
     if (character.sbloccato == 1) {
@@ -87,6 +95,12 @@ StoreContainer::StoreContainer(engine::AssetManager& assets, const CharacterRow&
     price->setVAlign(engine::VAlign::CENTER);
     price->setPosition(W / 2 + MenuArt::px(68), priceY);
     priceValue_ = addChild(std::move(price));
+    // Beside the four-digit price, inside the plate.
+    auto padlock = StoreLooks::padlock(assets, padlockTexture_);
+    const double lockHeight = MenuArt::px(26);
+    padlock->setScale(lockHeight / padlock->texture()->height());
+    padlock->setPosition(W / 2 + MenuArt::px(126), priceY + (MenuArt::px(30) - lockHeight) / 2);
+    padlock_ = addChild(std::move(padlock));
 
     if (shown.credit >= character.price) {
         auto unlock = MenuArt::button(assets, "unlockButton");
@@ -111,6 +125,14 @@ void StoreContainer::showUnlocked(int credit) {
     drop(pricePlate_);
     drop(priceLabel_);
     drop(priceValue_);
+    drop(padlock_);
+    StoreLooks::setLocked(*picture_, false);
+    celebration_ = addChild(std::make_unique<engine::Sprite>());
+    celebration_->setTouchable(false);
+    if (engine::Stage* onStage = stage()) {
+        StoreLooks::celebrate(*celebration_, assets_, onStage->juggler(),
+                              picture_->x() + picture_->width() / 2, picture_->y() + picture_->height() / 2);
+    }
 }
 
 void StoreContainer::addSelectButton() {

@@ -2,12 +2,15 @@
 
 #include "engine/Sprite.h"
 
+#include <memory>
+
 namespace engine {
 class AssetManager;
 class Button;
 class Image;
 class Quad;
 class TextField;
+class Texture;
 } // namespace engine
 
 namespace game {
@@ -24,13 +27,16 @@ public:
         int characterCount = 1;
         int credit = 0;
         bool firstView = false;
+        // The pirate shown is the one runs fly with.
+        bool selected = false;
     };
 
     StoreContainer(engine::AssetManager& assets, const CharacterRow& character, const Shown& shown,
                    double stageWidth, double stageHeight);
     ~StoreContainer() override;
 
-    // After an unlock: the new balance, the select button in place of the unlock button and the price.
+    // After an unlock: the new balance, the select button in place of the unlock button and the price, the
+    // pirate in its own colours and a short celebration.
     void showUnlocked(int credit);
 
     [[nodiscard]] engine::TextField* creditLabel() const { return creditLabel_; }
@@ -39,6 +45,12 @@ public:
     [[nodiscard]] engine::Image* newBadge() const { return newBadge_; }
     [[nodiscard]] engine::TextField* priceLabel() const { return priceLabel_; }
     [[nodiscard]] engine::TextField* priceValue() const { return priceValue_; }
+    // Null unless the pirate is locked.
+    [[nodiscard]] engine::Image* padlock() const { return padlock_; }
+    // Null unless the pirate is the selected one.
+    [[nodiscard]] engine::Sprite* selectedMark() const { return selectedMark_; }
+    // Null until an unlock.
+    [[nodiscard]] engine::Sprite* celebration() const { return celebration_; }
     // Null when not offered for the pirate shown.
     [[nodiscard]] engine::Button* nextButton() const { return nextButton_; }
     [[nodiscard]] engine::Button* prevButton() const { return prevButton_; }
@@ -62,6 +74,10 @@ private:
     engine::Image* newBadge_ = nullptr;
     engine::TextField* priceLabel_ = nullptr;
     engine::TextField* priceValue_ = nullptr;
+    std::unique_ptr<engine::Texture> padlockTexture_;
+    engine::Image* padlock_ = nullptr;
+    engine::Sprite* selectedMark_ = nullptr;
+    engine::Sprite* celebration_ = nullptr;
     engine::Button* nextButton_ = nullptr;
     engine::Button* prevButton_ = nullptr;
     engine::Button* selectButton_ = nullptr;

@@ -75,21 +75,25 @@ const Telling TELLINGS[] = {
     {"01-splash", "02-preloader", WHOLE},
     {"02-preloader", "03-menu", WHOLE},
     {"04-leaderboard-empty", "03-menu", {0.25, 0.68, 0.42, 0.83}},            // the play button is gone
-    {"07-leaderboard-full", "04-leaderboard-empty", {0.03, 0.15, 0.2, 0.42}}, // the table's rows
-    {"05-store-locked", "03-menu", {0.4, 0.3, 0.6, 0.6}},                     // the pirate
-    {"06-store-new", "05-store-locked", {0.4, 0.3, 0.6, 0.6}},                // another pirate
-    {"08-store-affordable", "05-store-locked", {0.44, 0.68, 0.56, 0.76}},     // the unlock button
-    {"09-store-unlocked", "08-store-affordable", {0.44, 0.68, 0.56, 0.76}},   // select instead of unlock
-    {"10-exit-dialog", "03-menu", {0.4, 0.25, 0.6, 0.45}},
-    {"11-consumables", "03-menu", {0.35, 0.2, 0.65, 0.7}},
-    {"12-run", "11-consumables", {0.35, 0.2, 0.65, 0.7}},
-    {"13-run-coffee", "12-run", WHOLE},
-    {"14-run-mushroom", "13-run-coffee", WHOLE},
-    {"15-run-hit", "14-run-mushroom", {0.24, 0.0, 0.42, 0.1}}, // a heart less
-    {"16-run-fall", "15-run-hit", WHOLE},
-    {"17-gameover-ad", "18-gameover", {0.3, 0.3, 0.7, 0.5}},       // the advertisement's card
-    {"18-gameover", "16-run-fall", {0.3, 0.0, 0.7, 0.3}},          // the panel's title and figures
-    {"19-gameover-bonus", "18-gameover", {0.06, 0.7, 0.22, 0.86}}, // mission complete, daily bonus
+    {"08-leaderboard-full", "04-leaderboard-empty", {0.03, 0.15, 0.2, 0.42}}, // the table's rows
+    {"05-store-selected", "03-menu", {0.4, 0.3, 0.6, 0.6}},                   // the pirate
+    {"06-store-locked", "05-store-selected", {0.4, 0.25, 0.6, 0.6}},          // darkened, no SELECTED
+    {"07-store-new", "06-store-locked", {0.4, 0.3, 0.6, 0.6}},                // another pirate
+    {"09-store-affordable", "06-store-locked", {0.44, 0.68, 0.56, 0.76}},     // the unlock button
+    {"10-store-unlocked", "09-store-affordable", {0.44, 0.68, 0.56, 0.76}},   // select instead of unlock
+    {"11-exit-dialog", "03-menu", {0.4, 0.25, 0.6, 0.45}},
+    {"12-consumables", "03-menu", {0.35, 0.2, 0.65, 0.7}},
+    {"13-run-hint", "14-run", {0.3, 0.7, 0.7, 0.84}}, // the steering hint
+    {"14-run", "12-consumables", {0.35, 0.2, 0.65, 0.7}},
+    {"15-run-coffee", "14-run", WHOLE},
+    {"16-run-mushroom", "15-run-coffee", WHOLE},
+    {"17-run-paused", "16-run-mushroom", WHOLE},               // dimmed, PAUSED
+    {"18-run-hit", "16-run-mushroom", {0.24, 0.0, 0.42, 0.1}}, // a heart less
+    {"19-run-fall", "18-run-hit", WHOLE},
+    {"20-gameover-ad", "21-gameover", {0.3, 0.3, 0.7, 0.5}},              // the advertisement's card
+    {"21-gameover", "19-run-fall", {0.3, 0.0, 0.7, 0.3}},                 // the panel's title and figures
+    {"22-consumables-locked", "12-consumables", {0.78, 0.14, 0.96, 0.8}}, // padlocked buttons
+    {"23-gameover-bonus", "21-gameover", {0.06, 0.45, 0.36, 0.86}},       // mission complete, daily bonus
 };
 
 class TourScreens : public ::testing::TestWithParam<std::pair<int, int>> {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+class Texture;
+}
+
+namespace game {
+
+// The panels' plate: a rounded, semi-transparent navy rectangle with a white border, drawn into a texture of
+// the given size in pixels.
+struct RoundedPlate {
+    static constexpr double RADIUS = 14;
+    static constexpr double BORDER = 2;
+
+    [[nodiscard]] static std::unique_ptr<engine::Texture>
+    texture(int width, int height, double radius = RADIUS, double border = BORDER);
+};
+
+} // namespace game

@@ -1,0 +1,19 @@
+#include "game/ui/RunText.h"
+
+#include "engine/TextField.h"
+#include "game/GameConstants.h"
+
+namespace game {
+
+std::unique_ptr<engine::TextField> RunText::centred(const std::string& text, double width, double height,
+                                                    double size, std::uint32_t colour) {
+    auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, colour, true);
+    field->setHAlign(engine::HAlign::CENTER);
+    field->setVAlign(engine::VAlign::CENTER);
+    field->setScaleX(GameConstants::SCALE_X);
+    field->setScaleY(GameConstants::SCALE_Y);
+    field->setTouchable(false);
+    return field;
+}
+
+} // namespace game

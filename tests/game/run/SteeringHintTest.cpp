@@ -1,0 +1,66 @@
+#include "game/ui/SteeringHint.h"
+#include "engine/TextField.h"
+#include "game/SteeringHintRecord.h"
+#include "tests/game/run/RunFixture.h"
+#include "tests/support/TempDirectory.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using runtest::RunFixture;
+
+// Starts a run from the consumables panel and tells whether the run opened with the hint.
+bool startRunShowsHint(RunFixture& f) {
+    f.play();
+    EXPECT_FALSE(f.screen().steeringHint()->visible()) << "never on the consumables panel";
+    EXPECT_TRUE(f.harness().press("startButton"));
+    f.frames(2);
+    return f.screen().steeringHint()->visible();
+}
+
+// A player's first three runs open with the steering hint, whichever launches they fall in, and each loses it
+// at its first steering touch; the fourth run and every later launch go without.
+TEST(SteeringHint, ShowsInTheFirstThreeRunsAcrossLaunches) {
+    support::TempDirectory dir;
+    support::GameHarness::Config config;
+    config.dataDir = dir.path();
+    {
+        RunFixture f(config);
+        ASSERT_TRUE(startRunShowsHint(f));
+        game::SteeringHint& hint = *f.screen().steeringHint();
+        EXPECT_EQ(hint.line()->text(), "Hold and drag to steer");
+        ASSERT_NE(hint.keysLine(), nullptr);
+        EXPECT_EQ(hint.keysLine()->text(), "or tilt with the arrow keys");
+        f.frames(30);
+        EXPECT_TRUE(hint.visible()) << "stays until the player steers";
+        f.harness().session().touchDown(400, 300);
+        f.harness().session().touchMove(420, 260);
+        f.frames(1);
+        EXPECT_FALSE(hint.visible());
+
+        EXPECT_TRUE(startRunShowsHint(f));
+    }
+    {
+        RunFixture f(config);
+        EXPECT_TRUE(startRunShowsHint(f));
+        EXPECT_FALSE(startRunShowsHint(f));
+    }
+    RunFixture f(config);
+    EXPECT_FALSE(startRunShowsHint(f));
+    EXPECT_EQ(game::SteeringHintRecord().runsShown(), game::SteeringHintRecord::SHOWN_RUNS);
+}
+
+// What is not a record of the hint counts as no run shown; the next run rewrites it whole.
+TEST(SteeringHint, AnUnreadableRecordCountsAsNoneShown) {
+    support::TempDirectory dir;
+    std::ofstream(dir.path() / game::SteeringHintRecord::FILE_NAME) << "{\"steeringHintRuns\": \"tw";
+    support::GameHarness::Config config;
+    config.dataDir = dir.path();
+    RunFixture f(config);
+    EXPECT_TRUE(startRunShowsHint(f));
+    EXPECT_EQ(game::SteeringHintRecord().runsShown(), 1);
+}
+
+} // namespace
