@@ -43,6 +43,8 @@ TEST(Pause, ShowsItselfAndThePKeyTogglesItLikeTheButton) {
     f.frames(10);
     game::PauseOverlay& overlay = *f.screen().pauseOverlay();
     EXPECT_FALSE(overlay.visible());
+    const std::size_t reportsBefore = f.harness().reportEvents().size();
+    const std::size_t analyticsBefore = f.harness().analyticsEvents().size();
     const int lit = brightness(f.harness().pixel(100, 460));
 
     ASSERT_TRUE(f.harness().press("pauseButton"));
@@ -64,8 +66,14 @@ TEST(Pause, ShowsItselfAndThePKeyTogglesItLikeTheButton) {
     ASSERT_TRUE(f.harness().press("pauseButton"));
     EXPECT_FALSE(f.run().gamePaused);
 
-    EXPECT_EQ(count(f.harness().reportEvents(), "PauseButtonClick da InGame"), 4);
-    EXPECT_EQ(count(f.harness().analyticsEvents(), "User PauseButtonClick da InGame"), 4);
+    // The key and the button send the very same texts, and nothing else.
+    const std::vector<std::string> reports = f.harness().reportEvents();
+    const std::vector<std::string> analytics = f.harness().analyticsEvents();
+    EXPECT_EQ(std::vector<std::string>(reports.begin() + static_cast<long>(reportsBefore), reports.end()),
+              std::vector<std::string>(4, "PauseButtonClick da InGame"));
+    EXPECT_EQ(
+        std::vector<std::string>(analytics.begin() + static_cast<long>(analyticsBefore), analytics.end()),
+        std::vector<std::string>(4, "User PauseButtonClick da InGame"));
 }
 
 } // namespace
