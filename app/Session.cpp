@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/DisplayObjectContainer.h"
+#include "engine/EchoText.h"
 #include "engine/Image.h"
 #include "engine/KeyboardEvent.h"
 #include "engine/ParticleSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
+#include "engine/TextureAtlas.h"
 #include "engine/TouchPhase.h"
 #include "game/ApplicationDescriptor.h"
 #include "game/Assets.h"
@@ -40,7 +42,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <pugixml.hpp>
 #include <random>
 #include <spdlog/spdlog.h>
 #include <system_error>
@@ -95,11 +96,16 @@ std::string checkAsset(const std::filesystem::path& file) {
         }
         SDL_FreeSurface(image);
     } else if (extension == ".xml") {
-        pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
-        if (!parsed || !doc.child("TextureAtlas")) {
-            return "broken asset " + file.string() + ": " +
-                   (parsed ? "no TextureAtlas element" : parsed.description());
+        // An atlas is checked against the image drawn from it (the PNG of the same name): a region the
+        // atlas refuses would otherwise leave a screen without its texture.
+        SDL_Surface* image = IMG_Load(std::filesystem::path(file).replace_extension(".png").c_str());
+        const int width = image != nullptr ? image->w : 0;
+        const int height = image != nullptr ? image->h : 0;
+        SDL_FreeSurface(image);
+        const std::string error =
+            engine::TextureAtlas::check(platform::readFile(file).value_or(""), width, height);
+        if (!error.empty()) {
+            return "broken asset " + file.string() + ": " + error;
         }
     } else if (extension == ".pex") {
         try {
@@ -278,7 +284,7 @@ bool Session::wireServices() {
                                            : std::filesystem::path(options_.dataDir);
     std::error_code ec;
     if (!storageDir_.empty()) {
-        std::filesystem::create_directories(storageDir_, ec);
+        (void)platform::createPrivateDirectories(storageDir_, ec);
     }
     if (storageDir_.empty() || ec) {
         spdlog::error("storage: cannot use the storage directory {}: {}", storageDir_.string(),
@@ -423,7 +429,7 @@ bool Session::screenshot(const std::filesystem::path& path) {
     render();
     const bool ok = renderer_->savePng(path.string());
     if (!ok) {
-        spdlog::error("screenshot: cannot write {}", path.string());
+        spdlog::error("screenshot: cannot write {}", engine::echoText(path.string()));
     }
     return ok;
 }
