@@ -1,5 +1,7 @@
 #include "platform/http/CurlHttpClient.h"
 
+#include "engine/EchoText.h"
+
 #include <mutex>
 #include <spdlog/spdlog.h>
 
@@ -135,7 +137,10 @@ void CurlHttpClient::collectFinished() {
         } else {
             ++failures_;
             result.error = request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(code);
-            spdlog::debug("post to {} failed: {}", request.url, result.error);
+            if (spdlog::should_log(spdlog::level::debug)) {
+                spdlog::debug("post to {} failed: {}", engine::echoText(request.url),
+                              engine::echoText(result.error));
+            }
         }
         ended_.push_back({std::move(request.onEnd), std::move(result)});
         curl_multi_remove_handle(multi_, easy);
