@@ -4,11 +4,10 @@
 #include "platform/Storage.h"
 
 #include <algorithm>
-#include <vector>
-
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace platform {
 
@@ -34,13 +33,13 @@ public:
     bool tooDeep = false;
     std::string faultKey; // innermost key whose value was being read; empty at the top or inside a key
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
+    bool null() override { return valueRead(); }
+    bool boolean(bool) override { return valueRead(); }
+    bool number_integer(number_integer_t) override { return valueRead(); }
+    bool number_unsigned(number_unsigned_t) override { return valueRead(); }
+    bool number_float(number_float_t, const string_t&) override { return valueRead(); }
+    bool string(string_t&) override { return valueRead(); }
+    bool binary(binary_t&) override { return valueRead(); }
     bool start_object(std::size_t) override { return enter(true); }
     bool end_object() override { return leave(); }
     bool start_array(std::size_t) override { return enter(false); }
@@ -69,6 +68,13 @@ private:
     bool leave() {
         keys_.pop_back();
         objects_.pop_back();
+        return valueRead();
+    }
+    // A key is named only while its value is being read.
+    bool valueRead() {
+        if (!keys_.empty() && objects_.back()) {
+            keys_.back().clear();
+        }
         return true;
     }
     [[nodiscard]] std::string innermostKey() const {
@@ -83,12 +89,13 @@ private:
     std::vector<bool> objects_;
 };
 
-// "line L, column C" of a byte offset, both counted from 1.
-std::string placeOf(const std::string& text, std::size_t offset) {
-    offset = std::min(offset, text.size());
+// "line L, column C", both counted from 1, of the last byte the parser read before it stopped (`read` bytes
+// in all).
+std::string placeOf(const std::string& text, std::size_t read) {
+    const std::size_t offset = std::min(read, text.size());
     std::size_t line = 1;
     std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
+    for (std::size_t i = 0; i + 1 < offset; ++i) {
         if (text[i] == '\n') {
             ++line;
             lineStart = i + 1;

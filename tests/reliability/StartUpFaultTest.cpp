@@ -63,7 +63,7 @@ TEST_F(StartUpFault, BrokenSettingsStopWithCodeTwoNamingFileAndKey) {
           "{\"URL_WORK\": \"http://127.0.0.1:9/s\",\n  \"analyticsKey\": \"QX7SECRET0KEY0990017\n}");
     Result secret = launch();
     EXPECT_EQ(secret.code, 2) << secret.output;
-    EXPECT_NE(secret.output.find("settings.json: not valid JSON at line 3, column 1 (in \"analyticsKey\")"),
+    EXPECT_NE(secret.output.find("settings.json: not valid JSON at line 2, column 40 (in \"analyticsKey\")"),
               std::string::npos)
         << secret.output;
     EXPECT_EQ(secret.output.find("SECRET"), std::string::npos) << secret.output;
