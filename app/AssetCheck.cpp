@@ -1,0 +1,65 @@
+#include "app/AssetCheck.h"
+
+#include "engine/ParticleSystem.h"
+#include "engine/TextureAtlas.h"
+#include "game/AssetCatalogue.h"
+#include "game/DataFiles.h"
+#include "platform/Storage.h"
+
+#include <SDL_image.h>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+// Empty when the file is there and reads as what its extension says; the reason otherwise.
+std::string checkAsset(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return "missing asset " + file.string();
+    }
+    const std::string extension = file.extension().string();
+    if (extension == ".png") {
+        SDL_Surface* image = IMG_Load(file.c_str());
+        if (image == nullptr) {
+            return "broken asset " + file.string() + ": " + IMG_GetError();
+        }
+        SDL_FreeSurface(image);
+    } else if (extension == ".xml") {
+        // An atlas is checked against the image drawn from it (the PNG of the same name): a region the
+        // atlas refuses would otherwise leave a screen without its texture.
+        SDL_Surface* image = IMG_Load(std::filesystem::path(file).replace_extension(".png").c_str());
+        const int width = image != nullptr ? image->w : 0;
+        const int height = image != nullptr ? image->h : 0;
+        SDL_FreeSurface(image);
+        const std::string error =
+            engine::TextureAtlas::check(platform::readFile(file).value_or(""), width, height);
+        if (!error.empty()) {
+            return "broken asset " + file.string() + ": " + error;
+        }
+    } else if (extension == ".pex") {
+        try {
+            (void)engine::ParticleSystem::parseConfig(platform::readFile(file).value_or(""));
+        } catch (const std::runtime_error& e) {
+            return "broken asset " + file.string() + ": " + e.what();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string findBrokenAsset() {
+    for (const char* file : game::AssetCatalogue::REQUIRED_FILES) {
+        std::string reason = checkAsset(game::DataFiles::file(file));
+        if (!reason.empty()) {
+            return reason;
+        }
+    }
+    return {};
+}
+
+} // namespace app
