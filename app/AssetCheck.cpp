@@ -4,6 +4,7 @@
 #include "engine/TextureAtlas.h"
 #include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
+#include "platform/EchoText.h"
 #include "platform/Storage.h"
 
 #include <SDL_image.h>
@@ -38,7 +39,8 @@ std::string checkAsset(const std::filesystem::path& file) {
         const std::string error =
             engine::TextureAtlas::check(platform::readFile(file).value_or(""), width, height);
         if (!error.empty()) {
-            return "broken asset " + file.string() + ": " + error;
+            // The reason quotes the file's own names.
+            return "broken asset " + file.string() + ": " + platform::echoText(error);
         }
     } else if (extension == ".pex") {
         try {

@@ -1,7 +1,7 @@
 #include "app/Options.h"
 
-#include "engine/EchoText.h"
 #include "platform/Calendar.h"
+#include "platform/EchoText.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -40,7 +40,7 @@ const CLI::Validator FINITE(
     [](std::string& input) -> std::string {
         double value = 0;
         if (!CLI::detail::lexical_cast(input, value) || !std::isfinite(value)) {
-            return "expected a finite number, got \"" + engine::echoText(input) + "\"";
+            return "expected a finite number, got \"" + platform::echoText(input) + "\"";
         }
         return {};
     },
@@ -103,7 +103,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& out)
             return cli.exit(e);
         }
         // The library's message quotes the value as given; it goes out cut and escaped like any other.
-        return badOption(engine::echoText(e.what()));
+        return badOption(platform::echoText(e.what()));
     }
     if (*dataDirOpt && out.dataDir.empty()) {
         return badOption("--data-dir: expected a directory, got an empty name");
@@ -114,7 +114,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& out)
         if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 160 || h < 120 || w > 8192 ||
             h > 8192) {
             return badOption("--size: expected WxH between 160x120 and 8192x8192, got \"" +
-                             engine::echoText(size) + "\"");
+                             platform::echoText(size) + "\"");
         }
         out.width = w;
         out.height = h;
@@ -124,14 +124,14 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& out)
         if (!out.startTimeMs) {
             return badOption(
                 "--start-time: expected a date and time that exist, YYYY-MM-DDTHH:MM:SS, got \"" +
-                engine::echoText(startTime) + "\"");
+                platform::echoText(startTime) + "\"");
         }
     }
     if (*seedOpt) {
         out.seed = parseSeed(seed);
         if (!out.seed) {
             return badOption("--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
-                             engine::echoText(seed) + "\"");
+                             platform::echoText(seed) + "\"");
         }
     }
     if (*exitOpt) {

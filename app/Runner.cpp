@@ -4,8 +4,8 @@
 #include "app/Logging.h"
 #include "app/QuitPosts.h"
 #include "app/Session.h"
-#include "engine/EchoText.h"
 #include "game/DataFiles.h"
+#include "platform/EchoText.h"
 #include "platform/HttpClient.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -35,7 +35,7 @@ void execute(Session& session, const ScriptCommand& cmd) {
     case ScriptCommand::Kind::Press:
         if (!session.press(cmd.text)) {
             spdlog::warn("script line {}: nothing drawn with \"{}\" is on screen; skipped", cmd.line,
-                         engine::echoText(cmd.text));
+                         platform::echoText(cmd.text));
         }
         break;
     case ScriptCommand::Kind::KeyBack:

@@ -1,6 +1,6 @@
 #include "app/Script.h"
 
-#include "engine/EchoText.h"
+#include "platform/EchoText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,7 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
         }
         auto fail = [&](const std::string& why) {
             throw ScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " in \"" +
-                              engine::echoText(line) + "\"");
+                              platform::echoText(line) + "\"");
         };
         std::istringstream in(line);
         ScriptCommand cmd;
@@ -104,12 +104,12 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
         } else if (name == "quit") {
             cmd.kind = ScriptCommand::Kind::Quit;
         } else {
-            fail("unknown command \"" + engine::echoText(name) + "\"");
+            fail("unknown command \"" + platform::echoText(name) + "\"");
         }
         std::string extra;
         if (cmd.kind != ScriptCommand::Kind::Press && cmd.kind != ScriptCommand::Kind::Screenshot &&
             (in >> extra)) {
-            fail("unexpected \"" + engine::echoText(extra) + "\"");
+            fail("unexpected \"" + platform::echoText(extra) + "\"");
         }
         out.push_back(cmd);
     }

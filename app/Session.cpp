@@ -3,7 +3,6 @@
 #include "app/AssetCheck.h"
 
 #include "engine/BlendMode.h"
-#include "engine/EchoText.h"
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
@@ -19,6 +18,7 @@
 #include "game/Sounds.h"
 #include "game/screens/Preloader.h"
 #include "platform/Clock.h"
+#include "platform/EchoText.h"
 #include "platform/HttpClient.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -274,7 +274,7 @@ bool Session::screenshot(const std::filesystem::path& path) {
     render();
     const bool ok = window_->renderer()->savePng(path.string());
     if (!ok) {
-        spdlog::error("screenshot: cannot write {}", engine::echoText(path.string()));
+        spdlog::error("screenshot: cannot write {}", platform::echoText(path.string()));
     }
     return ok;
 }

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/EchoText.h"
 #include "engine/XmlReader.h"
 
 namespace engine {
@@ -68,7 +67,7 @@ std::vector<Region> readRegions(std::string_view xml, double imageWidth, double 
             !r.frame || (std::isfinite(r.frame->x) && std::isfinite(r.frame->y) &&
                          std::isfinite(r.frame->width) && std::isfinite(r.frame->height));
         if (!inside || !finiteFrame) {
-            throw std::runtime_error("bad texture atlas: SubTexture \"" + echoText(r.name) +
+            throw std::runtime_error("bad texture atlas: SubTexture \"" + r.name +
                                      "\" lies outside its image");
         }
         r.rotated = sub.attribute("rotated").as_bool();

@@ -1,6 +1,6 @@
 #include "platform/Settings.h"
 
-#include "engine/EchoText.h"
+#include "platform/EchoText.h"
 #include "platform/Storage.h"
 
 #include <algorithm>
@@ -120,7 +120,7 @@ void Settings::mergeJson(const std::string& text, const std::string& source) {
     ShapeCheck shape;
     if (!Json::sax_parse(text, &shape)) {
         const std::string inKey =
-            shape.faultKey.empty() ? "" : " (in \"" + engine::echoText(shape.faultKey) + "\")";
+            shape.faultKey.empty() ? "" : " (in \"" + platform::echoText(shape.faultKey) + "\")";
         if (shape.tooDeep) {
             throw SettingsError(source + ": nested deeper than " + std::to_string(MAX_DEPTH) + " levels" +
                                 inKey);
@@ -163,7 +163,7 @@ void Settings::mergeJson(const std::string& text, const std::string& source) {
             }
             httpTimeoutMs = static_cast<long>(value.get<long long>());
         } else {
-            throw SettingsError(source + ": unknown key \"" + engine::echoText(key) + "\"");
+            throw SettingsError(source + ": unknown key \"" + platform::echoText(key) + "\"");
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "platform/http/CurlHttpClient.h"
 
-#include "engine/EchoText.h"
+#include "platform/EchoText.h"
 
 #include <mutex>
 #include <spdlog/spdlog.h>
@@ -138,8 +138,8 @@ void CurlHttpClient::collectFinished() {
             ++failures_;
             result.error = request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(code);
             if (spdlog::should_log(spdlog::level::debug)) {
-                spdlog::debug("post to {} failed: {}", engine::echoText(request.url),
-                              engine::echoText(result.error));
+                spdlog::debug("post to {} failed: {}", platform::echoText(request.url),
+                              platform::echoText(result.error));
             }
         }
         ended_.push_back({std::move(request.onEnd), std::move(result)});

@@ -1,6 +1,6 @@
 #include "platform/sdl/DesktopBrowser.h"
 
-#include "engine/EchoText.h"
+#include "platform/EchoText.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -12,7 +12,7 @@ void DesktopBrowser::openUrl(const std::string& url) {
         spdlog::warn("browser: no address set for this link");
         return;
     }
-    spdlog::info("browser: open {}", engine::echoText(url));
+    spdlog::info("browser: open {}", platform::echoText(url));
     if (!headless_) {
         SDL_OpenURL(url.c_str());
     }

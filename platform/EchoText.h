@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+namespace platform {
 
 // A value that came from outside (a file, a script line, the command line) made fit to be echoed in a log
 // line or an error message: control bytes and bytes that are not UTF-8 become \xNN, and anything past
@@ -14,4 +14,4 @@ inline constexpr std::size_t ECHO_LIMIT = 200;
 
 [[nodiscard]] std::string echoText(std::string_view value, std::size_t limit = ECHO_LIMIT);
 
-} // namespace engine
+} // namespace platform

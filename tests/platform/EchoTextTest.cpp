@@ -1,4 +1,4 @@
-#include "engine/EchoText.h"
+#include "platform/EchoText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@ TEST(EchoText, ControlAndMalformedBytesAreEscapedAndLongValuesCut) {
         {std::string(200, 'x'), std::string(200, 'x')},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(engine::echoText(c.value), c.expected);
+        EXPECT_EQ(platform::echoText(c.value), c.expected);
     }
     // However many bytes need escaping, the echo stays near the limit.
-    EXPECT_LT(engine::echoText(std::string(1 << 20, '\x01')).size(), 240u);
+    EXPECT_LT(platform::echoText(std::string(1 << 20, '\x01')).size(), 240u);
 }
 
 } // namespace

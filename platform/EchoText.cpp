@@ -1,9 +1,9 @@
-#include "engine/EchoText.h"
+#include "platform/EchoText.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 
-namespace engine {
+namespace platform {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::string echoText(std::string_view value, std::size_t limit) {
     return out;
 }
 
-} // namespace engine
+} // namespace platform
