@@ -34,7 +34,7 @@ for preset in release asan; do
   step "${preset} build and tests" build_and_test "${preset}"
 done
 for target in atlas pex legacy_store settings script; do
-  step "fuzz_${target} for 30 s" scripts/fuzz.sh 30 "${target}"
+  step "fuzz ${target}" scripts/fuzz.sh 30 "${target}"
 done
 
 if [ ${#failures[@]} -gt 0 ]; then
