@@ -39,7 +39,9 @@ def tick(x, y, sc=1.0, color=WHITE):
             % (d, color, f(3.4 * sc)))
 
 
-def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None):
+def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, spacing=0):
+    """spacing: extra room between the letters, and a finer stroke, so that a long caption on a small button
+    keeps its letters apart."""
     s = Svg(w, h)
     if disabled:
         s.body += _button_face(s, w, h, GREY_LIGHT, GREY, GREY_DARK)
@@ -47,13 +49,19 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None):
         s.body += _button_face(s, w, h, light(GOLD, 0.15), ORANGE, dark(ORANGE, 0.3))
     pad = 16
     lx, avail = w / 2, w - 2 * pad
+    lock = 0.8 if spacing else 1.0
     if icon or disabled:
-        avail -= 26
-        lx += 13
+        avail -= 26 * lock
+        lx += 13 * lock
     size = max_size or int((h - 3) * 0.42)
-    s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, fill=GREY_LIGHT if disabled else WHITE))
+    kw = {"fill": GREY_LIGHT if disabled else WHITE}
+    if spacing:
+        kw["extra"] = 'letter-spacing="%s"' % f(spacing)
+        kw["outline_w"] = 1.5
+        avail -= spacing * (len(label) - 1)
+    s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, **kw))
     if disabled:
-        s.add(padlock(12, (h - 3) / 2 - 3, 1.0))
+        s.add(padlock(12 * lock, (h - 3) / 2 - 3 * lock, lock))
     elif icon == "tick":
         s.add(tick(13, (h - 3) / 2 + 1, 1.0))
     if ribbon:
