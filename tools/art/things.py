@@ -151,7 +151,7 @@ def mine(t, crash=False):
     for i in range(3):
         y = 4 + i * 10
         g.append(ellipse(55, y + 4, 3.5 if i % 2 == 0 else 1.8, 5.5, "none", 2.6))
-    cx, cy, r = 55, 70, 30
+    cx, cy, r = 55, 66, 30
     spikes = []
     n = 10
     for i in range(n):
@@ -224,7 +224,7 @@ def balloon(t, crash=False):
 def gull(t, crash=False):
     s = Svg(120, 80)
     g = []
-    wing_up = [-26, -8, 14, -8][t % 4]  # wing tip y offset: up, level, down, level
+    wing_up = [-11, -4, 12, -4][t % 4]  # wing tip y offset: up, level, down, level (the tip stays in the frame)
     body = WHITE
     if crash:
         wing_up = 18
@@ -254,7 +254,7 @@ def gull(t, crash=False):
     g.append('<path d="M60,58 l-2,8 M70,58 l-2,8" fill="none" %s/>' % stroke(3, GOLD))
     inner = "".join(g)
     if crash:
-        inner = '<g transform="rotate(14 60 40) translate(0,-4)">%s</g>%s' % (inner, _dazed(s, 40, 14, 26, 6, 10))
+        inner = '<g transform="rotate(14 60 40) translate(0,-4)">%s</g>%s' % (inner, _dazed(s, 40, 18, 26, 6, 10))
     s.add(inner)
     return s.render()
 
