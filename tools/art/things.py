@@ -9,6 +9,10 @@ from style import (
 import ui
 
 
+STORM = mix(NAVY, GREY, 0.4)  # the thundercloud, dark under its gold bolt
+STRIPE = mix(NAVY, SEA, 0.2)  # the rival balloon's stripes on white
+
+
 def _svg(w, h, *parts):
     s = Svg(w, h)
     for p in parts:
@@ -59,7 +63,7 @@ def fish():
 
 def cupcake():
     s = Svg(42, 46)
-    pink = mix(RED, WHITE, 0.55)
+    pink = mix(RED, WHITE, 0.3)  # mid-tone frosting, darker than the white of a balloon
     s.add(path("M6,26 H36 L32,44 H10 Z", s.shade(SUNSET)))
     for x in (14, 21, 28):
         s.add('<path d="M%d,27 L%d,43" %s/>' % (x, x - (x - 21) // 3 + 0, stroke(2)))
@@ -110,7 +114,8 @@ def _spiral_eye(x, y):
 
 def cloud(t, crash=False):
     s = Svg(150, 115)
-    body = GREY if not crash else GREY_LIGHT
+    # obstacles read dark-and-white, apart from the mid-tone food
+    body = STORM if not crash else mix(STORM, GREY_LIGHT, 0.35)
     bob = [0, 1.5, 0, -1.5][t % 4]
     d = ("M22,78 C6,78 4,56 20,52 C16,34 36,24 48,32 C54,14 82,10 92,28 C104,18 126,26 124,44 "
          "C142,46 146,72 128,78 Z")
@@ -124,18 +129,18 @@ def cloud(t, crash=False):
         for x in (36, 116):
             g.append('<path d="M%d,%d l-4,10" %s stroke-dasharray="1 6"/>' % (x, 84 + (t % 2) * 4, stroke(3, SKY)))
     g.append(path(d, s.shade(body)))
-    g.append(path("M30,66 C40,72 56,72 64,66", "none", 2.2, 'opacity="0.4"'))
+    g.append(path("M30,66 C40,72 56,72 64,66", "none", 2.2, 'opacity="0.5"', color=GREY_LIGHT))
     if crash:
         g.append(_spiral_eye(60, 46))
         g.append(_spiral_eye(88, 46))
-        g.append(path("M64,62 C70,58 78,66 84,62", "none", 2.5))
+        g.append(path("M64,62 C70,58 78,66 84,62", "none", 2.5, color=WHITE))
     else:
-        g.append('<path d="M52,38 L66,44 M96,38 L82,44" fill="none" %s/>' % stroke(3.2))
+        g.append('<path d="M52,38 L66,44 M96,38 L82,44" fill="none" %s/>' % stroke(3.2, WHITE))
         g.append(ellipse(61, 49, 4, 4.5, WHITE, 2))
         g.append(ellipse(87, 49, 4, 4.5, WHITE, 2))
         g.append(circle(62, 50, 2, NAVY, 0))
         g.append(circle(86, 50, 2, NAVY, 0))
-        g.append(path("M64,64 C70,60 78,60 84,64", "none", 2.8))
+        g.append(path("M64,64 C70,60 78,60 84,64", "none", 2.8, color=WHITE))
     inner = "".join(g)
     if crash:
         inner = '<g transform="rotate(-8 75 55) translate(0,10)">%s</g>%s' % (inner, _dazed(s, 75, 22, 40, 10, 20))
@@ -192,11 +197,13 @@ def balloon(t, crash=False):
         env = "M60,10 C90,2 112,26 108,44 C112,56 96,66 84,86 H50 C44,74 22,70 24,56 C14,46 20,18 60,10 Z"
     g.append('<path d="M48,86 L52,100 M82,86 L78,100" fill="none" %s/>' % stroke(2.5))
     s.define("envClip%d" % crash, '<clipPath id="envClip%d"><path d="%s"/></clipPath>' % (crash, env))
-    g.append(path(env, s.shade(CREAM)))
+    g.append(path(env, s.shade(WHITE)))
     stripes = "".join('<path d="M%d,0 C%d,40 %d,70 65,90" fill="none" stroke="%s" stroke-width="14"/>'
-                      % (x, x + (65 - x) * 0.2, x + (65 - x) * 0.6, RED) for x in (10, 42, 88, 120))
+                      % (x, x + (65 - x) * 0.2, x + (65 - x) * 0.6, STRIPE) for x in (10, 42, 88, 120))
     g.append('<g clip-path="url(#envClip%d)">%s</g>' % (crash, stripes))
     g.append(path(env, "none"))
+    # the face sits on a white patch, clear of the dark stripes
+    g.append(ellipse(65, 53, 22, 17, s.shade(WHITE), 2.2))
     # patches
     g.append(rect(26, 34, 16, 14, 2, mix(LEAF, CREAM, 0.3), 2.2, 'transform="rotate(-12 34 41)"'))
     g.append('<path d="M28,38 l3,-2 M30,45 l3,-2 M38,36 l3,-2" %s/>' % stroke(1.5))
@@ -260,6 +267,7 @@ def gull(t, crash=False):
 
 
 OBSTACLES = {1: cloud, 2: mine, 3: balloon, 4: gull}
+
 
 
 def particle_eat():
