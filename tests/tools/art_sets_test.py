@@ -112,14 +112,16 @@ class Packing(unittest.TestCase):
 
 
 class Reproducible(unittest.TestCase):
-    def test_the_pipeline_rebuilds_the_committed_pictures_byte_for_byte(self):
-        """Sources and committed pictures never drift apart, and a rerun gives the same bytes."""
+    def test_the_pipeline_rebuilds_the_committed_pictures_and_sounds_byte_for_byte(self):
+        """Sources and committed pictures and sounds never drift apart, and a rerun gives the same bytes."""
         tmp = tempfile.mkdtemp(prefix="brackwell-art-")
         try:
             shutil.copytree(os.path.join(ROOT, "assets"), os.path.join(tmp, "assets"))
             env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1", PYTHONHASHSEED="0", LC_ALL="C")
             for tool in ("gen_svgs.py", "pack.py"):
                 subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "tools", "art", tool), tmp], check=True, env=env)
+            subprocess.run(["/usr/bin/python3", os.path.join(ROOT, "tools", "sound", "synth.py"),
+                            os.path.join(tmp, "data", "sounds")], check=True, env=env)
             made = []
             for d, _, files in os.walk(os.path.join(tmp, "data")):
                 made += [os.path.relpath(os.path.join(d, n), tmp) for n in files]
