@@ -58,24 +58,32 @@ def opaque(px, box=None, circle=None):
 
 
 def colours(rgb, v, share=0.0, drop_outline=False):
-    """The colours that cover a picture's pixels in vision v, most common first: pixels are grouped in
-    CIELAB cells 8 units wide and each colour is the mean of its cell. share keeps the colours over that
-    fraction of the pixels (0 keeps only the most common); drop_outline leaves out the navy outline."""
+    """The colours that cover a picture's pixels in vision v, most common first. Pixels are grouped in
+    CIELAB cells 4 units wide; cells then join the first larger group whose mean is within 10 of theirs, so
+    a soft shade counts as one colour. share keeps the groups over that fraction of the pixels (0 keeps
+    only the most common); drop_outline leaves out the navy outline."""
     seen = vision.lab(vision.simulate(rgb, v))
     if drop_outline:
         outline = vision.lab(vision.simulate(np.array(_rgb(NAVY), dtype=np.float64), v))
         seen = seen[vision.ciede2000(seen, outline) > 12]
-    cells = np.floor(seen / 8).astype(np.int64)
+    cells = np.floor(seen / 4).astype(np.int64)
     keys, inverse, counts = np.unique(cells, axis=0, return_inverse=True, return_counts=True)
     inverse = inverse.reshape(-1)
-    order = sorted(range(len(keys)), key=lambda i: (-counts[i], tuple(keys[i])))
-    out = []
-    for i in order:
-        if out and counts[i] < share * len(seen):
-            break
-        out.append(seen[inverse == i].mean(axis=0))
-        if not share:
-            break
+    sums = np.zeros((len(keys), 3))
+    np.add.at(sums, inverse, seen)
+    groups = []  # [sum of Lab, count]
+    for i in sorted(range(len(keys)), key=lambda i: (-counts[i], tuple(keys[i]))):
+        mean = sums[i] / counts[i]
+        for g in groups:
+            if float(vision.ciede2000(g[0] / g[1], mean)) < 10:
+                g[0] = g[0] + sums[i]
+                g[1] += counts[i]
+                break
+        else:
+            groups.append([sums[i].copy(), counts[i]])
+    groups.sort(key=lambda g: -g[1])
+    out = [groups[0][0] / groups[0][1]]
+    out += [g[0] / g[1] for g in groups[1:] if share and g[1] >= share * len(seen)]
     return out
 
 

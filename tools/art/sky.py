@@ -262,8 +262,9 @@ def bg_preloader():
     s = Svg(W, 540)
     s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, mix(NAVY, SEA, 0.15), 1), (1, mix(NAVY, SEA, 0.6), 1)], "night", 0, 0, 0, 540), 0))
     s.add(night_stars(s, 9, 120, W, 540))
-    s.add(circle(820, 90, 40, CREAM, 0, 'opacity="0.9"'))
-    s.add(circle(838, 80, 36, mix(NAVY, SEA, 0.2), 0))
+    # the moon stays inside the middle 720x444 that a cover-scaled background shows from 4:3 to 19.5:9
+    s.add(circle(730, 100, 40, CREAM, 0, 'opacity="0.9"'))
+    s.add(circle(748, 90, 36, mix(NAVY, SEA, 0.2), 0))
     rng = random.Random(19)
     for i in range(5):
         x, w = i * 200 + rng.uniform(0, 50), rng.uniform(240, 320)

@@ -31,10 +31,11 @@ def apple():
 
 def cheese():
     s = Svg(46, 40)
-    s.add(path("M3,30 L40,5 C43,8 44,12 43,16 V36 H5 C3,36 3,33 3,30 Z", s.shade(GOLD)))
+    body = mix(GOLD, SUNSET, 0.35)  # a ripe, mid-tone cheese, well apart from a white balloon
+    s.add(path("M3,30 L40,5 C43,8 44,12 43,16 V36 H5 C3,36 3,33 3,30 Z", s.shade(body)))
     s.add(path("M3,30 L43,16", "none", 2))
     for (x, y, r) in ((14, 31, 3), (27, 27, 4), (37, 31, 2.5), (36, 22, 2)):
-        s.add(circle(x, y, r, dark(GOLD, 0.2), 2))
+        s.add(circle(x, y, r, dark(body, 0.2), 2))
     return s.render()
 
 
@@ -42,8 +43,8 @@ def drumstick():
     s = Svg(48, 40)
     s.add(path("M8,32 L14,26", "none", 10))
     s.add(path("M8,32 L14,26", "none", 5, color=CREAM))
-    s.add(circle(5.5, 30, 4, CREAM, 2.5))
-    s.add(circle(10, 35, 4, CREAM, 2.5))
+    s.add(circle(5.5, 29.5, 4, CREAM, 2.5))
+    s.add(circle(10, 33.8, 4, CREAM, 2.5))
     s.add(path("M14,26 C10,14 20,3 32,3 C42,3 46,12 45,20 C44,30 32,34 22,30 C19,29 16,28 14,26 Z",
                s.shade(mix(SUNSET, WOOD, 0.45))))
     s.add(ellipse(31, 11, 6, 3, WHITE, 0, 'opacity="0.5"'))
@@ -52,7 +53,7 @@ def drumstick():
 
 def fish():
     s = Svg(50, 34)
-    s.add(path("M38,17 L48,6 C49,12 49,22 48,28 Z", s.shade(dark(SEA, 0.05)), 3))
+    s.add(path("M38,17 L47,6 C48,12 48,22 47,28 Z", s.shade(dark(SEA, 0.05)), 3))
     s.add(path("M4,17 C10,5 24,3 34,9 C38,12 40,14 41,17 C40,20 38,22 34,25 C24,31 10,29 4,17 Z", s.shade(light(SEA, 0.25))))
     s.add(path("M18,8 C22,4 28,4 30,8", SEA, 2))
     s.add(path("M26,11 C24,15 24,19 26,23", "none", 2))
@@ -69,7 +70,7 @@ def cupcake():
         s.add('<path d="M%d,27 L%d,43" %s/>' % (x, x - (x - 21) // 3 + 0, stroke(2)))
     s.add(path("M4,27 C2,18 10,12 14,13 C16,8 26,8 28,13 C34,12 40,18 38,27 C28,30 14,30 4,27 Z", s.shade(pink)))
     s.add(circle(22, 7, 5, s.shade(RED), 2.5))
-    s.add('<path d="M22,2 C23,0 25,0 27,0" fill="none" %s/>' % stroke(2))
+    s.add('<path d="M22,3 C23,1.5 25,1.5 27,1.5" fill="none" %s/>' % stroke(2))
     for (x, y, c) in ((12, 20, GOLD), (20, 16, LEAF), (29, 21, SKY), (24, 24, GOLD)):
         s.add(rect(x - 2, y - 1, 4, 2, 1, c, 0))
     return s.render()
@@ -93,7 +94,7 @@ def diamond_item():
 
 def banana():
     s = Svg(52, 44)
-    s.add('<g transform="translate(2,0)">%s</g>' % ui.banana_group(s))
+    s.add('<g transform="translate(1.8,7.6) scale(0.82)">%s</g>' % ui.banana_group(s))  # the whole bunch inside the frame
     return s.render()
 
 

@@ -39,13 +39,23 @@ ICE_DEEP = mix(WHITE, SKY, 0.5)
 def padlock_icon():
     """28x34: the padlock over a pirate the player has not unlocked yet in the store."""
     s = Svg(28, 34)
-    s.add('<path d="M7,16 V10 A7,7 0 0 1 21,10 V16" fill="none" %s/>' % stroke(7))
-    s.add('<path d="M7,16 V10 A7,7 0 0 1 21,10 V16" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
+    s.add('<path d="M7,16 V11.5 A7,7 0 0 1 21,11.5 V16" fill="none" %s/>' % stroke(7))
+    s.add('<path d="M7,16 V11.5 A7,7 0 0 1 21,11.5 V16" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
           % GREY_LIGHT)
     s.add(rect(2, 15, 24, 17, 4, s.shade(GOLD), LINE_SMALL))
     s.add(circle(14, 22, 3, NAVY, 0))
     s.add(path("M12.6,23 L11.8,28 H16.2 L15.4,23 Z", NAVY, 0))
     s.add(rect(5, 17, 18, 3, 1.5, WHITE, 0, 'opacity="0.45"'))
+    return s.render()
+
+
+def store_selected():
+    """130x36: marks the pirate the player flies with in the store: a navy tag with a white tick."""
+    s = Svg(130, 36)
+    s.add(rect(2, 2, 126, 32, 16, WHITE, 2.5))
+    s.add(rect(5, 5, 120, 26, 13, s.vgrad(NAVY_FACE[0], NAVY_FACE[1]), 0))
+    s.add(tick(13, 19, 0.75))
+    s.add(caption(76, 18, "SELECTED", 92, 16, outline_w=0))
     return s.render()
 
 
@@ -205,7 +215,7 @@ def mug(s, x, y, sc, lit=True):
         for i, x0 in enumerate((14, 24)):
             g.append('<path d="M%d,18 C%d,12 %d,10 %d,4" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.9"/>'
                      % (x0, x0 - 5, x0 + 5, x0, mix(WHITE, NAVY, 0.3), f(3 / sc if sc < 0.9 else 3)))
-    handle = "M34,28 C46,26 46,44 32,42"
+    handle = "M34,28 C43,26 43,44 32,42"
     if lit:
         g.append(path(handle, "none", w * 3.4 / sc if sc < 0.9 else 9))
         g.append(path(handle, "none", 4 / sc if sc < 0.9 else 4, color=cup))
@@ -307,7 +317,7 @@ def event_banana():
 
 def banana_group(s):
     """A banana bunch in a 52x44 box."""
-    yel = mix(GOLD, WHITE, 0.1)
+    yel = mix(GOLD, SUNSET, 0.15)  # mid-tone yellow, apart from white
     g = []
     for i, rot in enumerate((-28, -8, 14)):
         g.append('<g transform="rotate(%d 12 36)">%s</g>' % (
