@@ -140,7 +140,7 @@ def coin_consum():
 
 def heart(w, h, full, width):
     s = Svg(w, h)
-    sc = min(w / 2.1, h / 1.9)
+    sc = min((w - width - 1) / 2.1, (h - width - 1) / 1.9)  # the outline stays inside the frame
     cx, cy = w / 2, h / 2 - sc * 0.02
     if full:
         s.add(path(heart_path(cx, cy, sc), s.shade(RED), width))
