@@ -5,7 +5,6 @@
 #include "engine/Quad.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
-#include "engine/Texture.h"
 #include "game/GameConstants.h"
 #include "game/screens/welcome/MenuArt.h"
 #include "game/screens/welcome/StoreLooks.h"
@@ -70,9 +69,9 @@ StoreContainer::StoreContainer(engine::AssetManager& assets, const CharacterRow&
         badge->setPosition(W / 2 - badge->width() / 2, picture_->y() - badge->height() - MenuArt::px(4));
         newBadge_ = addChild(std::move(badge));
     } else if (shown.selected && character.sbloccato == 1) {
-        auto mark = StoreLooks::selectedMark();
-        selectedMark_ = addChild(std::move(mark));
-        selectedMark_->setPosition(W / 2 - MenuArt::px(75), picture_->y() - MenuArt::px(38));
+        selectedMark_ = addChild(StoreLooks::selectedMark(assets));
+        selectedMark_->setPosition(W / 2 - selectedMark_->width() / 2,
+                                   picture_->y() - selectedMark_->height() - MenuArt::px(4));
     }
 
     if (character.sbloccato == 1) {
@@ -96,9 +95,9 @@ StoreContainer::StoreContainer(engine::AssetManager& assets, const CharacterRow&
     price->setPosition(W / 2 + MenuArt::px(68), priceY);
     priceValue_ = addChild(std::move(price));
     // Beside the four-digit price, inside the plate.
-    auto padlock = StoreLooks::padlock(assets, padlockTexture_);
+    auto padlock = StoreLooks::padlock(assets);
     const double lockHeight = MenuArt::px(26);
-    padlock->setScale(lockHeight / padlock->texture()->height());
+    padlock->setScale(padlock->scaleY() * lockHeight / padlock->height());
     padlock->setPosition(W / 2 + MenuArt::px(126), priceY + (MenuArt::px(30) - lockHeight) / 2);
     padlock_ = addChild(std::move(padlock));
 

@@ -2,15 +2,12 @@
 
 #include "engine/Sprite.h"
 
-#include <memory>
-
 namespace engine {
 class AssetManager;
 class Button;
 class Image;
 class Quad;
 class TextField;
-class Texture;
 } // namespace engine
 
 namespace game {
@@ -48,7 +45,7 @@ public:
     // Null unless the pirate is locked.
     [[nodiscard]] engine::Image* padlock() const { return padlock_; }
     // Null unless the pirate is the selected one.
-    [[nodiscard]] engine::Sprite* selectedMark() const { return selectedMark_; }
+    [[nodiscard]] engine::Image* selectedMark() const { return selectedMark_; }
     // Null until an unlock.
     [[nodiscard]] engine::Sprite* celebration() const { return celebration_; }
     // Null when not offered for the pirate shown.
@@ -74,9 +71,8 @@ private:
     engine::Image* newBadge_ = nullptr;
     engine::TextField* priceLabel_ = nullptr;
     engine::TextField* priceValue_ = nullptr;
-    std::unique_ptr<engine::Texture> padlockTexture_;
     engine::Image* padlock_ = nullptr;
-    engine::Sprite* selectedMark_ = nullptr;
+    engine::Image* selectedMark_ = nullptr;
     engine::Sprite* celebration_ = nullptr;
     engine::Button* nextButton_ = nullptr;
     engine::Button* prevButton_ = nullptr;

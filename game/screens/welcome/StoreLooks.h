@@ -7,7 +7,6 @@ class AssetManager;
 class Image;
 class Juggler;
 class Sprite;
-class Texture;
 } // namespace engine
 
 namespace game {
@@ -16,12 +15,9 @@ namespace game {
 // one marked "SELECTED", and an unlock answered with a short burst of sparkles and the diamond chime.
 struct StoreLooks {
     static void setLocked(engine::Image& picture, bool locked);
-    // The padlock: the atlas's picture when it has one, otherwise one drawn here into `drawn`, which must
-    // outlive the image.
-    [[nodiscard]] static std::unique_ptr<engine::Image> padlock(engine::AssetManager& assets,
-                                                                std::unique_ptr<engine::Texture>& drawn);
-    // "SELECTED" on a small navy plate, in reference pixels scaled by the screen.
-    [[nodiscard]] static std::unique_ptr<engine::Sprite> selectedMark();
+    [[nodiscard]] static std::unique_ptr<engine::Image> padlock(engine::AssetManager& assets);
+    // The "SELECTED" tag.
+    [[nodiscard]] static std::unique_ptr<engine::Image> selectedMark(engine::AssetManager& assets);
     // Sparkles flying out of (x, y) and fading within a second; the burst stays, faded, until the store is
     // redrawn.
     static void celebrate(engine::Sprite& burst, engine::AssetManager& assets, engine::Juggler& juggler,

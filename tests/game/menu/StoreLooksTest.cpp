@@ -1,6 +1,7 @@
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "game/screens/welcome/StoreContainer.h"
 #include "tests/game/menu/MenuFixture.h"
 
@@ -14,17 +15,9 @@ int brightness(std::uint32_t rgba) {
            static_cast<int>((rgba >> 8) & 0xFF);
 }
 
-// The SELECTED mark's text, or empty when the store shows none.
-std::string selectedText(const game::StoreContainer& store) {
-    if (store.selectedMark() == nullptr || !store.selectedMark()->visible()) {
-        return {};
-    }
-    for (int i = 0; i < store.selectedMark()->numChildren(); ++i) {
-        if (auto* text = dynamic_cast<engine::TextField*>(store.selectedMark()->getChildAt(i))) {
-            return text->text();
-        }
-    }
-    return {};
+bool marked(const game::StoreContainer& store) {
+    return store.selectedMark() != nullptr && store.selectedMark()->visible() &&
+           store.selectedMark()->texture()->name() == "storeSelected";
 }
 
 // What the store shows of each state: the selected pirate marked, a locked one darkened with a padlock
@@ -42,11 +35,11 @@ TEST(StoreLooks, TellLockedUnlockedAndSelectedApart) {
         return brightness(launch.harness->pixel(480, 270));
     };
 
-    EXPECT_EQ(selectedText(store()), "SELECTED");
+    EXPECT_TRUE(marked(store()));
     EXPECT_EQ(store().padlock(), nullptr);
 
     ASSERT_TRUE(launch.press("nextButton"));
-    EXPECT_EQ(selectedText(store()), "");
+    EXPECT_FALSE(marked(store()));
     ASSERT_NE(store().padlock(), nullptr);
     EXPECT_TRUE(store().padlock()->visible());
     const engine::Rectangle lock = store().padlock()->getBounds(nullptr);
@@ -65,17 +58,17 @@ TEST(StoreLooks, TellLockedUnlockedAndSelectedApart) {
     launch.harness->frames(60);
     EXPECT_DOUBLE_EQ(store().celebration()->getChildAt(0)->alpha(), 0) << "and over within a second";
     EXPECT_GT(centre(), locked + 60) << "no longer darkened";
-    EXPECT_EQ(selectedText(store()), "") << "unlocking does not select";
+    EXPECT_FALSE(marked(store())) << "unlocking does not select";
 
     ASSERT_TRUE(launch.press("selectButton"));
-    EXPECT_EQ(selectedText(store()), "SELECTED");
+    EXPECT_TRUE(marked(store()));
     ASSERT_TRUE(launch.press("nextButton"));
-    EXPECT_EQ(selectedText(store()), "");
+    EXPECT_FALSE(marked(store()));
     EXPECT_NE(store().padlock(), nullptr) << "locked and out of reach looks locked too";
     EXPECT_FALSE(launch.harness->isShown("unlockButton"));
     ASSERT_TRUE(launch.press("prevButton"));
     ASSERT_TRUE(launch.press("prevButton"));
-    EXPECT_EQ(selectedText(store()), "") << "the mark left the first pirate";
+    EXPECT_FALSE(marked(store())) << "the mark left the first pirate";
 }
 
 } // namespace
