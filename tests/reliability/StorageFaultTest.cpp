@@ -137,20 +137,35 @@ TEST_F(StorageFault, ForeignValuesAndMissingTablesDoNotStopTheGame) {
     }
 }
 
-TEST_F(StorageFault, ALockedDatabaseIsLeftAloneAndKeepsItsRecords) {
+// A second copy of the game writing: the run's end cannot store the run, the panel shows it anyway, and the
+// next launch stores it.
+TEST_F(StorageFault, ALockedDatabaseKeepsTheRunForTheNextLaunch) {
     earlierLaunch();
     {
         SQLite::Database holder(db(), SQLite::OPEN_READWRITE);
+        GameHarness harness(config());
+        harness.bootToMenu();
         holder.exec("BEGIN EXCLUSIVE");
         LogCapture log;
 
-        EXPECT_LT(launchAndPlay(), 100.0);
+        EXPECT_TRUE(reliability::playOneRun(harness));
+        EXPECT_LT(reliability::longestFrameMs(harness, 60), 100.0);
 
-        EXPECT_TRUE(log.contains("cannot be used")) << log.text();
-        EXPECT_FALSE(log.contains("moved aside"));
+        EXPECT_TRUE(log.contains("kept to be settled later")) << log.text();
+        EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+        // The way out still works.
+        EXPECT_TRUE(harness.press("gameOver_mainButton"));
+        harness.frames(60);
+        EXPECT_TRUE(harness.isShown("welcome_playButton"));
         holder.exec("ROLLBACK");
     }
     EXPECT_EQ(runRecords(db()), 1);
+    {
+        GameHarness next(config());
+        next.bootToMenu();
+    }
+    EXPECT_EQ(runRecords(db()), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir() / "pendingSettlements.json"));
     EXPECT_EQ(integrity(db()), "ok");
 }
 
