@@ -74,6 +74,10 @@ std::optional<std::string> readRecord(const nlohmann::json& record, RunRecord& r
         }
         r.*range.field = *value;
     }
+    const std::int64_t balance = std::int64_t{r.credit} + r.totalScore;
+    if (balance < 0 || balance > MOST) {
+        return std::string("credit + totalScore out of range");
+    }
     const platform::LocalTime check =
         platform::toLocalTime(platform::fromLocalTime(r.year, r.month, r.dayOfMonth, 12));
     if (check.year != r.year || check.month != r.month || check.day != r.dayOfMonth) {
