@@ -12,6 +12,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -77,12 +78,18 @@ inline bool playOneRun(support::GameHarness& harness) {
     return harness.runUntil([&] { return harness.isShown("gameOver_playAgainButton"); }, 3000);
 }
 
-// Starts the real game binary headless with `args`, its output going to `output`; answers its process id.
+// Starts the real game binary headless with `args`, its output going to `output`; answers its process id. A
+// `fileSizeLimit` stands for a full disk: no file of the game grows past it.
 inline pid_t spawnGame(const std::vector<std::string>& args,
-                       const std::filesystem::path& output = "/dev/null") {
+                       const std::filesystem::path& output = "/dev/null", rlim_t fileSizeLimit = 0) {
     const std::string binary = std::string(BRACKWELL_BINARY_DIR) + "/app/brackwell";
     const pid_t pid = fork();
     if (pid == 0) {
+        if (fileSizeLimit > 0) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing the game
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::freopen(output.c_str(), "w", stdout);

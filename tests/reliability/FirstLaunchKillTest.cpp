@@ -51,7 +51,7 @@ protected:
         launch();
         const auto stored =
             rows("SELECT COUNT(*), COUNT(DISTINCT scoreValue), MIN(scoreValue), MAX(scoreValue) "
-                 "FROM scoresPartialData")[0];
+                 "FROM scoresPartialData WHERE year = 2014")[0]; // runs the bot finished are newer
         const auto selected = rows("SELECT COUNT(*) FROM characters WHERE selezionato = 1")[0][0];
         const auto pirates = rows("SELECT COUNT(*) FROM characters")[0][0];
         if (stored != std::vector<std::int64_t>{count, count, 1, count} || selected != 1 ||

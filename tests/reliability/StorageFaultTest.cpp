@@ -351,6 +351,36 @@ TEST_F(StorageFault, TheAutopilotPlaysOnWhenTheBalanceCannotBeRead) {
     EXPECT_NE(text.find("the balance cannot be read"), std::string::npos) << text.substr(0, 3000);
 }
 
+// The disk fills up during play: the run's end cannot grow the database, the game plays on, and the next
+// launch stores the run.
+TEST_F(StorageFault, AFullDiskAtTheRunsEndKeepsTheRunForTheNextLaunch) {
+    earlierLaunch();
+    // Held open so that the log and its shared-memory index already exist at their sizes; the game's files
+    // then cannot grow past the limit.
+    std::optional<SQLite::Database> holder(std::in_place, db(), SQLite::OPEN_READWRITE);
+    holder->execAndGet("PRAGMA wal_checkpoint(TRUNCATE)");
+    const auto settings = temp.path() / "settings.json";
+    std::ofstream(settings)
+        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+    const auto output = temp.path() / "output.txt";
+    const rlim_t limit = 8 * 1024; // a run's pages in the write-ahead log take more
+
+    const pid_t pid = reliability::spawnGame({"--autopilot", "--runs", "1", "--seed", "3", "--data-dir",
+                                              dir().string(), "--settings", settings.string()},
+                                             output, limit);
+    ASSERT_GE(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string text = platform::readFile(output).value_or("");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
+                                                               << text.substr(0, 3000);
+    EXPECT_NE(text.find("kept to be settled later"), std::string::npos) << text.substr(0, 3000);
+    EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+    holder.reset();
+    EXPECT_EQ(runRecords(db()), 1);
+    expectSettledByTheNextLaunch(*this, config());
+}
+
 // Another process reads the file, 100 ms every 300 ms, as a second copy of the game on its menu would: every
 // run is stored at its own game over.
 TEST_F(StorageFault, AReaderElsewhereNeverHoldsUpTheRunsEnd) {
