@@ -81,6 +81,24 @@ protected:
         return longest;
     }
     bool runEnded = false;
+
+    // The real game's autopilot plays `runs` runs and must end them itself (exit 0); answers what it printed.
+    std::string autopilotToTheEnd(int runs, rlim_t fileSizeLimit) {
+        const auto settings = temp.path() / "settings.json";
+        std::ofstream(settings)
+            << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+        const auto output = temp.path() / "output.txt";
+        const pid_t pid =
+            reliability::spawnGame({"--autopilot", "--runs", std::to_string(runs), "--seed", "7",
+                                    "--data-dir", dir().string(), "--settings", settings.string()},
+                                   output, fileSizeLimit);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const std::string text = platform::readFile(output).value_or("");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
+                                                                   << text.substr(0, 3000);
+        return text;
+    }
 };
 
 TEST_F(StorageFault, DamagedDatabasesAreMovedAsideAndTheGamePlaysOnANewOne) {
@@ -335,19 +353,7 @@ TEST_F(StorageFault, ADamagedPageThatStartUpDoesNotReadKeepsTheRunHeld) {
 TEST_F(StorageFault, TheAutopilotPlaysOnWhenTheBalanceCannotBeRead) {
     earlierLaunch();
     damageIndex(db(), "scoresPartialData_balance");
-    const auto settings = temp.path() / "settings.json";
-    std::ofstream(settings)
-        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
-    const auto output = temp.path() / "output.txt";
-    const pid_t pid = reliability::spawnGame({"--autopilot", "--runs", "2", "--seed", "7", "--data-dir",
-                                              dir().string(), "--settings", settings.string()},
-                                             output);
-    ASSERT_GE(pid, 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const std::string text = platform::readFile(output).value_or("");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
-                                                               << text.substr(0, 3000);
+    const std::string text = autopilotToTheEnd(2, 0);
     EXPECT_NE(text.find("the balance cannot be read"), std::string::npos) << text.substr(0, 3000);
 }
 
@@ -359,21 +365,7 @@ TEST_F(StorageFault, AFullDiskAtTheRunsEndKeepsTheRunForTheNextLaunch) {
     // then cannot grow past the limit.
     std::optional<SQLite::Database> holder(std::in_place, db(), SQLite::OPEN_READWRITE);
     holder->execAndGet("PRAGMA wal_checkpoint(TRUNCATE)");
-    const auto settings = temp.path() / "settings.json";
-    std::ofstream(settings)
-        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
-    const auto output = temp.path() / "output.txt";
-    const rlim_t limit = 8 * 1024; // a run's pages in the write-ahead log take more
-
-    const pid_t pid = reliability::spawnGame({"--autopilot", "--runs", "1", "--seed", "3", "--data-dir",
-                                              dir().string(), "--settings", settings.string()},
-                                             output, limit);
-    ASSERT_GE(pid, 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const std::string text = platform::readFile(output).value_or("");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
-                                                               << text.substr(0, 3000);
+    const std::string text = autopilotToTheEnd(1, 8 * 1024); // a run's pages in the log take more
     EXPECT_NE(text.find("kept to be settled later"), std::string::npos) << text.substr(0, 3000);
     EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
     holder.reset();
