@@ -147,7 +147,12 @@ bool MigrateScoreToLocalDB::isSetUp() {
     if (!db.tableExists("characters") || db.execAndGet("SELECT COUNT(*) FROM characters").getInt64() == 0) {
         return false;
     }
-    db.exec("PRAGMA user_version = " + std::to_string(SET_UP_VERSION));
+    try {
+        db.exec("PRAGMA user_version = " + std::to_string(SET_UP_VERSION));
+    } catch (const SQLite::Exception& e) {
+        // Only the mark is missing; a launch that can write sets it.
+        spdlog::debug("database {} cannot be marked set up yet: {}", file_.string(), e.what());
+    }
     return true;
 }
 
