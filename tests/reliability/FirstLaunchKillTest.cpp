@@ -92,20 +92,27 @@ TEST_F(FirstLaunchKill, AHugeOlderStoreKilledInTheMiddleOfItsCopyIsCopiedOnce) {
     writeOlderStore(dir_ / LegacyScoreStore::FILE_NAME, RECORDS);
     const pid_t pid = reliability::spawnGame({"--data-dir", dir_.string(), "--settings", settings_.string()});
     ASSERT_GE(pid, 0);
-    // The copy spills its pages into the write-ahead log as it goes: kill once a few megabytes are there.
-    const auto wal = dbFile().string() + "-wal";
+    // The copy spills its pages to disk as it goes (into the database file or the log beside it): kill once a
+    // few megabytes are there.
+    const auto written = [&] {
+        std::uintmax_t bytes = 0;
+        for (const std::string suffix : {"", "-wal", "-journal"}) {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(dbFile().string() + suffix, error);
+            bytes += error ? 0 : size;
+        }
+        return bytes;
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    std::error_code error;
-    while (
-        std::chrono::steady_clock::now() < deadline &&
-        !(std::filesystem::exists(wal, error) && std::filesystem::file_size(wal, error) > 4 * 1024 * 1024)) {
+    while (std::chrono::steady_clock::now() < deadline && written() < 4 * 1024 * 1024) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_TRUE(cutShort()) << "the kill came after the copy was stored";
+    ASSERT_FALSE(platform::readFile(dir_ / LegacyScoreStore::FILE_NAME) == "{}")
+        << "the kill came after the copy was stored";
 
     EXPECT_TRUE(importedOnce(RECORDS));
     EXPECT_TRUE(platform::readFile(dir_ / LegacyScoreStore::FILE_NAME) == "{}")
