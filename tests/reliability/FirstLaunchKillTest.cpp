@@ -68,17 +68,33 @@ protected:
 TEST_F(FirstLaunchKill, AKilledFirstLaunchIsRedoneWholeByTheNext) {
     constexpr int RECORDS = 300;
     constexpr int KILLS = 101;
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int STEP_US = 15000; // the sanitizers slow the start-up about five times over
-#else
-    constexpr int STEP_US = 3000;
-#endif
+    // One launch left alone shows how long the first launch takes on this machine, under this build and load;
+    // half the kills step across one and a half times that, the other half densely across its end, where the
+    // database is made and set up.
+    writeOlderStore(dir_ / LegacyScoreStore::FILE_NAME, RECORDS);
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t timed =
+        reliability::spawnGame({"--data-dir", dir_.string(), "--settings", settings_.string()});
+    ASSERT_GE(timed, 0);
+    while (platform::readFile(dir_ / LegacyScoreStore::FILE_NAME) != "{}" &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const auto setUp = std::chrono::steady_clock::now() - started;
+    kill(timed, SIGKILL);
+    waitpid(timed, nullptr, 0);
+    const std::int64_t setUpUs = std::chrono::duration_cast<std::chrono::microseconds>(setUp).count();
+    const auto delayUs = [&](int k) {
+        constexpr int SPREAD = KILLS / 2;
+        return k < SPREAD ? setUpUs * 3 / 2 * k / SPREAD
+                          : setUpUs * 8 / 10 + setUpUs * 3 / 10 * (k - SPREAD) / (KILLS - SPREAD);
+    };
     int caught = 0;
     for (int k = 0; k < KILLS; ++k) {
-        SCOPED_TRACE("kill at " + std::to_string(k * STEP_US / 1000) + " ms");
+        SCOPED_TRACE("kill at " + std::to_string(delayUs(k) / 1000) + " ms");
         clearDirectory();
         writeOlderStore(dir_ / LegacyScoreStore::FILE_NAME, RECORDS);
-        reliability::playAndKill(dir_, settings_, k, std::chrono::microseconds(k * STEP_US));
+        reliability::playAndKill(dir_, settings_, k, std::chrono::microseconds(delayUs(k)));
         caught += cutShort() ? 1 : 0;
         ASSERT_TRUE(importedOnce(RECORDS));
     }
