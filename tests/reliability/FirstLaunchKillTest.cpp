@@ -43,7 +43,8 @@ protected:
         if (!std::filesystem::exists(dbFile())) {
             return false;
         }
-        SQLite::Database db(dbFile(), SQLite::OPEN_READONLY);
+        // Read-write, as the next launch opens it: a log left by the kill is recovered first.
+        SQLite::Database db(dbFile(), SQLite::OPEN_READWRITE);
         return db.execAndGet("PRAGMA user_version").getInt() == 0;
     }
     // After the next launch: every older record exactly once, exactly one pirate selected.
