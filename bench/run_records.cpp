@@ -2,7 +2,6 @@
 // each indexed operation beside the read-everything-and-sort way of getting the same answer.
 
 #include "game/score/MigrateScoreToLocalDB.h"
-#include "game/score/ReadAllRecords.h"
 #include "game/score/RunRecords.h"
 #include "game/score/ScoreLocalDB.h"
 #include "game/score/Transaction.h"
@@ -10,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
+#include "tests/support/ReadAllRecords.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

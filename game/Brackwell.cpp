@@ -18,8 +18,6 @@
 #include "platform/Settings.h"
 
 #include <cmath>
-#include <pugixml.hpp>
-#include <spdlog/spdlog.h>
 
 namespace game {
 
@@ -72,7 +70,7 @@ void Brackwell::onAddedToStage() {
 
     // 3-4. Launch identity.
     GameConstants::sessionID = generateSessionID(20);
-    GameConstants::versionNumber = readVersionNumber(app.descriptorXml());
+    GameConstants::versionNumber = BRACKWELL_VERSION_TEXT;
 
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
     SaveReport().save(Installation::id(), "START SESSION", GameConstants::sessionID,
@@ -97,14 +95,12 @@ void Brackwell::onAddedToStage() {
 
     Sounds::load();
 
-    // 12. The display framework with the screen manager as its root. Step 7 (lost context) is a setting
-    // of the framework made right away.
+    // 12. The display framework with the screen manager as its root. SDL's renderer restores its own
+    // textures after a device reset, so there is nothing to ask for a lost context.
     framework_ =
         std::make_unique<DisplayFramework>(app.fullScreenWidth(), app.fullScreenHeight(),
                                            engine::Rectangle{0, 0, static_cast<double>(app.fullScreenWidth()),
                                                              static_cast<double>(app.fullScreenHeight())});
-    framework_->setHandleLostContext(true);
-    framework_->setAntiAliasing(1);
     // 13. The runtime calls onStageActive and onStageDeactivate from here on.
 }
 
@@ -141,24 +137,6 @@ void Brackwell::computeScaleFactors(int fullScreenWidth, int fullScreenHeight, d
     } else {
         scaleX = scaleY;
     }
-}
-
-std::string Brackwell::readVersionNumber(const std::string& descriptorXml) {
-    pugi::xml_document doc;
-    if (!doc.load_string(descriptorXml.c_str())) {
-        spdlog::warn("start-up: the application descriptor is not XML");
-        return {};
-    }
-    const pugi::xml_node root = doc.document_element();
-    // The element is looked up in the descriptor's own namespace: the root's default namespace.
-    const std::string ns = root.attribute("xmlns").value();
-    for (const pugi::xml_node node : root.children()) {
-        std::string name = node.name();
-        if (name == "versionNumber" && std::string(node.attribute("xmlns").as_string(ns.c_str())) == ns) {
-            return node.text().as_string();
-        }
-    }
-    return {};
 }
 
 void Brackwell::removeSplashScreen() {

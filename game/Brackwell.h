@@ -42,8 +42,6 @@ public:
     // Both factors become the larger of width / 960 and height / 540.
     static void computeScaleFactors(int fullScreenWidth, int fullScreenHeight, double& scaleX,
                                     double& scaleY);
-    // The text of the first versionNumber element in the descriptor's own namespace; empty when absent.
-    static std::string readVersionNumber(const std::string& descriptorXml);
     // Removes the splash picture from its parent, once the screens exist.
     static void removeSplashScreen();
 

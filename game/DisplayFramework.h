@@ -28,12 +28,6 @@ public:
     void stop();
     [[nodiscard]] bool isStarted() const { return started_; }
 
-    void setAntiAliasing(int level) { antiAliasing_ = level; }
-    [[nodiscard]] int antiAliasing() const { return antiAliasing_; }
-    // The renderer rebuilds its textures after a device reset; the game only asks that it does.
-    void setHandleLostContext(bool handle) { handleLostContext_ = handle; }
-    [[nodiscard]] bool handlesLostContext() const { return handleLostContext_; }
-
     // One frame of the framework: the juggler, then the frame event. Does nothing while stopped.
     void advanceTime(double seconds);
 
@@ -42,8 +36,6 @@ private:
     engine::Rectangle viewport_;
     Game* root_ = nullptr;
     bool started_ = false;
-    int antiAliasing_ = 0;
-    bool handleLostContext_ = false;
 };
 
 } // namespace game

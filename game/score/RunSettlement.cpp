@@ -1,4 +1,4 @@
-#include "game/ui/gameOver/RunSettlement.h"
+#include "game/score/RunSettlement.h"
 
 #include "game/GameConstants.h"
 #include "game/Installation.h"

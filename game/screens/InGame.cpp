@@ -27,6 +27,7 @@
 #include "game/ui/GameOverContainer.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
+#include "game/util/Rounding.h"
 #include "platform/Accelerometer.h"
 #include "platform/Clock.h"
 
@@ -41,10 +42,6 @@ constexpr double FALL_TURN_DEGREES = -30;
 constexpr double FAST_FLIGHT = GameConstants::HERO_MIN_SPEED + 100;
 constexpr int NO_CONSUMABLE = 100;
 constexpr int DAILY_DIAMONDS = 10;
-
-int roundHalfUp(double value) {
-    return static_cast<int>(std::floor(value + 0.5));
-}
 
 platform::Accelerometer* accelerometer() {
     platform::Accelerometer* accel = platform::services().accelerometer;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
-#include "game/ui/gameOver/RunSettlement.h"
+#include "game/score/RunSettlement.h"
 
 #include <array>
 #include <memory>

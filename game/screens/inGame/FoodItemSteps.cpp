@@ -7,6 +7,7 @@
 #include "game/screens/inGame/ParticleSteps.h"
 #include "game/screens/inGame/RunState.h"
 #include "game/ui/HUD.h"
+#include "game/util/Rounding.h"
 
 #include "engine/ParticleSystem.h"
 
@@ -21,10 +22,6 @@ constexpr int ITEMS_MIN = 50;
 constexpr int ITEMS_MAX = 200;
 constexpr double LEAVE_X = -80;
 constexpr double COLLECT_DISTANCE_SQUARED = 5000;
-
-int roundHalfUp(double value) {
-    return static_cast<int>(std::floor(value + 0.5));
-}
 
 // A food type from one draw; a draw of exactly 0 would name no texture.
 int foodType() {

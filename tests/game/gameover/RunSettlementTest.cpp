@@ -1,6 +1,6 @@
 #include "tests/game/score/ScoreDbFixture.h"
 
-#include "game/ui/gameOver/RunSettlement.h"
+#include "game/score/RunSettlement.h"
 
 #include <ostream>
 

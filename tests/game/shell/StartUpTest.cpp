@@ -62,17 +62,6 @@ TEST(StartUp, SessionIdMapsTheWholeRangeOfDraws) {
     EXPECT_EQ(Brackwell::generateSessionID(2), "99");
 }
 
-TEST(StartUp, VersionComesFromTheDescriptorsOwnNamespace) {
-    const std::string xml = R"(<application xmlns="urn:app">
-        <versionNumber xmlns="urn:other">9.9.9</versionNumber>
-        <versionNumber>1.2.3</versionNumber>
-        <versionNumber>4.5.6</versionNumber>
-    </application>)";
-    EXPECT_EQ(Brackwell::readVersionNumber(xml), "1.2.3");
-    EXPECT_EQ(Brackwell::readVersionNumber("<application xmlns=\"urn:app\"/>"), "");
-    EXPECT_EQ(Brackwell::readVersionNumber("not xml"), "");
-}
-
 TEST(StartUp, LaunchReportsComeInStartUpOrderWithOneIdentity) {
     support::GameHarness harness;
     harness.bootToMenu();
