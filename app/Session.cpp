@@ -18,9 +18,7 @@
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
 #include "game/Game.h"
-#include "game/GameConstants.h"
-#include "game/Installation.h"
-#include "game/Sounds.h"
+#include "game/GameContext.h"
 #include "game/screens/Preloader.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -137,6 +135,7 @@ Session::Session(Options options) : options_(std::move(options)) {}
 Session::~Session() {
     adCard_.reset();
     brackwell_.reset();
+    context_.reset();
     engine::TextField::closeFonts();
     game::Assets::clear();
     game::PreloaderAssets::clear();
@@ -156,10 +155,6 @@ Session::~Session() {
 }
 
 bool Session::start() {
-    game::GameConstants::resetToLaunchState();
-    game::Installation::resetToLaunchState();
-    game::Sounds::muted = false;
-
     game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, platform::executableDirectory());
     if (game::DataFiles::root.empty()) {
         error_ = "cannot find the game's data files (give --assets DIR)";
@@ -202,7 +197,9 @@ bool Session::start() {
     engine::TextField::registerFont("Verdana", game::DataFiles::file("fonts/DejaVuSans.ttf").string(),
                                     game::DataFiles::file("fonts/DejaVuSans-Bold.ttf").string());
 
-    brackwell_ = std::make_unique<game::Brackwell>();
+    // Everything of this launch that changes while it runs; the next launch starts from a fresh one.
+    context_ = std::make_unique<game::GameContext>(platform::services(), renderer_.get());
+    brackwell_ = std::make_unique<game::Brackwell>(*context_);
     brackwell_->onSplashShown = [this] {
         render();
         present();

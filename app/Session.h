@@ -34,6 +34,7 @@ struct Settings;
 namespace game {
 class Brackwell;
 class Game;
+class GameContext;
 } // namespace game
 
 namespace app {
@@ -86,6 +87,8 @@ public:
     [[nodiscard]] engine::DisplayObject* findByTexture(const std::string& textureName) const;
 
     [[nodiscard]] game::Brackwell* brackwell() const { return brackwell_.get(); }
+    // Null before start().
+    [[nodiscard]] game::GameContext* context() const { return context_.get(); }
     [[nodiscard]] game::Game* game() const;
     [[nodiscard]] engine::Stage* stage() const;
     [[nodiscard]] engine::Renderer* renderer() const { return renderer_.get(); }
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<platform::Analytics> analytics_;
     std::unique_ptr<platform::HouseAds> ads_;
 
+    std::unique_ptr<game::GameContext> context_;
     std::unique_ptr<game::Brackwell> brackwell_;
     bool active_ = false;
     bool firstFrameDone_ = false;

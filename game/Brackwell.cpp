@@ -5,7 +5,8 @@
 #include "engine/Texture.h"
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
-#include "game/GameConstants.h"
+#include "game/Game.h"
+#include "game/GameContext.h"
 #include "game/Installation.h"
 #include "game/Sounds.h"
 #include "game/report/SaveReport.h"
@@ -18,23 +19,19 @@
 #include "platform/Settings.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace game {
-
-namespace {
-std::unique_ptr<engine::Texture> splashTexture;
-}
 
 std::string Brackwell::splashScreenImage() {
     return DataFiles::file("images/Splash.png").string();
 }
 
-Brackwell::Brackwell() = default;
+Brackwell::Brackwell(GameContext& context) : context_(context) {}
 
 Brackwell::~Brackwell() {
     framework_.reset();
-    splashScreen = nullptr;
-    splashTexture.reset();
+    splashScreen_ = nullptr;
 }
 
 void Brackwell::onAddedToStage() {
@@ -42,65 +39,65 @@ void Brackwell::onAddedToStage() {
         return;
     }
     started_ = true;
-    platform::Services& services = platform::services();
+    platform::Services& services = context_.services;
     platform::Application& app = *services.application;
 
     // 1. The splash, stretched over the whole device screen.
-    splashTexture = engine::Texture::fromFile(*engine::Renderer::current(), splashScreenImage(), "Splash");
-    if (!splashTexture) {
+    splashTexture_ = engine::Texture::fromFile(*context_.renderer, splashScreenImage(), "Splash");
+    if (!splashTexture_) {
         throw std::runtime_error("missing image " + splashScreenImage());
     }
-    auto splash = std::make_unique<engine::Image>(splashTexture.get());
-    splash->setScaleX(app.fullScreenWidth() / splashTexture->width());
-    splash->setScaleY(app.fullScreenHeight() / splashTexture->height());
-    splashScreen = addChild(std::move(splash));
+    auto splash = std::make_unique<engine::Image>(splashTexture_.get());
+    splash->setScaleX(app.fullScreenWidth() / splashTexture_->width());
+    splash->setScaleY(app.fullScreenHeight() / splashTexture_->height());
+    splashScreen_ = addChild(std::move(splash));
     if (onSplashShown) {
         onSplashShown();
     }
 
     // 2. Storage up to date, stored pirate and consumable states loaded into the catalogues.
-    migrateScore_ = std::make_unique<MigrateScoreToLocalDB>();
+    migrateScore_ = std::make_unique<MigrateScoreToLocalDB>(context_);
     migrateScore_->migrate();
 
     // The endpoints are settings supplied with the build.
-    GameConstants::URL_WORK = services.settings->URL_WORK;
-    GameConstants::URL_TEST = services.settings->URL_TEST;
-    GameConstants::URL_REPORT_WORK = services.settings->URL_REPORT_WORK;
-    GameConstants::URL_REPORT_TEST = services.settings->URL_REPORT_TEST;
+    context_.URL_WORK = services.settings->URL_WORK;
+    context_.URL_TEST = services.settings->URL_TEST;
+    context_.URL_REPORT_WORK = services.settings->URL_REPORT_WORK;
+    context_.URL_REPORT_TEST = services.settings->URL_REPORT_TEST;
 
     // 3-4. Launch identity.
-    GameConstants::sessionID = generateSessionID(20);
-    GameConstants::versionNumber = BRACKWELL_VERSION_TEXT;
+    context_.sessionID = generateSessionID(20);
+    context_.versionNumber = BRACKWELL_VERSION_TEXT;
 
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
-    SaveReport().save(Installation::id(), "START SESSION", GameConstants::sessionID,
-                      GameConstants::versionNumber);
+    SaveReport(context_).save(Installation::id(context_), "START SESSION", context_.sessionID,
+                      context_.versionNumber);
 
     // 6. Analytics.
-    services.analytics->setSessionId(GameConstants::sessionID);
+    services.analytics->setSessionId(context_.sessionID);
     services.analytics->startSession(services.settings->analyticsKey);
 
     // 8. Ads.
-    GameConstants::adUnitId = services.settings->adUnitId;
-    services.ads->initialize(GameConstants::adUnitId);
+    context_.adUnitId = services.settings->adUnitId;
+    services.ads->initialize(context_.adUnitId);
 
     // 9. Keep the screen awake.
     app.setKeepAwake(true);
 
     // 10-11. Screen size and the scale factors.
-    GameConstants::fullScreenWidth = app.fullScreenWidth();
-    GameConstants::fullScreenHeight = app.fullScreenHeight();
-    computeScaleFactors(GameConstants::fullScreenWidth, GameConstants::fullScreenHeight,
-                        GameConstants::SCALE_X, GameConstants::SCALE_Y);
+    context_.fullScreenWidth = app.fullScreenWidth();
+    context_.fullScreenHeight = app.fullScreenHeight();
+    context_.scale = Scale::forScreen(context_.fullScreenWidth, context_.fullScreenHeight);
 
-    Sounds::load();
+    context_.sounds.load();
 
     // 12. The display framework with the screen manager as its root. SDL's renderer restores its own
     // textures after a device reset, so there is nothing to ask for a lost context.
     framework_ =
-        std::make_unique<DisplayFramework>(app.fullScreenWidth(), app.fullScreenHeight(),
+        std::make_unique<DisplayFramework>(context_, app.fullScreenWidth(), app.fullScreenHeight(),
                                            engine::Rectangle{0, 0, static_cast<double>(app.fullScreenWidth()),
                                                              static_cast<double>(app.fullScreenHeight())});
+    framework_->root()->onScreensBuilt = [this] { removeSplashScreen(); };
     // 13. The runtime calls onStageActive and onStageDeactivate from here on.
 }
 
@@ -116,33 +113,22 @@ void Brackwell::onStageDeactivate() {
     }
 }
 
-std::string Brackwell::generateSessionID(int strlen) {
-    static const std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+std::string Brackwell::generateSessionID(int strlen) const {
+    static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string id;
     id.reserve(static_cast<std::size_t>(std::max(strlen, 0)));
     for (int i = 0; i < strlen; ++i) {
-        const double r = platform::services().random->next();
+        const double r = context_.random();
         const auto index = static_cast<std::size_t>(std::floor(r * 62));
         id += alphabet[std::min<std::size_t>(index, 61)];
     }
     return id;
 }
 
-void Brackwell::computeScaleFactors(int fullScreenWidth, int fullScreenHeight, double& scaleX,
-                                    double& scaleY) {
-    scaleX = fullScreenWidth / GameConstants::SCREEN_REF_WIDTH;
-    scaleY = fullScreenHeight / GameConstants::SCREEN_REF_HEIGHT;
-    if (scaleX > scaleY) {
-        scaleY = scaleX;
-    } else {
-        scaleX = scaleY;
-    }
-}
-
 void Brackwell::removeSplashScreen() {
-    if (splashScreen != nullptr) {
-        splashScreen->removeFromParent();
-        splashScreen = nullptr;
+    if (splashScreen_ != nullptr) {
+        splashScreen_->removeFromParent();
+        splashScreen_ = nullptr;
     }
 }
 

@@ -8,12 +8,13 @@
 namespace game {
 
 class Game;
+class GameContext;
 
 // The one instance of the display framework: its stage with the screen manager as root, and whether it is
 // running. While stopped nothing on the stage advances and nothing is drawn.
 class DisplayFramework {
 public:
-    DisplayFramework(int stageWidth, int stageHeight, engine::Rectangle viewport);
+    DisplayFramework(GameContext& context, int stageWidth, int stageHeight, engine::Rectangle viewport);
     ~DisplayFramework();
 
     [[nodiscard]] engine::Stage& stage() { return stage_; }

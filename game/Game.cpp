@@ -1,11 +1,9 @@
 #include "game/Game.h"
 
 #include "engine/AssetManager.h"
-#include "engine/Renderer.h"
 #include "engine/ui/Theme.h"
 #include "game/Assets.h"
-#include "game/Brackwell.h"
-#include "game/Sounds.h"
+#include "game/GameContext.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Preloader.h"
@@ -16,7 +14,7 @@
 
 namespace game {
 
-Game::Game() {
+Game::Game(GameContext& context) : context_(context) {
     engine::Theme::applyMobileTheme();
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
 }
@@ -25,7 +23,7 @@ Game::~Game() = default;
 
 void Game::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
-    assets_ = std::make_unique<engine::AssetManager>(*engine::Renderer::current());
+    assets_ = std::make_unique<engine::AssetManager>(*context_.renderer);
     assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(), EmbeddedAssets::mySpritesheetXml0());
     assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet1(), EmbeddedAssets::mySpritesheetXml1());
     // The queue loads on the first frame the framework runs, so the splash is what the first frame shows.
@@ -40,7 +38,9 @@ void Game::onLoadFrame(engine::Event&) {
         if (ratio >= 1.0 && !built) {
             built = true;
             initScreens();
-            Brackwell::removeSplashScreen();
+            if (onScreensBuilt) {
+                onScreensBuilt();
+            }
         }
     });
 }
@@ -48,13 +48,13 @@ void Game::onLoadFrame(engine::Event&) {
 void Game::initScreens() {
     addEventListener(NavigationEvent::CHANGE_SCREEN, this, &Game::onChangeScreen);
 
-    auto inGame = std::make_unique<InGame>(*assets_);
+    auto inGame = std::make_unique<InGame>(*assets_, context_);
     inGame->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &Game::onInGameNavigation);
     screenInGame_ = addChild(std::move(inGame));
 
-    screenWelcome_ = addChild(std::make_unique<Welcome>(*assets_));
+    screenWelcome_ = addChild(std::make_unique<Welcome>(*assets_, context_));
 
-    screenPreloader_ = addChild(std::make_unique<Preloader>());
+    screenPreloader_ = addChild(std::make_unique<Preloader>(context_));
     screenPreloader_->initialize();
 
     pendingSoundButton_ = std::make_unique<SoundButton>(*assets_);
@@ -97,17 +97,17 @@ void Game::onInGameNavigation(NavigationEvent& event) {
 }
 
 void Game::onSoundButtonClick(engine::Event&) {
-    if (Sounds::muted) {
-        Sounds::muted = false;
+    if (context_.sounds.muted) {
+        context_.sounds.muted = false;
         if (screenWelcome_->visible()) {
-            Sounds::sndBgMain.play(999);
+            context_.sounds.sndBgMain.play(999);
         } else if (screenInGame_->visible()) {
-            Sounds::sndBgGame.play(999);
+            context_.sounds.sndBgGame.play(999);
         }
         soundButton_->showUnmuteState();
     } else {
-        Sounds::muted = true;
-        Sounds::stopAll();
+        context_.sounds.muted = true;
+        context_.sounds.stopAll();
         soundButton_->showMuteState();
     }
 }

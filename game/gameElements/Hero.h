@@ -10,12 +10,14 @@ class MovieClip;
 
 namespace game {
 
+class GameContext;
+
 // The flying pirate. Its art is the selected character's flight animation, scaled to the screen; the size it
 // reports is that of the current frame's texture, unscaled, because every bound and collision of a run is
 // measured with it.
 class Hero : public engine::Sprite {
 public:
-    explicit Hero(engine::AssetManager& assets);
+    Hero(engine::AssetManager& assets, const GameContext& context);
     ~Hero() override;
 
     [[nodiscard]] int state() const { return state_; }
@@ -34,6 +36,7 @@ private:
     void onAddedToStage(engine::Event& event);
 
     engine::AssetManager& assets_;
+    const GameContext& context_;
     engine::MovieClip* heroArt_ = nullptr;
     int state_ = 0;
 };

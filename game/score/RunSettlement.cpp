@@ -1,6 +1,6 @@
 #include "game/score/RunSettlement.h"
 
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Installation.h"
 #include "game/score/RunRecords.h"
 #include "game/score/SaveScore.h"
@@ -20,7 +20,7 @@ RunSettlement::Result RunSettlement::settle(int score, int diamondNumber) {
     std::optional<int> balance;
     Streak streak;
 
-    const bool missionReached = GameConstants::FIRST_TODAY_MISSION && GameConstants::FIRST_TODAY_MISSION_1;
+    const bool missionReached = context_.FIRST_TODAY_MISSION && context_.FIRST_TODAY_MISSION_1;
     {
         Transaction tx(records.database());
         const RunRecords::RunTotals totals = records.updateTopScoreLocalDB(score, diamondNumber);
@@ -43,12 +43,12 @@ RunSettlement::Result RunSettlement::settle(int score, int diamondNumber) {
 
     publish(streak);
     if (missionReached) {
-        GameConstants::FIRST_TODAY_MISSION = false;
-        GameConstants::FIRST_TODAY_MISSION_1 = false;
+        context_.FIRST_TODAY_MISSION = false;
+        context_.FIRST_TODAY_MISSION_1 = false;
     }
     if (balance) {
         result.totalCredit = *balance;
-        SaveScore().save(Installation::id(), score, result.bestScore, result.totalScore, result.credit,
+        SaveScore(context_).save(Installation::id(context_), score, result.bestScore, result.totalScore, result.credit,
                          result.totalCredit);
     }
     return result;
@@ -73,7 +73,7 @@ RunSettlement::Streak RunSettlement::readStreak(RunRecords& records) {
 
 void RunSettlement::publish(const Streak& streak) {
     streak_ = streak;
-    GameConstants::TODAY_DIAMOND_NUMBER = streak.todayDiamondNumber;
+    context_.TODAY_DIAMOND_NUMBER = streak.todayDiamondNumber;
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 namespace game {
 
+class GameContext;
 class RunRecords;
 
 // What a finished run leaves behind: its run record with the running totals and the credit balance, the
@@ -11,6 +12,8 @@ class RunRecords;
 // commit together, so a run is stored whole or not at all, and it is posted only once it is stored.
 class RunSettlement {
 public:
+    explicit RunSettlement(GameContext& context) : context_(context) {}
+
     static constexpr int DAILY_MISSION_DIAMONDS = 10;
     static constexpr int MAX_STREAK = 4;
 
@@ -29,7 +32,7 @@ public:
         bool dailyBonusPaid = false;
     };
 
-    // Reads the streak from the run records and publishes today's count to TODAY_DIAMOND_NUMBER.
+    // Reads the streak from the run records and publishes today's count to the context's TODAY_DIAMOND_NUMBER.
     int calculateDiamondNumberOfLast5DaysLocalDB();
 
     // Settles a run of `score` points (distance plus coins) that collected `diamondNumber` diamonds, pays the
@@ -42,6 +45,7 @@ private:
     static Streak readStreak(RunRecords& records);
     void publish(const Streak& streak);
 
+    GameContext& context_;
     Streak streak_;
 };
 

@@ -12,7 +12,7 @@
 #include "engine/Tween.h"
 #include "game/Assets.h"
 #include "game/DisplayFramework.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Reports.h"
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
@@ -43,17 +43,16 @@ constexpr double FAST_FLIGHT = GameConstants::HERO_MIN_SPEED + 100;
 constexpr int NO_CONSUMABLE = 100;
 constexpr int DAILY_DIAMONDS = 10;
 
-platform::Accelerometer* accelerometer() {
-    platform::Accelerometer* accel = platform::services().accelerometer;
+platform::Accelerometer* accelerometer(const platform::Services& services) {
+    platform::Accelerometer* accel = services.accelerometer;
     return accel != nullptr && accel->isSupported() ? accel : nullptr;
 }
 
 } // namespace
 
-InGame::InGame(engine::AssetManager& assets)
-    : assets_(assets), deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
-    isHardwareRendering_ = hardwareOverride_.value_or(engine::Renderer::current() != nullptr &&
-                                                      engine::Renderer::current()->isHardwareAccelerated());
+InGame::InGame(engine::AssetManager& assets, GameContext& context)
+    : assets_(assets), context_(context), deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
+    isHardwareRendering_ = context_.hardwareRenderingOverride.value_or(assets.renderer().isHardwareAccelerated());
     accelListener_ = [this](double ax, double ay, double az) {
         onAccelUpdate(ax, ay, az);
     };
@@ -63,7 +62,7 @@ InGame::InGame(engine::AssetManager& assets)
 
 InGame::~InGame() {
     if (tiltSubscribed_) {
-        if (platform::Accelerometer* accel = accelerometer()) {
+        if (platform::Accelerometer* accel = accelerometer(context_.services)) {
             accel->setListener({});
         }
     }
@@ -72,7 +71,7 @@ InGame::~InGame() {
 void InGame::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &InGame::onAddedToStage);
     engine::Stage& stage = *this->stage();
-    run_.W = GameConstants::fullScreenWidth > 0 ? GameConstants::fullScreenWidth : stage.stageWidth();
+    run_.W = context_.fullScreenWidth > 0 ? context_.fullScreenWidth : stage.stageWidth();
     run_.H = stage.stageHeight();
     stage.addEventListener(DisplayFramework::ACTIVATE, this, &InGame::onStageActivate);
     stage.addEventListener(DisplayFramework::DEACTIVATE, this, &InGame::onStageDeactivate);
@@ -89,8 +88,7 @@ void InGame::onAddedToStage(engine::Event&) {
     replaceHero();
 
     auto pause = std::make_unique<PauseButton>(assets_);
-    pause->setScaleX(GameConstants::SCALE_X);
-    pause->setScaleY(GameConstants::SCALE_Y);
+    context_.scale.applyTo(*pause);
     pause->setPosition(2 * pause->width(), pause->height() / 2);
     pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
     pauseButton_ = addChild(std::move(pause));
@@ -103,8 +101,7 @@ void InGame::onAddedToStage(engine::Event&) {
         for (auto [name, slot] :
              {std::pair{HEADER[i].first, &headerActive_}, std::pair{HEADER[i].second, &headerInactive_}}) {
             auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
-            image->setScaleX(GameConstants::SCALE_X);
-            image->setScaleY(GameConstants::SCALE_Y);
+            context_.scale.applyTo(*image);
             image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
             spotWidth = image->width();
             (*slot)[i] = addChild(std::move(image));
@@ -117,8 +114,8 @@ void InGame::onAddedToStage(engine::Event&) {
     obstacles_ = std::make_unique<ObstacleSteps>(*this);
     particles_ = std::make_unique<ParticleSteps>(*this);
 
-    hud_ = addChild(std::make_unique<HUD>(assets_));
-    auto gameOver = std::make_unique<GameOverContainer>(assets_);
+    hud_ = addChild(std::make_unique<HUD>(assets_, context_));
+    auto gameOver = std::make_unique<GameOverContainer>(assets_, context_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
     gameOver_ = addChild(std::move(gameOver));
 }
@@ -133,7 +130,7 @@ void InGame::initialize() {
     engine::Stage& stage = *this->stage();
     stage.addEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
 
-    Sounds::stopAll();
+    context_.sounds.stopAll();
     gameOver_->setVisible(false);
     removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::calculateElapsed);
     removeEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
@@ -146,12 +143,12 @@ void InGame::initialize() {
     // The sky scrolls after this frame's tick, by the speed the tick has just set.
     background_->scrollAfterEarlierHandlers();
 
-    Sounds::sndBgGame.play(999);
+    context_.sounds.sndBgGame.play(999);
 
     run_.gameArea = {0, 100, run_.W - static_cast<int>(run_.W * 0.4), run_.H - 250};
 
     run_.lives = GameConstants::HERO_LIVES;
-    GameConstants::heroEffectiveLives = GameConstants::HERO_LIVES;
+    context_.heroEffectiveLives = GameConstants::HERO_LIVES;
     run_.hitObstacle = 0;
     run_.cameraShake = 0;
     run_.playerSpeed = 0;
@@ -172,7 +169,7 @@ void InGame::initialize() {
     hud_->setFoodScore(0);
     hud_->setDistance(0);
     hud_->setLives(GameConstants::HERO_LIVES);
-    hud_->setDiamondScore(GameConstants::TODAY_DIAMOND_NUMBER);
+    hud_->setDiamondScore(context_.TODAY_DIAMOND_NUMBER);
 
     run_.gamePaused = false;
     background_->setGamePaused(false);
@@ -188,7 +185,7 @@ Hero* InGame::replaceHero() {
     if (hero_ != nullptr) {
         removeChild(hero_);
     }
-    hero_ = addChild(std::make_unique<Hero>(assets_));
+    hero_ = addChild(std::make_unique<Hero>(assets_, context_));
     return hero_;
 }
 
@@ -202,8 +199,8 @@ void InGame::showRunDisplay() {
 
 void InGame::onStartButtonClick(engine::Event&) {
     showRunDisplay();
-    sendReport("START_BUTTON");
-    logAnalytics("User START_BUTTON");
+    sendReport(context_, "START_BUTTON");
+    logAnalytics(context_, "User START_BUTTON");
     Hero* hero = replaceHero();
     hero->setPosition(-hero->width(), run_.H / 2);
     hero->setState(GameConstants::HERO_STATE_IDLE);
@@ -213,8 +210,8 @@ void InGame::onStartButtonClick(engine::Event&) {
 void InGame::startGame() {
     checkConsumables();
     showRunDisplay();
-    sendReport("START_GAME");
-    logAnalytics("START_GAME");
+    sendReport(context_, "START_GAME");
+    logAnalytics(context_, "START_GAME");
     run_.gameState = GameConstants::GAME_STATE_IDLE;
     Hero* hero = replaceHero();
     hero->setPosition(-hero->width(), run_.H / 2);
@@ -235,7 +232,7 @@ void InGame::showConsumables() {
     hideConsumablesHeader();
     getCreditLocalDB();
 
-    for (ConsumableRow& row : GameConstants::CONSUMABLES) {
+    for (ConsumableRow& row : context_.CONSUMABLES) {
         row.attivato = 0;
     }
 
@@ -245,14 +242,14 @@ void InGame::showConsumables() {
         consumablesContainer_ = nullptr;
     }
     closedPanel_.reset();
-    auto panel = std::make_unique<ConsumablesPanel>(assets_, credit_);
-    panel->setScale(GameConstants::SCALE_X);
-    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * GameConstants::SCALE_X) / 2,
-                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * GameConstants::SCALE_Y) / 2);
+    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_);
+    panel->setScale(context_.scale.SCALE_X);
+    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * context_.scale.SCALE_X) / 2,
+                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * context_.scale.SCALE_Y) / 2);
     consumablesContainer_ = addChild(std::move(panel));
 
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
-        const ConsumableRow& row = GameConstants::CONSUMABLES[static_cast<std::size_t>(i)];
+        const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(i)];
         consumablesContainer_->setLook(i, row.attivato == 1      ? ConsumablesPanel::Look::ACTIVE
                                           : credit_ >= row.price ? ConsumablesPanel::Look::ENABLED
                                                                  : ConsumablesPanel::Look::DISABLED);
@@ -273,19 +270,19 @@ void InGame::showConsumables() {
 }
 
 void InGame::activateConsumable(int index, const char* report, const char* analytics) {
-    const ConsumableRow& row = GameConstants::CONSUMABLES[static_cast<std::size_t>(index)];
+    const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(index)];
     credit_ -= row.price;
     updateOnlyCreditLocalDB(credit_);
     if (index == 3 || index == 4) {
-        GameConstants::heroEffectiveLives = GameConstants::HERO_LIVES + row.amount;
+        context_.heroEffectiveLives = GameConstants::HERO_LIVES + row.amount;
     }
     setConsumableActive(index);
     consumablesContainer_->setLook(index, ConsumablesPanel::Look::ACTIVE);
     consumablesContainer_->setCredit(credit_);
     if (report != nullptr) {
-        sendReport(report);
+        sendReport(context_, report);
     }
-    logAnalytics(analytics);
+    logAnalytics(context_, analytics);
     startGame();
 }
 
@@ -310,24 +307,24 @@ void InGame::onActivateLive2PlusBtnClick(engine::Event&) {
 }
 
 void InGame::onConsumableBackBtnClick(engine::Event&) {
-    Sounds::sndCoffee.play();
+    context_.sounds.sndCoffee.play();
     consumablesContainer_->setVisible(false);
     closedPanel_ = removeChild(consumablesContainer_);
     consumablesContainer_ = nullptr;
-    sendReport("ConsumableBackBtnClick da InGame");
-    logAnalytics("User onConsumableBackBtnClick da InGameda");
+    sendReport(context_, "ConsumableBackBtnClick da InGame");
+    logAnalytics(context_, "User onConsumableBackBtnClick da InGameda");
     navigate(*this, "welcome");
 }
 
 void InGame::setConsumableActive(int index) {
-    for (int i = 0; i < static_cast<int>(GameConstants::CONSUMABLES.size()); ++i) {
-        GameConstants::CONSUMABLES[static_cast<std::size_t>(i)].attivato = i == index ? 1 : 0;
+    for (int i = 0; i < static_cast<int>(context_.CONSUMABLES.size()); ++i) {
+        context_.CONSUMABLES[static_cast<std::size_t>(i)].attivato = i == index ? 1 : 0;
     }
 }
 
 void InGame::checkConsumables() {
     for (std::size_t i = 0; i < headerActive_.size(); ++i) {
-        const bool active = GameConstants::CONSUMABLES[i].attivato == 1;
+        const bool active = context_.CONSUMABLES[i].attivato == 1;
         headerActive_[i]->setVisible(active);
         headerInactive_[i]->setVisible(!active);
     }
@@ -358,26 +355,26 @@ void InGame::updateOnlyCreditLocalDB(int credit) {
 
 void InGame::calculateElapsed(engine::Event&) {
     run_.timePrevious = run_.timeCurrent;
-    run_.timeCurrent = platform::services().clock->getTimer();
+    run_.timeCurrent = context_.services.clock->getTimer();
     // The very first step has nothing to measure from.
     run_.elapsed = std::isnan(run_.timePrevious) ? 0 : (run_.timeCurrent - run_.timePrevious) * 0.001;
 }
 
 void InGame::onStageDeactivate(engine::Event&) {
-    deactivatedAt_ = platform::services().clock->getTimer();
+    deactivatedAt_ = context_.services.clock->getTimer();
 }
 
 void InGame::onStageActivate(engine::Event&) {
     // The time in the background is not play: the step after the return measures as if the application had
     // never left, one ordinary frame.
     if (!std::isnan(deactivatedAt_)) {
-        run_.timeCurrent += platform::services().clock->getTimer() - deactivatedAt_;
+        run_.timeCurrent += context_.services.clock->getTimer() - deactivatedAt_;
     }
     deactivatedAt_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 void InGame::onGameTick(engine::Event&) {
-    run_.lives = GameConstants::heroEffectiveLives;
+    run_.lives = context_.heroEffectiveLives;
     hud_->setLives(run_.lives);
     if (run_.gamePaused) {
         return;
@@ -470,15 +467,15 @@ void InGame::flyingStep() {
     run_.scoreDistance += run_.playerSpeed * run_.elapsed * 0.01;
     hud_->setDistance(roundHalfUp(run_.scoreDistance));
 
-    if (GameConstants::TODAY_DIAMOND_NUMBER >= DAILY_DIAMONDS) {
+    if (context_.TODAY_DIAMOND_NUMBER >= DAILY_DIAMONDS) {
         hud_->setDiamondScore(DAILY_DIAMONDS);
-        GameConstants::FIRST_TODAY_MISSION = true;
+        context_.FIRST_TODAY_MISSION = true;
     } else {
-        GameConstants::FIRST_TODAY_MISSION_1 = true;
+        context_.FIRST_TODAY_MISSION_1 = true;
     }
 
     if (run_.firTimeAccelerometer) {
-        if (platform::Accelerometer* accel = accelerometer()) {
+        if (platform::Accelerometer* accel = accelerometer(context_.services)) {
             run_.firTimeAccelerometer = false;
             accel->setListener(accelListener_);
             tiltSubscribed_ = true;
@@ -508,8 +505,8 @@ void InGame::shakeAnimation() {
     if (run_.cameraShake > 0) {
         run_.cameraShake -= 0.1;
         const double shake = run_.cameraShake;
-        const double x = RunState::r() * shake - shake * 0.5;
-        const double y = RunState::r() * shake - shake * 0.5;
+        const double x = context_.random() * shake - shake * 0.5;
+        const double y = context_.random() * shake - shake * 0.5;
         setPosition(static_cast<int>(x), static_cast<int>(y));
     } else if (this->x() != 0) {
         setPosition(0, 0);
@@ -520,8 +517,8 @@ void InGame::endGame() {
     setPosition(0, 0);
     run_.gameState = GameConstants::GAME_STATE_OVER;
     stopTilt();
-    sendReport("END_GAME");
-    logAnalytics("User END_GAME");
+    sendReport(context_, "END_GAME");
+    logAnalytics(context_, "User END_GAME");
 }
 
 void InGame::gameOver() {
@@ -574,7 +571,7 @@ void InGame::moveHero(engine::Event&) {
 
 void InGame::stopTilt() {
     if (tiltSubscribed_) {
-        if (platform::Accelerometer* accel = accelerometer()) {
+        if (platform::Accelerometer* accel = accelerometer(context_.services)) {
             accel->setListener({});
         }
         tiltSubscribed_ = false;
@@ -585,8 +582,8 @@ void InGame::stopTilt() {
 void InGame::onPauseButtonClick(engine::Event& event) {
     event.stopPropagation();
     run_.gamePaused = !run_.gamePaused;
-    sendReport("PauseButtonClick da InGame");
-    logAnalytics("User PauseButtonClick da InGame");
+    sendReport(context_, "PauseButtonClick da InGame");
+    logAnalytics(context_, "User PauseButtonClick da InGame");
     background_->setGamePaused(run_.gamePaused);
 }
 

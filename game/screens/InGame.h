@@ -20,6 +20,7 @@ class TouchEvent;
 namespace game {
 
 class ConsumablesPanel;
+class GameContext;
 class FoodItemSteps;
 class GameBackground;
 class GameOverContainer;
@@ -36,7 +37,7 @@ class PauseButton;
 // the time step, then the tick (a small state machine: run-in, flight, fall), then the tilt movement.
 class InGame : public engine::Sprite {
 public:
-    explicit InGame(engine::AssetManager& assets);
+    InGame(engine::AssetManager& assets, GameContext& context);
     ~InGame() override;
 
     // Prepares a new run and opens the consumables panel.
@@ -62,7 +63,6 @@ public:
     void onGameTick(engine::Event& event);
 
     // Whether the power-up trails exist; a headless test can force it before the screen is built.
-    static void overrideHardwareRendering(std::optional<bool> hardware) { hardwareOverride_ = hardware; }
     [[nodiscard]] bool isHardwareRendering() const { return isHardwareRendering_; }
 
     // What the last game over handed to the game-over panel.
@@ -76,6 +76,7 @@ public:
     [[nodiscard]] GameOverContainer* gameOverContainer() const { return gameOver_; }
     [[nodiscard]] RunState& run() { return run_; }
     [[nodiscard]] engine::AssetManager& assets() const { return assets_; }
+    [[nodiscard]] GameContext& context() const { return context_; }
     [[nodiscard]] Hero* hero() const { return hero_; }
     [[nodiscard]] HUD* hud() const { return hud_; }
     [[nodiscard]] GameBackground* background() const { return background_; }
@@ -118,9 +119,9 @@ private:
     void shakeAnimation();
     void gameOver();
 
-    static inline std::optional<bool> hardwareOverride_;
 
     engine::AssetManager& assets_;
+    GameContext& context_;
     bool isHardwareRendering_ = false;
     RunState run_;
     int credit_ = 0;

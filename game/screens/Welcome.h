@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "game/score/RunRecords.h"
+#include "game/screens/welcome/MenuArt.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ namespace game {
 class ExitDialog;
 class LeadboardTable;
 class StoreContainer;
+class GameContext;
 
 // The main menu, and as modes of the same screen the leaderboard, the character store and the exit dialog.
 // Built once and never rebuilt: initialize brings it back to the menu mode, disposeTemporarily hides it.
@@ -26,7 +28,7 @@ class StoreContainer;
 // exit dialog keeps the menu's).
 class Welcome : public engine::Sprite {
 public:
-    explicit Welcome(engine::AssetManager& assets);
+    Welcome(engine::AssetManager& assets, GameContext& context);
     ~Welcome() override;
 
     void initialize();
@@ -104,6 +106,8 @@ private:
     void onRateMeExitBtnClick(engine::Event& event);
 
     engine::AssetManager& assets_;
+    GameContext& context_;
+    MenuArt art_;
     std::string screenMode_;
     bool storeNew_ = false;
     int characterNumber_ = 0;

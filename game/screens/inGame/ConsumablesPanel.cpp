@@ -41,7 +41,7 @@ constexpr std::array<RowText, ConsumablesPanel::ROWS> ROW_TEXTS = {{
 }};
 
 // A rounded, semi-transparent navy frame with a white border.
-std::unique_ptr<engine::Texture> roundedFrame(int width, int height) {
+std::unique_ptr<engine::Texture> roundedFrame(engine::Renderer& renderer, int width, int height) {
     constexpr double RADIUS = 14;
     constexpr double BORDER = 2;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -60,14 +60,15 @@ std::unique_ptr<engine::Texture> roundedFrame(int width, int height) {
                    static_cast<std::size_t>(x)] = argb;
         }
     }
-    return engine::Texture::fromPixels(*engine::Renderer::current(), width, height, pixels.data());
+    return engine::Texture::fromPixels(renderer, width, height, pixels.data());
 }
 
 } // namespace
 
-ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, int credit)
-    : rowFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
-      titleFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), 52)) {
+ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables,
+                                   int credit)
+    : rowFrame_(roundedFrame(assets.renderer(), static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
+      titleFrame_(roundedFrame(assets.renderer(), static_cast<int>(PANEL_WIDTH), 52)) {
     addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT, 16);
     addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
     addText(LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
@@ -75,7 +76,7 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, int credit)
     creditValue_->setColor(GOLD);
 
     for (std::size_t i = 0; i < ROW_TEXTS.size(); ++i) {
-        buildRow(assets, static_cast<int>(i), ROW_TOP + static_cast<double>(i) * ROW_STEP);
+        buildRow(assets, consumables, static_cast<int>(i), ROW_TOP + static_cast<double>(i) * ROW_STEP);
     }
 
     auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
@@ -99,9 +100,10 @@ engine::TextField* ConsumablesPanel::addText(double x, double y, double width, d
     return addChild(std::move(field));
 }
 
-void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y) {
+void ConsumablesPanel::buildRow(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables,
+                                int slot, double y) {
     const RowText& text = ROW_TEXTS[static_cast<std::size_t>(slot)];
-    const ConsumableRow& consumable = GameConstants::CONSUMABLES[static_cast<std::size_t>(text.index)];
+    const ConsumableRow& consumable = consumables[static_cast<std::size_t>(text.index)];
     addChild(std::make_unique<engine::Image>(rowFrame_.get()))->setPosition(LEFT, y);
 
     auto* icon = addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/GameConstants.h"
 
 #include <array>
 #include <memory>
@@ -22,7 +23,7 @@ public:
     static constexpr int ROWS = 5;
     enum class Look { ENABLED, DISABLED, ACTIVE };
 
-    ConsumablesPanel(engine::AssetManager& assets, int credit);
+    ConsumablesPanel(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables, int credit);
     ~ConsumablesPanel() override;
 
     // By the consumable's catalogue position.
@@ -44,7 +45,8 @@ private:
         engine::Image* active = nullptr;
     };
 
-    void buildRow(engine::AssetManager& assets, int index, double y);
+    void buildRow(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables, int index,
+                  double y);
     engine::TextField* addText(double x, double y, double width, double height, double size,
                                const std::string& text, bool bold = false);
 

@@ -1,6 +1,7 @@
 #include "game/screens/inGame/FoodItemSteps.h"
 
 #include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Sounds.h"
 #include "game/gameElements/Item.h"
 #include "game/screens/InGame.h"
@@ -24,17 +25,17 @@ constexpr double LEAVE_X = -80;
 constexpr double COLLECT_DISTANCE_SQUARED = 5000;
 
 // A food type from one draw; a draw of exactly 0 would name no texture.
-int foodType() {
-    return std::max(1, static_cast<int>(std::ceil(RunState::r() * 5)));
+int foodType(const GameContext& context) {
+    return std::max(1, static_cast<int>(std::ceil(context.random() * 5)));
 }
 
 } // namespace
 
 FoodItemSteps::FoodItemSteps(InGame& screen)
-    : screen_(screen), run_(screen.run()),
+    : screen_(screen), run_(screen.run()), context_(screen.context()),
       itemsPool_(
           [this] {
-              auto item = std::make_unique<Item>(foodType(), screen_.assets());
+              auto item = std::make_unique<Item>(foodType(context_), screen_.assets());
               item->setX(run_.W + 2 * item->width());
               return screen_.addChild(std::move(item));
           },
@@ -47,7 +48,7 @@ void FoodItemSteps::resetPattern() {
 }
 
 int FoodItemSteps::randomRow() const {
-    return static_cast<int>(std::floor(RunState::r() * (run_.bottom() - run_.top() + 1)) + run_.top());
+    return static_cast<int>(std::floor(context_.random() * (run_.bottom() - run_.top() + 1)) + run_.top());
 }
 
 void FoodItemSteps::setFoodItemsPattern() {
@@ -56,31 +57,31 @@ void FoodItemSteps::setFoodItemsPattern() {
         p.patternChange -= run_.playerSpeed * run_.elapsed;
         return;
     }
-    if (RunState::r() < 0.7) {
-        p.pattern = static_cast<int>(std::ceil(RunState::r() * 4));
+    if (context_.random() < 0.7) {
+        p.pattern = static_cast<int>(std::ceil(context_.random() * 4));
     } else {
-        p.pattern = 10 + static_cast<int>(std::ceil(RunState::r() * 3));
+        p.pattern = 10 + static_cast<int>(std::ceil(context_.random() * 3));
     }
     switch (p.pattern) {
     case 1:
         p.patternStep = 15;
-        p.patternChange = RunState::r() * 500 + 500;
+        p.patternChange = context_.random() * 500 + 500;
         break;
     case 2:
         p.patternStep = 40;
         p.patternOnce = true;
-        p.patternChange = p.patternGap * RunState::r() * 3 + 5;
+        p.patternChange = p.patternGap * context_.random() * 3 + 5;
         break;
     case 3:
-        p.patternStep = roundHalfUp(RunState::r() * 2 + 2) * 10;
-        if (RunState::r() > 0.5) {
+        p.patternStep = roundHalfUp(context_.random() * 2 + 2) * 10;
+        if (context_.random() > 0.5) {
             p.patternDirection = -p.patternDirection;
         }
-        p.patternChange = RunState::r() * 800 + 800;
+        p.patternChange = context_.random() * 800 + 800;
         break;
     case 4:
-        p.patternStep = roundHalfUp(RunState::r() * 3 + 2) * 50;
-        p.patternChange = RunState::r() * 400 + 400;
+        p.patternStep = roundHalfUp(context_.random() * 3 + 2) * 50;
+        p.patternChange = context_.random() * 400 + 400;
         break;
     case 10:
     case 11:
@@ -120,7 +121,7 @@ void FoodItemSteps::putInPlay(Item* item, int type, double y) {
 // The food type is drawn only for an item the pool could supply.
 void FoodItemSteps::placeFood(double y) {
     if (Item* item = itemsPool_.checkOut()) {
-        putInPlay(item, foodType(), y);
+        putInPlay(item, foodType(context_), y);
     }
 }
 
@@ -130,7 +131,7 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
     const double bottom = run_.bottom();
     switch (p.pattern) {
     case 1:
-        if (RunState::r() > 0.9) {
+        if (context_.random() > 0.9) {
             p.patternPosY = randomRow();
         }
         placeFood(p.patternPosY);
@@ -139,7 +140,7 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
         if (p.patternOnce) {
             p.patternOnce = false;
             p.patternPosY = randomRow();
-            p.patternLength = (RunState::r() * 0.4 + 0.4) * run_.H;
+            p.patternLength = (context_.random() * 0.4 + 0.4) * run_.H;
         }
         p.patternPosYstart = p.patternPosY;
         while (p.patternPosYstart + p.patternStep < p.patternPosY + p.patternLength &&
@@ -162,11 +163,11 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
         }
         break;
     case 4:
-        if (RunState::r() > 0.3) {
+        if (context_.random() > 0.3) {
             p.patternPosY = randomRow();
             while (p.patternPosY + p.patternStep < bottom) {
                 placeFood(p.patternPosY);
-                p.patternPosY += roundHalfUp(RunState::r() * 100 + 100);
+                p.patternPosY += roundHalfUp(context_.random() * 100 + 100);
             }
         }
         break;
@@ -174,19 +175,19 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
     case 11: {
         p.patternPosY = randomRow();
         if (Item* item = itemsPool_.checkOut()) {
-            putInPlay(item, static_cast<int>(std::ceil(RunState::r() * 2)) + 5, p.patternPosY);
+            putInPlay(item, static_cast<int>(std::ceil(context_.random() * 2)) + 5, p.patternPosY);
         }
         break;
     }
     case 12:
         p.patternPosY = randomRow();
-        if (GameConstants::TODAY_DIAMOND_NUMBER < 10) {
+        if (context_.TODAY_DIAMOND_NUMBER < 10) {
             placeItem(GameConstants::ITEM_TYPE_DIAMOND, p.patternPosY);
         }
         break;
     case 13:
-        if (const int event = GameConstants::checkForEvent(); event > 0) {
-            placeItem(GameConstants::EVENTS[static_cast<std::size_t>(event - 1)].itemType, p.patternPosY);
+        if (const int event = context_.checkForEvent(); event > 0) {
+            placeItem(context_.EVENTS[static_cast<std::size_t>(event - 1)].itemType, p.patternPosY);
         }
         break;
     default:
@@ -221,13 +222,13 @@ void FoodItemSteps::animateFoodItems() {
 }
 
 void FoodItemSteps::collect(Item& item) {
-    const auto& consumables = GameConstants::CONSUMABLES;
+    const auto& consumables = context_.CONSUMABLES;
     const int value = consumables[2].attivato == 1 ? consumables[2].amount : GameConstants::coinPowerFactor;
     const int type = item.foodItemType();
     const int scoreBefore = run_.scoreItems;
     if (type <= GameConstants::ITEM_TYPE_5) {
         run_.scoreItems += value;
-        Sounds::sndEat.play();
+        context_.sounds.sndEat.play();
     } else if (type == GameConstants::ITEM_TYPE_COFFEE) {
         run_.scoreItems += value;
         run_.coffee =
@@ -235,7 +236,7 @@ void FoodItemSteps::collect(Item& item) {
         if (engine::ParticleSystem* trail = screen_.particleCoffee()) {
             trail->start(run_.coffee);
         }
-        Sounds::sndCoffee.play();
+        context_.sounds.sndCoffee.play();
     } else if (type == GameConstants::ITEM_TYPE_MUSHROOM) {
         run_.scoreItems += value;
         run_.mushroom =
@@ -243,19 +244,19 @@ void FoodItemSteps::collect(Item& item) {
         if (engine::ParticleSystem* trail = screen_.particleMushroom()) {
             trail->start(run_.mushroom);
         }
-        Sounds::sndMushroom.play();
+        context_.sounds.sndMushroom.play();
     } else if (type == GameConstants::ITEM_TYPE_DIAMOND) {
         run_.diamondItems += 1;
-        GameConstants::TODAY_DIAMOND_NUMBER += 1;
-        screen_.hud()->setDiamondScore(GameConstants::TODAY_DIAMOND_NUMBER);
-        Sounds::sndDiamond.play();
+        context_.TODAY_DIAMOND_NUMBER += 1;
+        screen_.hud()->setDiamondScore(context_.TODAY_DIAMOND_NUMBER);
+        context_.sounds.sndDiamond.play();
     } else if (type >= GameConstants::ITEM_TYPE_EVENT &&
-               type <= GameConstants::ITEM_TYPE_DIAMOND + static_cast<int>(GameConstants::EVENTS.size())) {
-        if (const int event = GameConstants::checkForEvent(); event > 0) {
-            const EventRow& row = GameConstants::EVENTS[static_cast<std::size_t>(event - 1)];
+               type <= GameConstants::ITEM_TYPE_DIAMOND + static_cast<int>(context_.EVENTS.size())) {
+        if (const int event = context_.checkForEvent(); event > 0) {
+            const EventRow& row = context_.EVENTS[static_cast<std::size_t>(event - 1)];
             run_.scoreItems +=
-                row.bonusMode == 1 ? GameConstants::eventBonus(row, RunState::r()) : row.minBonus;
-            Sounds::sndDiamond.play();
+                row.bonusMode == 1 ? GameConstants::eventBonus(row, context_.random()) : row.minBonus;
+            context_.sounds.sndDiamond.play();
         }
     }
     if (run_.scoreItems != scoreBefore) {

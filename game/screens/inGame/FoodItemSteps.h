@@ -10,6 +10,7 @@ namespace game {
 class InGame;
 class Item;
 struct RunState;
+class GameContext;
 
 // The item steps of a run: choosing the pattern, laying its items out beyond the right edge, and moving and
 // collecting the items in play.
@@ -57,6 +58,7 @@ private:
 
     InGame& screen_;
     RunState& run_;
+    GameContext& context_;
     Pattern pattern_;
     std::vector<Item*> itemsToAnimate_;
     PoolItem itemsPool_;

@@ -52,9 +52,6 @@ struct RunState {
     [[nodiscard]] double bottom() const { return gameArea.y + gameArea.height; }
     [[nodiscard]] double right() const { return gameArea.x + gameArea.width; }
 
-    // A fresh uniform draw in [0, 1) from the platform's seeded source: one per mention of r, so that a seed
-    // replays a run exactly.
-    static double r() { return platform::services().random->next(); }
 };
 
 } // namespace game

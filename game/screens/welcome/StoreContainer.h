@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/screens/welcome/MenuArt.h"
 
 namespace engine {
 class AssetManager;
@@ -26,7 +27,7 @@ public:
         bool firstView = false;
     };
 
-    StoreContainer(engine::AssetManager& assets, const CharacterRow& character, const Shown& shown,
+    StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown,
                    double stageWidth, double stageHeight);
     ~StoreContainer() override;
 
@@ -51,7 +52,7 @@ private:
     void addBackButton();
     [[nodiscard]] double actionY() const;
 
-    engine::AssetManager& assets_;
+    MenuArt art_;
     double W_;
     double H_;
     engine::Quad* creditPlate_ = nullptr;
