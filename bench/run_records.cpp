@@ -1,6 +1,7 @@
 // The run-record operations a game over and the leaderboard run, on histories of 1,000 to 100,000 runs:
 // each indexed operation beside the read-everything-and-sort way of getting the same answer.
 
+#include "game/GameContext.h"
 #include "game/score/MigrateScoreToLocalDB.h"
 #include "game/score/RunRecords.h"
 #include "game/score/ScoreLocalDB.h"
@@ -34,7 +35,8 @@ public:
         dir_ = mkdtemp(pattern);
         storage_ = std::make_unique<platform::Storage>(dir_);
         use();
-        game::MigrateScoreToLocalDB().migrate();
+        game::GameContext context(platform::services());
+        game::MigrateScoreToLocalDB(context).migrate();
         std::mt19937 random(static_cast<unsigned>(size));
         game::ScoreLocalDB db;
         game::Transaction scope(db);

@@ -66,7 +66,7 @@ void Brackwell::onAddedToStage() {
     context_.URL_REPORT_TEST = services.settings->URL_REPORT_TEST;
 
     // 3-4. Launch identity.
-    context_.sessionID = generateSessionID(20);
+    context_.sessionID = generateSessionID(context_, 20);
     context_.versionNumber = BRACKWELL_VERSION_TEXT;
 
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
@@ -113,12 +113,12 @@ void Brackwell::onStageDeactivate() {
     }
 }
 
-std::string Brackwell::generateSessionID(int strlen) const {
+std::string Brackwell::generateSessionID(const GameContext& context, int strlen) {
     static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string id;
     id.reserve(static_cast<std::size_t>(std::max(strlen, 0)));
     for (int i = 0; i < strlen; ++i) {
-        const double r = context_.random();
+        const double r = context.random();
         const auto index = static_cast<std::size_t>(std::floor(r * 62));
         id += alphabet[std::min<std::size_t>(index, 61)];
     }

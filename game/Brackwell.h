@@ -39,7 +39,7 @@ public:
     [[nodiscard]] DisplayFramework* framework() const { return framework_.get(); }
     [[nodiscard]] MigrateScoreToLocalDB* migrateScore() const { return migrateScore_.get(); }
 
-    [[nodiscard]] std::string generateSessionID(int strlen) const;
+    [[nodiscard]] static std::string generateSessionID(const GameContext& context, int strlen);
     // The splash picture while it shows; null once the screens exist.
     [[nodiscard]] engine::Image* splashScreen() const { return splashScreen_; }
     // Removes the splash picture from its parent, once the screens exist.

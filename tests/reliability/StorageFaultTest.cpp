@@ -275,7 +275,7 @@ TEST_F(StorageFault, ATenMegabyteInstallationIdSlowsReportsButNothingStops) {
     harness.bootToMenu();
     // A report is sent from inside the frame of the press that makes it.
     const auto start = std::chrono::steady_clock::now();
-    game::sendReport("SoundButtonClick da Welcome");
+    game::sendReport(harness.context(), "SoundButtonClick da Welcome");
     const double report =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() +
         reliability::longestFrameMs(harness, 1);
@@ -283,7 +283,7 @@ TEST_F(StorageFault, ATenMegabyteInstallationIdSlowsReportsButNothingStops) {
               << " ms for one report on the menu\n";
     EXPECT_LT(boot, 20000.0);
     EXPECT_FALSE(harness.session().quitRequested());
-    EXPECT_EQ(game::Installation::id()->size(), 10u * 1024 * 1024);
+    EXPECT_EQ(game::Installation::id(harness.context())->size(), 10u * 1024 * 1024);
 }
 
 TEST_F(StorageFault, ABrokenOlderStoreIsLoggedAndKeptAsItWas) {

@@ -93,17 +93,17 @@ TEST_P(StreakAndBonus, PaysTheBonusOfTheStreakOncePerDay) {
     for (const auto& [daysAgo, diamonds] : c.earlierRuns) {
         addEarlierRun(daysAgo, diamonds);
     }
-    RunSettlement settlement;
+    RunSettlement settlement(context());
     EXPECT_EQ(settlement.calculateDiamondNumberOfLast5DaysLocalDB(), c.todayAtLaunch);
-    EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, c.todayAtLaunch);
+    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, c.todayAtLaunch);
 
     int balance = RunRecords().getCreditLocalDB().value_or(0);
     int total = RunRecords().getTotalCreditLocalDB();
     for (std::size_t i = 0; i < c.gameOvers.size(); ++i) {
         const GameOver& g = c.gameOvers[i];
         SCOPED_TRACE("game over " + std::to_string(i + 1));
-        GameConstants::FIRST_TODAY_MISSION = g.mission;
-        GameConstants::FIRST_TODAY_MISSION_1 = g.mission1;
+        context().FIRST_TODAY_MISSION = g.mission;
+        context().FIRST_TODAY_MISSION_1 = g.mission1;
 
         const RunSettlement::Result result = settlement.settle(g.score, g.diamonds);
 
@@ -116,13 +116,13 @@ TEST_P(StreakAndBonus, PaysTheBonusOfTheStreakOncePerDay) {
         EXPECT_EQ(RunRecords().getCreditLocalDB(), balance);
         // Flags set together are spent together, paid or not; one flag alone waits for the other.
         const bool both = g.mission && g.mission1;
-        EXPECT_EQ(GameConstants::FIRST_TODAY_MISSION, g.mission && !both);
-        EXPECT_EQ(GameConstants::FIRST_TODAY_MISSION_1, g.mission1 && !both);
+        EXPECT_EQ(context().FIRST_TODAY_MISSION, g.mission && !both);
+        EXPECT_EQ(context().FIRST_TODAY_MISSION_1, g.mission1 && !both);
     }
     EXPECT_EQ(settlement.streak().consecutiveDays, c.consecutiveDays);
     EXPECT_EQ(settlement.streak().diamondNumberOfLast5Days, c.last5Days);
     EXPECT_EQ(settlement.streak().todayDiamondNumber, c.last5Days[c.consecutiveDays]);
-    EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, c.last5Days[c.consecutiveDays]);
+    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, c.last5Days[c.consecutiveDays]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreakAndBonus, ::testing::ValuesIn(STREAK_CASES),
@@ -137,7 +137,7 @@ protected:
 };
 
 TEST_F(Settlement, RecordCarriesTheRunningTotalsAndTheBalance) {
-    const RunSettlement::Result first = RunSettlement().settle(350, 0);
+    const RunSettlement::Result first = RunSettlement(context()).settle(350, 0);
     EXPECT_EQ(first.bestScore, 350);
     EXPECT_EQ(first.totalScore, 350);
     EXPECT_EQ(first.totalCredit, 350);
@@ -145,7 +145,7 @@ TEST_F(Settlement, RecordCarriesTheRunningTotalsAndTheBalance) {
 
     // The store spent credits since: the balance is 200 of a lifetime total of 900.
     addRecord(2024, 4, 15, 550, 900, 200);
-    const RunSettlement::Result second = RunSettlement().settle(50, 2);
+    const RunSettlement::Result second = RunSettlement(context()).settle(50, 2);
     EXPECT_EQ(second.bestScore, 550);
     EXPECT_EQ(second.totalScore, 950);
     EXPECT_EQ(second.totalCredit, 250);
@@ -155,21 +155,21 @@ TEST_F(Settlement, RecordCarriesTheRunningTotalsAndTheBalance) {
 
 // Without its own transaction scope, a failing credit update would leave the record of the run behind.
 TEST_F(Settlement, AFailingCreditUpdateLeavesNoRecordAndKeepsTheFlags) {
-    RunSettlement().settle(100, 0);
+    RunSettlement(context()).settle(100, 0);
     {
         SQLite::Database db(dbFile(), SQLite::OPEN_READWRITE);
         db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF credit ON scoresPartialData "
                 "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
     }
-    GameConstants::FIRST_TODAY_MISSION = true;
-    GameConstants::FIRST_TODAY_MISSION_1 = true;
+    context().FIRST_TODAY_MISSION = true;
+    context().FIRST_TODAY_MISSION_1 = true;
 
-    EXPECT_THROW(RunSettlement().settle(70, 10), SQLite::Exception);
+    EXPECT_THROW(RunSettlement(context()).settle(70, 10), SQLite::Exception);
 
     EXPECT_EQ(rows("SELECT scoreValue, credit FROM scoresPartialData"), (Rows{{100, 100}}));
-    EXPECT_TRUE(GameConstants::FIRST_TODAY_MISSION);
-    EXPECT_TRUE(GameConstants::FIRST_TODAY_MISSION_1);
-    EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, 0);
+    EXPECT_TRUE(context().FIRST_TODAY_MISSION);
+    EXPECT_TRUE(context().FIRST_TODAY_MISSION_1);
+    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, 0);
 }
 
 } // namespace

@@ -17,12 +17,12 @@ constexpr int BONUS = GameConstants::DAYLY_BONUS_UNIT; // no earlier day: every 
 
 // Settles runs until it is killed. Each run completes the day's mission, so each game over writes a record
 // and then raises its credit by the bonus: a run cut between the two would show as a record without it.
-[[noreturn]] void settleForever(int readyFd) {
+[[noreturn]] void settleForever(GameContext& context, int readyFd) {
     try {
         for (int i = 0;; ++i) {
-            GameConstants::FIRST_TODAY_MISSION = true;
-            GameConstants::FIRST_TODAY_MISSION_1 = true;
-            RunSettlement().settle(1 + i % 97, 10);
+            context.FIRST_TODAY_MISSION = true;
+            context.FIRST_TODAY_MISSION_1 = true;
+            RunSettlement(context).settle(1 + i % 97, 10);
             if (i == 0) {
                 const char ready = 'r';
                 (void)!write(readyFd, &ready, 1);
@@ -79,7 +79,7 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            settleForever(ready[1]);
+            settleForever(context(), ready[1]);
         }
         close(ready[1]);
         char byte = 0;

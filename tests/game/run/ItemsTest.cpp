@@ -92,8 +92,8 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
         run().coffee = 0;
         run().mushroom = 0;
         run().diamondItems = 0;
-        GameConstants::TODAY_DIAMOND_NUMBER = 3;
-        GameConstants::CONSUMABLES[2].attivato = c.coinActive ? 1 : 0;
+        f.harness().context().TODAY_DIAMOND_NUMBER = 3;
+        f.harness().context().CONSUMABLES[2].attivato = c.coinActive ? 1 : 0;
         itemAt(c.type, 300, 250);
         steps().animateFoodItems();
         EXPECT_EQ(run().scoreItems, c.coins);
@@ -103,7 +103,7 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
         EXPECT_DOUBLE_EQ(run().coffee, c.coffee);
         EXPECT_DOUBLE_EQ(run().mushroom, c.mushroom);
         EXPECT_EQ(run().diamondItems, c.diamonds);
-        EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, 3 + c.diamonds);
+        EXPECT_EQ(f.harness().context().TODAY_DIAMOND_NUMBER, 3 + c.diamonds);
     }
     EXPECT_EQ(f.screen().hud()->diamondScore(), 4);
 }
@@ -113,8 +113,8 @@ TEST_F(Items, APowerUpSetsItsTimeAndItsConsumableDoublesIt) {
     itemAt(6, 300, 250);
     steps().animateFoodItems();
     EXPECT_DOUBLE_EQ(run().coffee, 5);
-    GameConstants::CONSUMABLES[0].attivato = 1;
-    GameConstants::CONSUMABLES[1].attivato = 1;
+    f.harness().context().CONSUMABLES[0].attivato = 1;
+    f.harness().context().CONSUMABLES[1].attivato = 1;
     itemAt(6, 300, 250);
     itemAt(7, 300, 250);
     steps().animateFoodItems();
@@ -252,12 +252,12 @@ TEST_F(Items, PatternsLayTheirItemsBeyondTheRightEdge) {
     EXPECT_GT(powerUps[6], 70);
     EXPECT_GT(powerUps[7], 70);
     p.pattern = 12;
-    GameConstants::TODAY_DIAMOND_NUMBER = 9;
+    f.harness().context().TODAY_DIAMOND_NUMBER = 9;
     steps().reuseAndConfigureFoodItem();
     ASSERT_EQ(steps().itemsToAnimate().size(), 1u);
     EXPECT_EQ(steps().itemsToAnimate()[0]->foodItemType(), 12);
     placedYs();
-    GameConstants::TODAY_DIAMOND_NUMBER = 10;
+    f.harness().context().TODAY_DIAMOND_NUMBER = 10;
     steps().reuseAndConfigureFoodItem();
     EXPECT_TRUE(placedYs().empty());
     // Outside every event window the event pattern places nothing either.
@@ -338,7 +338,7 @@ TEST_F(EventItems, EventItemsComeAndPayTheirBonusOnlyInsideTheWindow) {
     EXPECT_DOUBLE_EQ(steps().itemsToAnimate()[0]->y(), 222);
     steps().disposeAll();
 
-    GameConstants::CONSUMABLES[2].attivato = 1;
+    f.harness().context().CONSUMABLES[2].attivato = 1;
     for (int i = 0; i < 20; ++i) {
         const int before = run().scoreItems;
         itemAt(13, 300, 250);

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
     std::set<std::string> names = namesInSources(std::regex(R"re(getTexture\("([^"]+)"\))re"));
-    for (const auto& character : game::GameConstants::CHARACTERS) {
+    for (const auto& character : harness.context().CHARACTERS) {
         names.insert(character.stillTexture);
     }
     for (int type : {1, 2, 3, 4, 5, 6, 7, 12, 13}) {
@@ -53,7 +53,7 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
     for (int day = 1; day <= 5; ++day) {
         names.insert("bonusDay" + std::to_string(day));
     }
-    for (const auto& event : game::GameConstants::EVENTS) {
+    for (const auto& event : harness.context().EVENTS) {
         names.insert(event.texture);
     }
     const std::set<std::string> separateImages = {
@@ -71,7 +71,7 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
 
 TEST_F(AssetNames, AnimationsHaveTheirFramesInOrder) {
     std::vector<std::string> prefixes = {"soundOn"};
-    for (const auto& character : game::GameConstants::CHARACTERS) {
+    for (const auto& character : harness.context().CHARACTERS) {
         prefixes.push_back(character.framePrefix);
     }
     for (int type = 1; type <= 4; ++type) {

@@ -29,11 +29,11 @@ protected:
 TEST_F(Navigation, SplashThenPreloaderThenMenuWithTheSoundButtonFromTheHandOver) {
     // The first frame is the splash: nothing of the framework has run yet.
     harness.frames(1);
-    EXPECT_NE(game::Brackwell::splashScreen, nullptr);
+    EXPECT_NE(harness.session().brackwell()->splashScreen(), nullptr);
     EXPECT_EQ(manager().screenPreloader(), nullptr);
 
     harness.frames(1);
-    EXPECT_EQ(game::Brackwell::splashScreen, nullptr);
+    EXPECT_EQ(harness.session().brackwell()->splashScreen(), nullptr);
     ASSERT_NE(manager().screenPreloader(), nullptr);
     EXPECT_TRUE(manager().screenPreloader()->visible());
     EXPECT_FALSE(manager().screenWelcome()->visible());
@@ -85,18 +85,18 @@ TEST_F(Navigation, PlayAgainNeverReachesTheScreenManager) {
 
 TEST_F(Navigation, SoundButtonMutesAndUnmutesTheVisibleScreensMusic) {
     harness.bootToMenu();
-    ASSERT_TRUE(game::Sounds::muted == false);
+    ASSERT_TRUE(harness.context().sounds.muted == false);
     game::SoundButton* button = manager().soundButton();
     ASSERT_TRUE(button->showsUnmuted());
 
     harness.session().tap(button->x() + button->width() / 2, button->y() + button->height() / 2);
-    EXPECT_TRUE(game::Sounds::muted);
+    EXPECT_TRUE(harness.context().sounds.muted);
     EXPECT_FALSE(button->showsUnmuted());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(Mix_Playing(-1), 0);
 
     harness.session().tap(button->x() + button->width() / 2, button->y() + button->height() / 2);
-    EXPECT_FALSE(game::Sounds::muted);
+    EXPECT_FALSE(harness.context().sounds.muted);
     EXPECT_TRUE(button->showsUnmuted());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
