@@ -137,8 +137,6 @@ Session::~Session() {
     brackwell_.reset();
     context_.reset();
     engine::TextField::closeFonts();
-    game::Assets::clear();
-    game::PreloaderAssets::clear();
     platform::services() = platform::Services{};
     if (controller_ != nullptr) {
         SDL_GameControllerClose(controller_);
@@ -155,13 +153,14 @@ Session::~Session() {
 }
 
 bool Session::start() {
-    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, platform::executableDirectory());
-    if (game::DataFiles::root.empty()) {
+    dataFiles_ =
+        game::DataFiles(game::DataFiles::locate(options_.assetsDir, platform::executableDirectory()));
+    if (dataFiles_.root().empty()) {
         error_ = "cannot find the game's data files (give --assets DIR)";
         return false;
     }
     for (const char* file : REQUIRED_FILES) {
-        error_ = checkAsset(game::DataFiles::file(file));
+        error_ = checkAsset(dataFiles_.file(file));
         if (!error_.empty()) {
             return false;
         }
@@ -169,7 +168,7 @@ bool Session::start() {
 
     settings_ = std::make_unique<platform::Settings>();
     try {
-        const auto shipped = game::DataFiles::file("settings.json");
+        const auto shipped = dataFiles_.file("settings.json");
         if (std::filesystem::exists(shipped)) {
             settings_->mergeFile(shipped);
         }
@@ -194,11 +193,11 @@ bool Session::start() {
         return false;
     }
 
-    engine::TextField::registerFont("Verdana", game::DataFiles::file("fonts/DejaVuSans.ttf").string(),
-                                    game::DataFiles::file("fonts/DejaVuSans-Bold.ttf").string());
+    engine::TextField::registerFont("Verdana", dataFiles_.file("fonts/DejaVuSans.ttf").string(),
+                                    dataFiles_.file("fonts/DejaVuSans-Bold.ttf").string());
 
     // Everything of this launch that changes while it runs; the next launch starts from a fresh one.
-    context_ = std::make_unique<game::GameContext>(platform::services(), renderer_.get());
+    context_ = std::make_unique<game::GameContext>(platform::services(), renderer_.get(), dataFiles_);
     brackwell_ = std::make_unique<game::Brackwell>(*context_);
     brackwell_->onSplashShown = [this] {
         render();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Options.h"
+#include "game/DataFiles.h"
 
 #include <SDL.h>
 #include <filesystem>
@@ -94,6 +95,8 @@ public:
     [[nodiscard]] engine::Renderer* renderer() const { return renderer_.get(); }
     [[nodiscard]] const Options& options() const { return options_; }
     [[nodiscard]] const std::filesystem::path& storageDirectory() const { return storageDir_; }
+    // Where the game's shipped files were found; empty before start().
+    [[nodiscard]] const std::filesystem::path& dataDirectory() const { return dataFiles_.root(); }
     [[nodiscard]] long framesRendered() const { return framesRendered_; }
     [[nodiscard]] long framesRun() const { return framesRun_; }
 
@@ -117,6 +120,7 @@ private:
     std::string error_;
     int errorExitCode_ = 1;
     std::filesystem::path storageDir_;
+    game::DataFiles dataFiles_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;

@@ -23,10 +23,6 @@
 
 namespace game {
 
-std::string Brackwell::splashScreenImage() {
-    return DataFiles::file("images/Splash.png").string();
-}
-
 Brackwell::Brackwell(GameContext& context) : context_(context) {}
 
 Brackwell::~Brackwell() {
@@ -43,9 +39,10 @@ void Brackwell::onAddedToStage() {
     platform::Application& app = *services.application;
 
     // 1. The splash, stretched over the whole device screen.
-    splashTexture_ = engine::Texture::fromFile(*context_.renderer, splashScreenImage(), "Splash");
+    const std::string splashScreenImage = context_.dataFiles.file("images/Splash.png").string();
+    splashTexture_ = engine::Texture::fromFile(*context_.renderer, splashScreenImage, "Splash");
     if (!splashTexture_) {
-        throw std::runtime_error("missing image " + splashScreenImage());
+        throw std::runtime_error("missing image " + splashScreenImage);
     }
     auto splash = std::make_unique<engine::Image>(splashTexture_.get());
     splash->setScaleX(app.fullScreenWidth() / splashTexture_->width());
@@ -71,7 +68,7 @@ void Brackwell::onAddedToStage() {
 
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
     SaveReport(context_).save(Installation::id(context_), "START SESSION", context_.sessionID,
-                      context_.versionNumber);
+                              context_.versionNumber);
 
     // 6. Analytics.
     services.analytics->setSessionId(context_.sessionID);
@@ -97,7 +94,9 @@ void Brackwell::onAddedToStage() {
         std::make_unique<DisplayFramework>(context_, app.fullScreenWidth(), app.fullScreenHeight(),
                                            engine::Rectangle{0, 0, static_cast<double>(app.fullScreenWidth()),
                                                              static_cast<double>(app.fullScreenHeight())});
-    framework_->root()->onScreensBuilt = [this] { removeSplashScreen(); };
+    framework_->root()->onScreensBuilt = [this] {
+        removeSplashScreen();
+    };
     // 13. The runtime calls onStageActive and onStageDeactivate from here on.
 }
 
@@ -114,7 +113,8 @@ void Brackwell::onStageDeactivate() {
 }
 
 std::string Brackwell::generateSessionID(const GameContext& context, int strlen) {
-    static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr std::string_view alphabet =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string id;
     id.reserve(static_cast<std::size_t>(std::max(strlen, 0)));
     for (int i = 0; i < strlen; ++i) {

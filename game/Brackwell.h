@@ -22,8 +22,6 @@ class MigrateScoreToLocalDB;
 // Everything that happens once per launch happens in its start-up sequence.
 class Brackwell : public engine::Sprite {
 public:
-    static std::string splashScreenImage();
-
     explicit Brackwell(GameContext& context);
     ~Brackwell() override;
 

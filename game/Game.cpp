@@ -24,8 +24,9 @@ Game::~Game() = default;
 void Game::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
     assets_ = std::make_unique<engine::AssetManager>(*context_.renderer);
-    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(), EmbeddedAssets::mySpritesheetXml0());
-    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet1(), EmbeddedAssets::mySpritesheetXml1());
+    const DataFiles& data = context_.dataFiles;
+    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(data), EmbeddedAssets::mySpritesheetXml0(data));
+    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet1(data), EmbeddedAssets::mySpritesheetXml1(data));
     // The queue loads on the first frame the framework runs, so the splash is what the first frame shows.
     addEventListener(engine::Event::ENTER_FRAME, this, &Game::onLoadFrame);
 }

@@ -8,7 +8,8 @@
 namespace game {
 
 Scale Scale::forScreen(int fullScreenWidth, int fullScreenHeight) {
-    Scale scale{fullScreenWidth / GameConstants::SCREEN_REF_WIDTH, fullScreenHeight / GameConstants::SCREEN_REF_HEIGHT};
+    Scale scale{fullScreenWidth / GameConstants::SCREEN_REF_WIDTH,
+                fullScreenHeight / GameConstants::SCREEN_REF_HEIGHT};
     if (scale.SCALE_X > scale.SCALE_Y) {
         scale.SCALE_Y = scale.SCALE_X;
     } else {
@@ -22,8 +23,10 @@ void Scale::applyTo(engine::DisplayObject& object) const {
     object.setScaleY(SCALE_Y);
 }
 
-GameContext::GameContext(platform::Services& services, engine::Renderer* renderer)
-    : services(services), renderer(renderer), sounds(services) {}
+GameContext::GameContext(platform::Services& services, engine::Renderer* renderer, DataFiles dataFiles)
+    : services(services), renderer(renderer), dataFiles(std::move(dataFiles)),
+      assets(renderer, this->dataFiles), preloaderAssets(renderer, this->dataFiles),
+      sounds(services, this->dataFiles) {}
 
 int GameContext::checkForEvent() const {
     return GameConstants::checkForEventAt(EVENTS, services.clock->nowMs());

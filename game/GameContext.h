@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Assets.h"
+#include "game/DataFiles.h"
 #include "game/GameConstants.h"
 #include "game/Sounds.h"
 
@@ -36,12 +38,17 @@ struct Scale {
 // launch (or a test) starts from a fresh context.
 class GameContext {
 public:
-    explicit GameContext(platform::Services& services, engine::Renderer* renderer = nullptr);
+    explicit GameContext(platform::Services& services, engine::Renderer* renderer = nullptr,
+                         DataFiles dataFiles = {});
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
 
     platform::Services& services;
     engine::Renderer* renderer;
+    const DataFiles dataFiles;
+    // The separate images, kept for the launch.
+    Assets assets;
+    PreloaderAssets preloaderAssets;
 
     // The endpoints come from the settings at start-up.
     std::string URL_WORK;

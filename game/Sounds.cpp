@@ -27,10 +27,10 @@ void Sounds::load() const {
         return;
     }
     for (const Sound* s : {&sndBgMain, &sndBgGame}) {
-        audio->load(s->name(), DataFiles::file("sounds/" + s->name() + ".ogg").string(), true);
+        audio->load(s->name(), dataFiles_.file("sounds/" + s->name() + ".ogg").string(), true);
     }
     for (const Sound* s : {&sndEat, &sndCoffee, &sndMushroom, &sndDiamond, &sndHit, &sndHurt}) {
-        audio->load(s->name(), DataFiles::file("sounds/" + s->name() + ".ogg").string(), false);
+        audio->load(s->name(), dataFiles_.file("sounds/" + s->name() + ".ogg").string(), false);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/DataFiles.h"
+
 #include <string>
 
 namespace platform {
@@ -13,7 +15,8 @@ class Sounds;
 // One of the game's sounds; playing it is skipped while the game is muted.
 class Sound {
 public:
-    Sound(const Sounds& owner, std::string name, bool music) : owner_(owner), name_(std::move(name)), music_(music) {}
+    Sound(const Sounds& owner, std::string name, bool music)
+        : owner_(owner), name_(std::move(name)), music_(music) {}
     // loops: how many times music repeats after its first play.
     void play(int loops = 0) const;
     [[nodiscard]] const std::string& name() const { return name_; }
@@ -27,7 +30,8 @@ private:
 // The game's sounds and the one mute flag, which lives in memory only and is clear at every launch.
 class Sounds {
 public:
-    explicit Sounds(platform::Services& services) : services_(services) {}
+    Sounds(platform::Services& services, const DataFiles& dataFiles)
+        : services_(services), dataFiles_(dataFiles) {}
     Sounds(const Sounds&) = delete;
     Sounds& operator=(const Sounds&) = delete;
 
@@ -48,6 +52,7 @@ public:
 private:
     friend class Sound;
     platform::Services& services_;
+    const DataFiles& dataFiles_;
 };
 
 } // namespace game

@@ -52,7 +52,8 @@ platform::Accelerometer* accelerometer(const platform::Services& services) {
 
 InGame::InGame(engine::AssetManager& assets, GameContext& context)
     : assets_(assets), context_(context), deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
-    isHardwareRendering_ = context_.hardwareRenderingOverride.value_or(assets.renderer().isHardwareAccelerated());
+    isHardwareRendering_ =
+        context_.hardwareRenderingOverride.value_or(assets.renderer().isHardwareAccelerated());
     accelListener_ = [this](double ax, double ay, double az) {
         onAccelUpdate(ax, ay, az);
     };
@@ -76,11 +77,12 @@ void InGame::onAddedToStage(engine::Event&) {
     stage.addEventListener(DisplayFramework::ACTIVATE, this, &InGame::onStageActivate);
     stage.addEventListener(DisplayFramework::DEACTIVATE, this, &InGame::onStageDeactivate);
 
-    background_ = addChild(std::make_unique<GameBackground>());
+    background_ = addChild(std::make_unique<GameBackground>(context_.assets));
     if (isHardwareRendering_) {
-        for (auto [pex, slot] : {std::pair{ParticleAssets::ParticleCoffeeXML(), &particleCoffee_},
-                                 std::pair{ParticleAssets::ParticleMushroomXML(), &particleMushroom_}}) {
-            auto system = std::make_unique<engine::ParticleSystem>(pex, ParticleAssets::ParticleTexture());
+        for (auto [pex, slot] :
+             {std::pair{ParticleAssets::ParticleCoffeeXML(context_.dataFiles), &particleCoffee_},
+              std::pair{ParticleAssets::ParticleMushroomXML(context_.dataFiles), &particleMushroom_}}) {
+            auto system = std::make_unique<engine::ParticleSystem>(pex, context_.assets.ParticleTexture());
             *slot = addChild(std::move(system));
             stage.juggler().add(*slot);
         }

@@ -24,8 +24,8 @@ namespace game {
 
 namespace {
 
-std::unique_ptr<engine::Image> scaledImage(const GameContext& context, const std::string& name) {
-    auto image = std::make_unique<engine::Image>(PreloaderAssets::getTexture(name));
+std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name) {
+    auto image = std::make_unique<engine::Image>(context.preloaderAssets.getTexture(name));
     context.scale.applyTo(*image);
     return image;
 }
@@ -47,7 +47,8 @@ void Preloader::onAddedToStage(engine::Event&) {
     const double W = context_.fullScreenWidth;
     const double H = stage()->stageHeight();
 
-    background_ = addChild(std::make_unique<engine::Image>(PreloaderAssets::getTexture("BgPreloader")));
+    background_ =
+        addChild(std::make_unique<engine::Image>(context_.preloaderAssets.getTexture("BgPreloader")));
     background_->setBlendMode(engine::BlendMode::NONE);
 
     light_ = addChild(scaledImage(context_, "luce"));
@@ -65,7 +66,7 @@ void Preloader::onAddedToStage(engine::Event&) {
     star_->setPosition(W - star_->width(), H - star_->height());
     star_->setVisible(false);
 
-    auto logo = std::make_unique<engine::Button>(PreloaderAssets::getTexture("tollerbyButton"));
+    auto logo = std::make_unique<engine::Button>(context_.preloaderAssets.getTexture("tollerbyButton"));
     context_.scale.applyTo(*logo);
     logo->setPosition(W / 2 - logo->width() / 2 - 15, H / 2 - 6);
     logo->addEventListener(engine::Event::TRIGGERED, this, &Preloader::onTollerbyBtnClick);

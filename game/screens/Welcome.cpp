@@ -81,7 +81,7 @@ void Welcome::drawScreen() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
 
-    auto background = std::make_unique<engine::Image>(Assets::getTexture("BgWelcome"));
+    auto background = std::make_unique<engine::Image>(context_.assets.getTexture("BgWelcome"));
     background->setWidth(W);
     background->setHeight(H);
     background->setBlendMode(engine::BlendMode::NONE);
@@ -277,8 +277,8 @@ void Welcome::showLeadboard() {
     screenMode_ = "leadboard";
     getTopScoreLocalDB();
     removeLeadboard();
-    leadboardTable_ =
-        addChild(std::make_unique<LeadboardTable>(art_, topScores_, stage()->stageWidth(), stage()->stageHeight()));
+    leadboardTable_ = addChild(
+        std::make_unique<LeadboardTable>(art_, topScores_, stage()->stageWidth(), stage()->stageHeight()));
 
     for (engine::DisplayObject* hidden :
          {static_cast<engine::DisplayObject*>(hero_), static_cast<engine::DisplayObject*>(playButton_),
@@ -350,8 +350,8 @@ void Welcome::showStore() {
     shown.characterCount = static_cast<int>(context_.CHARACTERS.size());
     shown.credit = credit_;
     shown.firstView = firstView;
-    storeContainer_ = addChild(std::make_unique<StoreContainer>(
-        art_, character, shown, stage()->stageWidth(), stage()->stageHeight()));
+    storeContainer_ = addChild(std::make_unique<StoreContainer>(art_, character, shown, stage()->stageWidth(),
+                                                                stage()->stageHeight()));
     if (engine::Button* next = storeContainer_->nextButton()) {
         next->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreNextBtnClick);
     }
@@ -471,8 +471,7 @@ void Welcome::updateCharacterNew(int idPirata, int nuovo) {
 void Welcome::showExitGame() {
     screenMode_ = "showExitGame";
     removeExitDialog();
-    exitDialog_ =
-        addChild(std::make_unique<ExitDialog>(art_, stage()->stageWidth(), stage()->stageHeight()));
+    exitDialog_ = addChild(std::make_unique<ExitDialog>(art_, stage()->stageWidth(), stage()->stageHeight()));
     // Reopened by the back key after "Yes": the application is already on its way out.
     exitDialog_->yesButton()->setEnabled(!context_.exitGame);
     exitDialog_->yesButton()->addEventListener(engine::Event::TRIGGERED, this,

@@ -94,23 +94,27 @@ TEST_F(AssetNames, SeparateImagesLoadOnceAndKeepTheirSizes) {
                   {"BgLayer3", 960, 200}, {"BgLayer4", 960, 110}, {"BgLayer5", 960, 800},
                   {"BgWelcome", 960, 540}};
     for (const auto& image : images) {
-        engine::Texture* texture = game::Assets::getTexture(image.name);
+        engine::Texture* texture = harness.context().assets.getTexture(image.name);
         ASSERT_NE(texture, nullptr) << image.name;
-        EXPECT_EQ(texture, game::Assets::getTexture(image.name)) << image.name;
+        EXPECT_EQ(texture, harness.context().assets.getTexture(image.name)) << image.name;
         EXPECT_EQ(texture->width(), image.width) << image.name;
         EXPECT_EQ(texture->height(), image.height) << image.name;
     }
     for (const char* name : {"BgPreloader", "luce", "titleWordLeft", "titleWordRight", "titleHero",
                              "bgPreloaderStella", "tollerbyButton"}) {
-        EXPECT_NE(game::PreloaderAssets::getTexture(name), nullptr) << name;
+        EXPECT_NE(harness.context().preloaderAssets.getTexture(name), nullptr) << name;
     }
-    EXPECT_NE(game::ParticleAssets::ParticleTexture(), nullptr);
-    EXPECT_NE(game::ParticleAssets::ParticleCoffeeXML().find("particleEmitterConfig"), std::string::npos);
-    EXPECT_NE(game::ParticleAssets::ParticleMushroomXML().find("particleEmitterConfig"), std::string::npos);
+    EXPECT_NE(harness.context().assets.ParticleTexture(), nullptr);
+    EXPECT_NE(
+        game::ParticleAssets::ParticleCoffeeXML(harness.context().dataFiles).find("particleEmitterConfig"),
+        std::string::npos);
+    EXPECT_NE(
+        game::ParticleAssets::ParticleMushroomXML(harness.context().dataFiles).find("particleEmitterConfig"),
+        std::string::npos);
 }
 
 TEST_F(AssetNames, TheNameListShippedWithTheArtMatchesTheAtlases) {
-    std::ifstream in(game::DataFiles::file("art-names.txt"));
+    std::ifstream in(harness.context().dataFiles.file("art-names.txt"));
     std::vector<std::string> listed;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty()) {
