@@ -22,8 +22,8 @@ void SaveReport::save(const std::optional<std::string>& idApp, const std::string
         onReportEnd({});
         return;
     }
-    const std::string& url = GameConstants::SAVE_REPORT_TO_SERVER_TEST ? context_.URL_REPORT_TEST
-                                                                       : context_.URL_REPORT_WORK;
+    const std::string& url =
+        GameConstants::SAVE_REPORT_TO_SERVER_TEST ? context_.URL_REPORT_TEST : context_.URL_REPORT_WORK;
     http->postForm(url,
                    {{"idApp", idApp.value_or("")},
                     {"event", event},

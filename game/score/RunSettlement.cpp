@@ -48,8 +48,8 @@ RunSettlement::Result RunSettlement::settle(int score, int diamondNumber) {
     }
     if (balance) {
         result.totalCredit = *balance;
-        SaveScore(context_).save(Installation::id(context_), score, result.bestScore, result.totalScore, result.credit,
-                         result.totalCredit);
+        SaveScore(context_).save(Installation::id(context_), score, result.bestScore, result.totalScore,
+                                 result.credit, result.totalCredit);
     }
     return result;
 }

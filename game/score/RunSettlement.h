@@ -32,7 +32,8 @@ public:
         bool dailyBonusPaid = false;
     };
 
-    // Reads the streak from the run records and publishes today's count to the context's TODAY_DIAMOND_NUMBER.
+    // Reads the streak from the run records and publishes today's count to the context's
+    // TODAY_DIAMOND_NUMBER.
     int calculateDiamondNumberOfLast5DaysLocalDB();
 
     // Settles a run of `score` points (distance plus coins) that collected `diamondNumber` diamonds, pays the

@@ -12,8 +12,7 @@ void SaveScore::save(const std::optional<std::string>& idApp, int score, int max
     if (!GameConstants::SAVE_SCORE_TO_SERVER || http == nullptr) {
         return;
     }
-    const std::string& url =
-        GameConstants::SAVE_SCORE_TO_SERVER_TEST ? context_.URL_TEST : context_.URL_WORK;
+    const std::string& url = GameConstants::SAVE_SCORE_TO_SERVER_TEST ? context_.URL_TEST : context_.URL_WORK;
     http->postForm(url,
                    {{"idApp", idApp.value_or("")},
                     {"score", std::to_string(score)},

@@ -119,7 +119,6 @@ private:
     void shakeAnimation();
     void gameOver();
 
-
     engine::AssetManager& assets_;
     GameContext& context_;
     bool isHardwareRendering_ = false;

@@ -58,7 +58,8 @@ std::unique_ptr<engine::Image> scaledImage(engine::Texture* texture, double s) {
 } // namespace
 
 GameOverContainer::GameOverContainer(engine::AssetManager& assets, GameContext& context)
-    : assets_(assets), context_(context), settlement_(context), self_(std::make_shared<engine::ObjectWatch>(this)) {
+    : assets_(assets), context_(context), settlement_(context),
+      self_(std::make_shared<engine::ObjectWatch>(this)) {
     setVisible(false);
     sendReport(context_, "INIT_GAMEOVER");
     logAnalytics(context_, "INIT_GAMEOVER");

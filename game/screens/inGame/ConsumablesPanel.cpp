@@ -65,8 +65,8 @@ std::unique_ptr<engine::Texture> roundedFrame(engine::Renderer& renderer, int wi
 
 } // namespace
 
-ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables,
-                                   int credit)
+ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets,
+                                   const std::array<ConsumableRow, 5>& consumables, int credit)
     : rowFrame_(roundedFrame(assets.renderer(), static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
       titleFrame_(roundedFrame(assets.renderer(), static_cast<int>(PANEL_WIDTH), 52)) {
     addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT, 16);

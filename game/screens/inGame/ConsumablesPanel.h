@@ -23,7 +23,8 @@ public:
     static constexpr int ROWS = 5;
     enum class Look { ENABLED, DISABLED, ACTIVE };
 
-    ConsumablesPanel(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables, int credit);
+    ConsumablesPanel(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables,
+                     int credit);
     ~ConsumablesPanel() override;
 
     // By the consumable's catalogue position.

@@ -1,7 +1,6 @@
 #include "game/screens/inGame/ObstacleSteps.h"
 
 #include "game/GameContext.h"
-#include "game/GameContext.h"
 #include "game/Sounds.h"
 #include "game/gameElements/Hero.h"
 #include "game/gameElements/Obstacle.h"
@@ -35,7 +34,8 @@ ObstacleSteps::ObstacleSteps(InGame& screen)
     : screen_(screen), run_(screen.run()), context_(screen.context()),
       obstaclesPool_(
           [this] {
-              auto obstacle = std::make_unique<Obstacle>(screen_.assets(), screen_.context().scale, obstacleType(context_),
+              auto obstacle = std::make_unique<Obstacle>(screen_.assets(), screen_.context().scale,
+                                                         obstacleType(context_),
                                                          static_cast<int>(context_.random() * 1000 + 1000));
               obstacle->setX(run_.W + 2 * obstacle->width());
               return screen_.addChild(std::move(obstacle));

@@ -1,7 +1,6 @@
 #include "game/screens/inGame/ParticleSteps.h"
 
 #include "game/GameContext.h"
-#include "game/GameContext.h"
 #include "game/gameElements/Particle.h"
 #include "game/screens/InGame.h"
 #include "game/screens/inGame/RunState.h"

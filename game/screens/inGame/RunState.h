@@ -51,7 +51,6 @@ struct RunState {
     [[nodiscard]] double top() const { return gameArea.y; }
     [[nodiscard]] double bottom() const { return gameArea.y + gameArea.height; }
     [[nodiscard]] double right() const { return gameArea.x + gameArea.width; }
-
 };
 
 } // namespace game

@@ -25,8 +25,8 @@ constexpr double BACKDROP_RIGHT = 104;
 
 } // namespace
 
-LeadboardTable::LeadboardTable(const MenuArt& art, const std::optional<RunRecords::TopScores>& scores, double W,
-                               double H)
+LeadboardTable::LeadboardTable(const MenuArt& art, const std::optional<RunRecords::TopScores>& scores,
+                               double W, double H)
     : art_(art) {
     setTouchable(false);
     // The menu's title stays up beside the table; a dark backing keeps the figures readable over it and
@@ -34,8 +34,8 @@ LeadboardTable::LeadboardTable(const MenuArt& art, const std::optional<RunRecord
     const double lineHeight = LINE_HEIGHT * art_.scale().SCALE_Y;
     const double top = 0.04 * H - art_.px(8);
     const double bottom = 0.1 * H + 0.025 * H + lineHeight * (MOST_LINES + 1) + art_.px(12);
-    auto backdrop = std::make_unique<engine::Quad>(
-        (COLUMN_LEFT.back() - 0.08) * W + art_.px(BACKDROP_RIGHT), bottom - top, 0x1D2640);
+    auto backdrop = std::make_unique<engine::Quad>((COLUMN_LEFT.back() - 0.08) * W + art_.px(BACKDROP_RIGHT),
+                                                   bottom - top, 0x1D2640);
     backdrop->setPosition(0.08 * W, top);
     backdrop->setAlpha(0.72);
     backdrop_ = addChild(std::move(backdrop));
@@ -64,8 +64,7 @@ LeadboardTable::LeadboardTable(const MenuArt& art, const std::optional<RunRecord
             if (static_cast<int>(lines_[column].size()) == MOST_LINES) {
                 break;
             }
-            auto line =
-                art_.text(boxWidth, LINE_HEIGHT, std::to_string(record.scoreValue), LINE_SIZE, true);
+            auto line = art_.text(boxWidth, LINE_HEIGHT, std::to_string(record.scoreValue), LINE_SIZE, true);
             line->setPosition(left, y);
             lines_[column].push_back(columns_->addChild(std::move(line)));
             y += lineHeight;

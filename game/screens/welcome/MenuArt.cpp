@@ -28,9 +28,8 @@ std::unique_ptr<engine::Button> MenuArt::button(const std::string& name) const {
 
 std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, const std::string& text,
                                                  double fontSize, bool bold, std::uint32_t color) const {
-    auto field =
-        std::make_unique<engine::TextField>(width * scale_.SCALE_X, height * scale_.SCALE_Y,
-                                            text, "Verdana", fontSize * scale_.SCALE_Y, color, bold);
+    auto field = std::make_unique<engine::TextField>(width * scale_.SCALE_X, height * scale_.SCALE_Y, text,
+                                                     "Verdana", fontSize * scale_.SCALE_Y, color, bold);
     field->setHAlign(engine::HAlign::LEFT);
     field->setVAlign(engine::VAlign::TOP);
     field->setTouchable(false);

@@ -27,8 +27,8 @@ public:
     [[nodiscard]] std::unique_ptr<engine::Image> image(const std::string& name) const;
     [[nodiscard]] std::unique_ptr<engine::Button> button(const std::string& name) const;
     // Device-font text, top-left aligned in a box of the given reference size.
-    [[nodiscard]] std::unique_ptr<engine::TextField> text(double width, double height, const std::string& text,
-                                                          double fontSize, bool bold,
+    [[nodiscard]] std::unique_ptr<engine::TextField> text(double width, double height,
+                                                          const std::string& text, double fontSize, bool bold,
                                                           std::uint32_t color = 0xFFFFFF) const;
 
 private:

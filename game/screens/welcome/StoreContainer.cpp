@@ -22,8 +22,8 @@ constexpr double PICTURE_ZOOM = 1.75;
 
 } // namespace
 
-StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown, double W,
-                               double H)
+StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown,
+                               double W, double H)
     : art_(art), W_(W), H_(H) {
     // The balance on a dark plate, readable over the bright sky.
     auto plate = std::make_unique<engine::Quad>(art_.px(PLATE_WIDTH), art_.px(84), 0x1D2640);
@@ -37,8 +37,7 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
     creditLabel_ = addChild(std::move(label));
 
     // The balance is written with one blank after it, as the store always showed it.
-    auto value =
-        art_.text(PLATE_WIDTH, 46, std::to_string(shown.credit) + " ", VALUE_SIZE, true, 0xFFCC33);
+    auto value = art_.text(PLATE_WIDTH, 46, std::to_string(shown.credit) + " ", VALUE_SIZE, true, 0xFFCC33);
     value->setHAlign(engine::HAlign::CENTER);
     value->setPosition(W / 2 - value->width() / 2, creditLabel_->y() + creditLabel_->height());
     creditValue_ = addChild(std::move(value));

@@ -27,8 +27,8 @@ public:
         bool firstView = false;
     };
 
-    StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown,
-                   double stageWidth, double stageHeight);
+    StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown, double stageWidth,
+                   double stageHeight);
     ~StoreContainer() override;
 
     // After an unlock: the new balance, the select button in place of the unlock button and the price.

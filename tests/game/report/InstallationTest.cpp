@@ -71,7 +71,8 @@ TEST_F(InstallationTest, FailuresGiveNullAndTheNextCallTriesAgain) {
 
     useDirectory(temp_.path());
     std::filesystem::create_directory(file());
-    EXPECT_EQ(game::Installation::id(*context_), std::nullopt) << "a directory in the file's place cannot be read";
+    EXPECT_EQ(game::Installation::id(*context_), std::nullopt)
+        << "a directory in the file's place cannot be read";
 
     std::filesystem::remove(file());
     EXPECT_TRUE(game::Installation::id(*context_).has_value());

@@ -49,8 +49,8 @@ protected:
 
 TEST_F(ServerPostsTest, PostsTheFourFieldsInOrder) {
     game::SaveReport(context_).save(std::string("ID&event=forged"),
-                            "StoreUnLockBtnClick characterNumber = 2da Welcome", "abcdefghijABCDEFGHIJ",
-                            "1.0.0");
+                                    "StoreUnLockBtnClick characterNumber = 2da Welcome",
+                                    "abcdefghijABCDEFGHIJ", "1.0.0");
     game::SaveReport(context_).save(std::nullopt, "START SESSION", "s", "v");
     ASSERT_TRUE(runFrames(5s));
 
