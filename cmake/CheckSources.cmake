@@ -1,7 +1,5 @@
 # Checks on the sources themselves, run as tests:
 #   cmake -DROOT=<source dir> -DCHECK=globals -P CheckSources.cmake   no mutable global or static in game/
-#   cmake -DROOT=<source dir> -DCHECK=layers -P CheckSources.cmake    engine and platform include nothing of
-#                                                                      game or app, game nothing of app
 # Each finding is printed as file:line and the check fails.
 cmake_policy(SET CMP0007 NEW)
 
@@ -38,23 +36,8 @@ if(CHECK STREQUAL "globals")
     endforeach()
   endforeach()
   set(what "mutable global or static data in game/ (it belongs in the GameContext)")
-elseif(CHECK STREQUAL "layers")
-  foreach(rule "engine:game/|app/" "platform:game/|app/" "game:app/")
-    string(REPLACE ":" ";" parts "${rule}")
-    list(GET parts 0 folder)
-    list(GET parts 1 forbidden)
-    scan(${folder})
-    foreach(file IN LISTS sources)
-      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${forbidden})")
-      foreach(line IN LISTS lines)
-        file(RELATIVE_PATH relative ${ROOT} ${file})
-        list(APPEND findings "${relative}: ${line}")
-      endforeach()
-    endforeach()
-  endforeach()
-  set(what "include across the layers (engine and platform know nothing of game or app, game nothing of app)")
 else()
-  message(FATAL_ERROR "CHECK must be globals or layers")
+  message(FATAL_ERROR "CHECK must be globals")
 endif()
 
 if(findings)

@@ -2,6 +2,7 @@
 
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "game/AssetCatalogue.h"
 #include "platform/Storage.h"
 
 #include <stdexcept>
@@ -20,7 +21,8 @@ engine::Texture* ImageCache::getTexture(const std::string& name) {
     if (renderer_ == nullptr) {
         throw std::logic_error("image " + name + " requested before the renderer exists");
     }
-    const auto path = dataFiles_.file("images/" + name + ".png");
+    const auto path =
+        dataFiles_.file(AssetCatalogue::IMAGE_DIRECTORY + name + AssetCatalogue::IMAGE_EXTENSION);
     auto texture = engine::Texture::fromFile(*renderer_, path.string(), name);
     if (!texture) {
         throw std::runtime_error("missing image " + path.string());
@@ -33,23 +35,23 @@ void ImageCache::clear() {
 }
 
 std::string EmbeddedAssets::mySpritesheet0(const DataFiles& data) {
-    return data.file("atlas/mySpritesheet0.png").string();
+    return data.file(AssetCatalogue::SHEET_0_PNG).string();
 }
 std::string EmbeddedAssets::mySpritesheetXml0(const DataFiles& data) {
-    return data.file("atlas/mySpritesheet0.xml").string();
+    return data.file(AssetCatalogue::SHEET_0_XML).string();
 }
 std::string EmbeddedAssets::mySpritesheet1(const DataFiles& data) {
-    return data.file("atlas/mySpritesheet1.png").string();
+    return data.file(AssetCatalogue::SHEET_1_PNG).string();
 }
 std::string EmbeddedAssets::mySpritesheetXml1(const DataFiles& data) {
-    return data.file("atlas/mySpritesheet1.xml").string();
+    return data.file(AssetCatalogue::SHEET_1_XML).string();
 }
 
 std::string ParticleAssets::ParticleCoffeeXML(const DataFiles& data) {
-    return platform::readFile(data.file("particles/ParticleCoffee.pex")).value_or("");
+    return platform::readFile(data.file(AssetCatalogue::PARTICLE_COFFEE)).value_or("");
 }
 std::string ParticleAssets::ParticleMushroomXML(const DataFiles& data) {
-    return platform::readFile(data.file("particles/ParticleMushroom.pex")).value_or("");
+    return platform::readFile(data.file(AssetCatalogue::PARTICLE_MUSHROOM)).value_or("");
 }
 
 } // namespace game

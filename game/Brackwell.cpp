@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
 #include "game/Game.h"
@@ -39,7 +40,7 @@ void Brackwell::onAddedToStage() {
     platform::Application& app = *services.application;
 
     // 1. The splash, stretched over the whole device screen.
-    const std::string splashScreenImage = context_.dataFiles.file("images/Splash.png").string();
+    const std::string splashScreenImage = context_.dataFiles.file(AssetCatalogue::SPLASH).string();
     splashTexture_ = engine::Texture::fromFile(*context_.renderer, splashScreenImage, "Splash");
     if (!splashTexture_) {
         throw std::runtime_error("missing image " + splashScreenImage);
