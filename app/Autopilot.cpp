@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 
 #include <spdlog/spdlog.h>
 #include <string>
@@ -258,7 +259,7 @@ void Autopilot::onConsumables() {
     for (const auto& row : rows) {
         affordable += row.enabled ? 1 : 0;
     }
-    if (affordable > 0 && rows.size() == game::GameConstants::CONSUMABLES_BUILT_IN.size() && chance(0.35)) {
+    if (affordable > 0 && rows.size() == game::ItemKinds::CONSUMABLES.size() && chance(0.35)) {
         int pick = std::uniform_int_distribution<int>(0, affordable - 1)(random_);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].enabled && pick-- == 0) {

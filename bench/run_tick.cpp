@@ -38,7 +38,7 @@ public:
         game::navigate(*screen_, "play");
         session_->frame();
         session_->press("startButton");
-        while (screen_->run().gameState != game::GameConstants::GAME_STATE_FLYING) {
+        while (screen_->run().gameState != game::GameState::FLYING) {
             session_->frame();
         }
         game::RunState& run = screen_->run();

@@ -14,14 +14,6 @@ const std::array<CharacterRow, 4> GameConstants::CHARACTERS_BUILT_IN = {{
     {5000, "scimmiaA1.0012", "scimmiaA1.", 40, 0, 3, 1},
 }};
 
-const std::array<ConsumableRow, 5> GameConstants::CONSUMABLES_BUILT_IN = {{
-    {6, 0, 0, 604800000, 5, 750},
-    {7, 0, 0, 604800000, 4, 500},
-    {8, 0, 0, 604800000, 2, 1000},
-    {9, 0, 0, 604800000, 1, 1000},
-    {10, 0, 0, 604800000, 2, 2500},
-}};
-
 std::vector<EventRow> GameConstants::eventsBuiltIn() {
     return {{1000, "05/03/2014", "05/08/2014", 13, 1, 50, 100, "eventBanana"}};
 }

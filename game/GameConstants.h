@@ -42,14 +42,6 @@ struct EventRow {
 
 // The game's fixed numbers and the catalogues' built-in rows; what changes at run time is in GameContext.
 struct GameConstants {
-    static constexpr int GAME_STATE_IDLE = 0;
-    static constexpr int GAME_STATE_FLYING = 1;
-    static constexpr int GAME_STATE_OVER = 2;
-
-    static constexpr int HERO_STATE_IDLE = 0;
-    static constexpr int HERO_STATE_FLYING = 1;
-    static constexpr int HERO_STATE_HIT = 2;
-
     static constexpr int ITEM_TYPE_1 = 1;
     static constexpr int ITEM_TYPE_2 = 2;
     static constexpr int ITEM_TYPE_3 = 3;
@@ -90,7 +82,6 @@ struct GameConstants {
     static constexpr bool SAVE_SCORE_TO_LOCAL_DB = true;
 
     static const std::array<CharacterRow, 4> CHARACTERS_BUILT_IN;
-    static const std::array<ConsumableRow, 5> CONSUMABLES_BUILT_IN;
     [[nodiscard]] static std::vector<EventRow> eventsBuiltIn();
 
     // 0 when no promotion of `events` is current at nowMs, else the 1-based row of the last current one. A

@@ -4,6 +4,7 @@
 #include "game/DataFiles.h"
 #include "game/GameConstants.h"
 #include "game/Sounds.h"
+#include "game/gameElements/ItemKinds.h"
 
 #include <array>
 #include <cstdint>
@@ -82,7 +83,7 @@ public:
 
     // The catalogues, with the states the database stores loaded over their built-in rows.
     std::array<CharacterRow, 4> CHARACTERS = GameConstants::CHARACTERS_BUILT_IN;
-    std::array<ConsumableRow, 5> CONSUMABLES = GameConstants::CONSUMABLES_BUILT_IN;
+    ConsumableCatalogue CONSUMABLES = ItemKinds::consumablesBuiltIn();
     std::vector<EventRow> EVENTS = GameConstants::eventsBuiltIn();
 
     Sounds sounds;

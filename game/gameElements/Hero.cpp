@@ -18,7 +18,7 @@ Hero::~Hero() = default;
 
 void Hero::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Hero::onAddedToStage);
-    state_ = GameConstants::HERO_STATE_IDLE;
+    state_ = HeroState::IDLE;
     const CharacterRow& character = context_.CHARACTERS.at(context_.characterNumberSelected);
     auto art = std::make_unique<engine::MovieClip>(assets_.getTextures(character.framePrefix), character.fps);
     context_.scale.applyTo(*art);

@@ -1,6 +1,7 @@
 #include "game/score/MigrateScoreToLocalDB.h"
 
 #include "game/GameContext.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/score/LegacyScoreStore.h"
 #include "game/score/Transaction.h"
 #include "platform/Calendar.h"
@@ -240,7 +241,7 @@ void MigrateScoreToLocalDB::updateConsumables() {
     }
     const std::int64_t now = context_.services.clock->nowMs();
     for (std::size_t i = storedCount; i < catalogue.size(); ++i) {
-        const ConsumableRow& builtIn = GameConstants::CONSUMABLES_BUILT_IN[i];
+        const ConsumableRow& builtIn = ItemKinds::CONSUMABLES[i].builtIn;
         saveConsumables(builtIn.idItem, builtIn.attivato, now);
     }
 }

@@ -95,13 +95,12 @@ void InGame::onAddedToStage(engine::Event&) {
     pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
     pauseButton_ = addChild(std::move(pause));
 
-    constexpr std::array<std::pair<const char*, const char*>, 3> HEADER = {
-        {{"item6PowAct", "item6PowDeAct"}, {"item7PowAct", "item7PowDeAct"}, {"coinPowAct", "coinPowDeAct"}}};
     double spotX = pauseButton_->x() + pauseButton_->width() + 10;
-    for (std::size_t i = 0; i < HEADER.size(); ++i) {
+    for (std::size_t i = 0; i < ItemKinds::HEADER_ORDER.size(); ++i) {
+        const ConsumableKindRow& kind = ItemKinds::of(ItemKinds::HEADER_ORDER[i]);
         double spotWidth = 0;
-        for (auto [name, slot] :
-             {std::pair{HEADER[i].first, &headerActive_}, std::pair{HEADER[i].second, &headerInactive_}}) {
+        for (auto [name, slot] : {std::pair{kind.headerActive, &headerActive_},
+                                  std::pair{kind.headerInactive, &headerInactive_}}) {
             auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
             context_.scale.applyTo(*image);
             image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
@@ -160,11 +159,11 @@ void InGame::initialize() {
     items_->resetPattern();
     run_.coffee = 0;
     run_.mushroom = 0;
-    run_.gameState = GameConstants::GAME_STATE_IDLE;
+    run_.gameState = GameState::IDLE;
 
     Hero* hero = replaceHero();
     hero->setPosition(-run_.W, run_.H / 2);
-    hero->setState(GameConstants::HERO_STATE_IDLE);
+    hero->setState(HeroState::IDLE);
     run_.touchX = hero->x();
     run_.touchY = hero->y();
 
@@ -205,7 +204,7 @@ void InGame::onStartButtonClick(engine::Event&) {
     logAnalytics(context_, "User START_BUTTON");
     Hero* hero = replaceHero();
     hero->setPosition(-hero->width(), run_.H / 2);
-    hero->setState(GameConstants::HERO_STATE_IDLE);
+    hero->setState(HeroState::IDLE);
     launchHero();
 }
 
@@ -214,10 +213,10 @@ void InGame::startGame() {
     showRunDisplay();
     sendReport(context_, "START_GAME");
     logAnalytics(context_, "START_GAME");
-    run_.gameState = GameConstants::GAME_STATE_IDLE;
+    run_.gameState = GameState::IDLE;
     Hero* hero = replaceHero();
     hero->setPosition(-hero->width(), run_.H / 2);
-    hero->setState(GameConstants::HERO_STATE_IDLE);
+    hero->setState(HeroState::IDLE);
     launchHero();
 }
 
@@ -256,14 +255,9 @@ void InGame::showConsumables() {
                                           : credit_ >= row.price ? ConsumablesPanel::Look::ENABLED
                                                                  : ConsumablesPanel::Look::DISABLED);
     }
-    using Handler = void (InGame::*)(engine::Event&);
-    constexpr std::array<Handler, ConsumablesPanel::ROWS> ACTIVATE = {
-        &InGame::onActivateVelocityBtnClick, &InGame::onActivateActractorBtnClick,
-        &InGame::onActivateCoinBtnClick, &InGame::onActivateLive1PlusBtnClick,
-        &InGame::onActivateLive2PlusBtnClick};
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
         consumablesContainer_->activateButton(i)->addEventListener(engine::Event::TRIGGERED, this,
-                                                                   ACTIVATE[static_cast<std::size_t>(i)]);
+                                                                   &InGame::onActivateBtnClick);
     }
     consumablesContainer_->startButton()->addEventListener(engine::Event::TRIGGERED, this,
                                                            &InGame::onStartButtonClick);
@@ -271,41 +265,31 @@ void InGame::showConsumables() {
                                                           &InGame::onConsumableBackBtnClick);
 }
 
-void InGame::activateConsumable(int index, const char* report, const char* analytics) {
+void InGame::activateConsumable(int index) {
     const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(index)];
+    const ConsumableKindRow& kind = ItemKinds::CONSUMABLES[static_cast<std::size_t>(index)];
     credit_ -= row.price;
     updateOnlyCreditLocalDB(credit_);
-    if (index == 3 || index == 4) {
+    if (kind.extraLives) {
         context_.heroEffectiveLives = GameConstants::HERO_LIVES + row.amount;
     }
     setConsumableActive(index);
     consumablesContainer_->setLook(index, ConsumablesPanel::Look::ACTIVE);
     consumablesContainer_->setCredit(credit_);
-    if (report != nullptr) {
-        sendReport(context_, report);
+    if (kind.report != nullptr) {
+        sendReport(context_, kind.report);
     }
-    logAnalytics(context_, analytics);
+    logAnalytics(context_, kind.analytics);
     startGame();
 }
 
-void InGame::onActivateVelocityBtnClick(engine::Event&) {
-    activateConsumable(0, nullptr, "User ActivateVelocityBtnClick");
-}
-
-void InGame::onActivateActractorBtnClick(engine::Event&) {
-    activateConsumable(1, "ActivateActractorBtnClick da InGame", "User ActivateActractorBtnClick da InGame");
-}
-
-void InGame::onActivateCoinBtnClick(engine::Event&) {
-    activateConsumable(2, "ActivateCoinBtnClick da InGame", "User ActivateCoinBtnClick da InGame");
-}
-
-void InGame::onActivateLive1PlusBtnClick(engine::Event&) {
-    activateConsumable(3, "ActivateLive1PlusBtnClick da InGame", "User ActivateLive1PlusBtnClick da InGame");
-}
-
-void InGame::onActivateLive2PlusBtnClick(engine::Event&) {
-    activateConsumable(4, "ActivateLive2PlusBtnClick da InGame", "User ActivateLive2PlusBtnClick da InGame");
+void InGame::onActivateBtnClick(engine::Event& event) {
+    for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
+        if (consumablesContainer_->activateButton(i) == event.currentTarget()) {
+            activateConsumable(i);
+            return;
+        }
+    }
 }
 
 void InGame::onConsumableBackBtnClick(engine::Event&) {
@@ -326,7 +310,7 @@ void InGame::setConsumableActive(int index) {
 
 void InGame::checkConsumables() {
     for (std::size_t i = 0; i < headerActive_.size(); ++i) {
-        const bool active = context_.CONSUMABLES[i].attivato == 1;
+        const bool active = context_.CONSUMABLES[ItemKinds::row(ItemKinds::HEADER_ORDER[i])].attivato == 1;
         headerActive_[i]->setVisible(active);
         headerInactive_[i]->setVisible(!active);
     }
@@ -390,13 +374,13 @@ void InGame::onGameTick(engine::Event&) {
     }
     checkConsumables();
     switch (run_.gameState) {
-    case GameConstants::GAME_STATE_IDLE:
+    case GameState::IDLE:
         idleStep();
         break;
-    case GameConstants::GAME_STATE_FLYING:
+    case GameState::FLYING:
         flyingStep();
         break;
-    case GameConstants::GAME_STATE_OVER:
+    case GameState::OVER:
         overStep();
         break;
     default:
@@ -412,8 +396,8 @@ void InGame::idleStep() {
         run_.playerSpeed += (GameConstants::HERO_MIN_SPEED - run_.playerSpeed) * 0.01;
         background_->setSpeed(run_.playerSpeed * run_.elapsed);
     } else {
-        run_.gameState = GameConstants::GAME_STATE_FLYING;
-        hero.setState(GameConstants::HERO_STATE_FLYING);
+        run_.gameState = GameState::FLYING;
+        hero.setState(HeroState::FLYING);
     }
     HeroSteering::tilt(hero, run_.touchY);
     HeroSteering::bound(hero, run_.gameArea, hero.width() / 2);
@@ -436,8 +420,8 @@ void InGame::flyingStep() {
         HeroSteering::bound(hero, run_.gameArea, hero.width());
     } else {
         if (run_.coffee <= 0) {
-            if (hero.state() != GameConstants::HERO_STATE_HIT) {
-                hero.setState(GameConstants::HERO_STATE_HIT);
+            if (hero.state() != HeroState::HIT) {
+                hero.setState(HeroState::HIT);
             }
             HeroSteering::hitMotion(hero, run_.gameArea, run_.H, run_.hitObstacle);
         }
@@ -517,7 +501,7 @@ void InGame::shakeAnimation() {
 
 void InGame::endGame() {
     setPosition(0, 0);
-    run_.gameState = GameConstants::GAME_STATE_OVER;
+    run_.gameState = GameState::OVER;
     stopTilt();
     sendReport(context_, "END_GAME");
     logAnalytics(context_, "User END_GAME");

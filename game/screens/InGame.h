@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/screens/inGame/RunState.h"
 
 #include <array>
@@ -103,13 +104,10 @@ private:
     void playAgain(NavigationEvent& event);
 
     void onStartButtonClick(engine::Event& event);
-    void onActivateVelocityBtnClick(engine::Event& event);
-    void onActivateActractorBtnClick(engine::Event& event);
-    void onActivateCoinBtnClick(engine::Event& event);
-    void onActivateLive1PlusBtnClick(engine::Event& event);
-    void onActivateLive2PlusBtnClick(engine::Event& event);
+    // Any row's activate button: the row is the one whose button it is.
+    void onActivateBtnClick(engine::Event& event);
     void onConsumableBackBtnClick(engine::Event& event);
-    void activateConsumable(int index, const char* report, const char* analytics);
+    void activateConsumable(int index);
     void showRunDisplay();
 
     Hero* replaceHero();
@@ -136,8 +134,8 @@ private:
     Hero* hero_ = nullptr;
     PauseButton* pauseButton_ = nullptr;
     // Velocity, attractor, coin; active and inactive image each.
-    std::array<engine::Image*, 3> headerActive_{};
-    std::array<engine::Image*, 3> headerInactive_{};
+    std::array<engine::Image*, ItemKinds::HEADER_ORDER.size()> headerActive_{};
+    std::array<engine::Image*, ItemKinds::HEADER_ORDER.size()> headerInactive_{};
     std::unique_ptr<FoodItemSteps> items_;
     std::unique_ptr<ObstacleSteps> obstacles_;
     std::unique_ptr<ParticleSteps> particles_;

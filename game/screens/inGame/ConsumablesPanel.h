@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
-#include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 
 #include <array>
 #include <memory>
@@ -20,11 +20,10 @@ namespace game {
 // built anew for every run; the run screen decides each row's look and reacts to the buttons.
 class ConsumablesPanel : public engine::Sprite {
 public:
-    static constexpr int ROWS = 5;
+    static constexpr int ROWS = static_cast<int>(ItemKinds::CONSUMABLES.size());
     enum class Look { ENABLED, DISABLED, ACTIVE };
 
-    ConsumablesPanel(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables,
-                     int credit);
+    ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables, int credit);
     ~ConsumablesPanel() override;
 
     // By the consumable's catalogue position.
@@ -46,7 +45,7 @@ private:
         engine::Image* active = nullptr;
     };
 
-    void buildRow(engine::AssetManager& assets, const std::array<ConsumableRow, 5>& consumables, int index,
+    void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
                   double y);
     engine::TextField* addText(double x, double y, double width, double height, double size,
                                const std::string& text, bool bold = false);

@@ -4,6 +4,7 @@
 #include "game/GameContext.h"
 #include "game/Sounds.h"
 #include "game/gameElements/Item.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/screens/InGame.h"
 #include "game/screens/inGame/ParticleSteps.h"
 #include "game/screens/inGame/RunState.h"
@@ -175,14 +176,18 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
     case 11: {
         p.patternPosY = randomRow();
         if (Item* item = itemsPool_.checkOut()) {
-            putInPlay(item, static_cast<int>(std::ceil(context_.random() * 2)) + 5, p.patternPosY);
+            // Coffee or mushroom, one draw.
+            putInPlay(item,
+                      static_cast<int>(std::ceil(context_.random() * 2)) +
+                          static_cast<int>(ItemKind::COFFEE) - 1,
+                      p.patternPosY);
         }
         break;
     }
     case 12:
         p.patternPosY = randomRow();
         if (context_.TODAY_DIAMOND_NUMBER < 10) {
-            placeItem(GameConstants::ITEM_TYPE_DIAMOND, p.patternPosY);
+            placeItem(static_cast<int>(ItemKind::DIAMOND), p.patternPosY);
         }
         break;
     case 13:
@@ -200,7 +205,7 @@ void FoodItemSteps::animateFoodItems() {
     const double heroY = run_.heroY;
     for (std::size_t i = 0; i < itemsToAnimate_.size();) {
         Item* item = itemsToAnimate_[i];
-        if (run_.mushroom > 0 && item->foodItemType() <= GameConstants::ITEM_TYPE_5) {
+        if (run_.mushroom > 0 && item->kind() != nullptr && item->kind()->attracted) {
             item->setX(item->x() - (item->x() - heroX) * 0.2);
             item->setY(item->y() - (item->y() - heroY) * 0.2);
         } else {
@@ -221,43 +226,59 @@ void FoodItemSteps::animateFoodItems() {
     }
 }
 
-void FoodItemSteps::collect(Item& item) {
-    const auto& consumables = context_.CONSUMABLES;
-    const int value = consumables[2].attivato == 1 ? consumables[2].amount : GameConstants::coinPowerFactor;
-    const int type = item.foodItemType();
-    const int scoreBefore = run_.scoreItems;
-    if (type <= GameConstants::ITEM_TYPE_5) {
-        run_.scoreItems += value;
-        context_.sounds.sndEat.play();
-    } else if (type == GameConstants::ITEM_TYPE_COFFEE) {
-        run_.scoreItems += value;
-        run_.coffee =
-            GameConstants::coffeePowerDuration + (consumables[0].attivato == 1 ? consumables[0].amount : 0);
-        if (engine::ParticleSystem* trail = screen_.particleCoffee()) {
-            trail->start(run_.coffee);
+// What an item of the kind does when the hero reaches it: its coins, its power-up with the trail, the day's
+// diamond or the promotion's bonus, and its sound.
+void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
+    const ConsumableCatalogue& consumables = context_.CONSUMABLES;
+    const ConsumableRow& coin = consumables[ItemKinds::row(Consumable::COIN)];
+    if (kind.coins) {
+        run_.scoreItems += coin.attivato == 1 ? coin.amount : GameConstants::coinPowerFactor;
+    }
+    switch (kind.effect) {
+    case ItemEffect::NONE:
+        break;
+    case ItemEffect::COFFEE:
+    case ItemEffect::MUSHROOM: {
+        const bool coffee = kind.effect == ItemEffect::COFFEE;
+        double& seconds = coffee ? run_.coffee : run_.mushroom;
+        seconds = kind.durationSeconds;
+        if (kind.extendedBy) {
+            const ConsumableRow& extension = consumables[ItemKinds::row(*kind.extendedBy)];
+            seconds += extension.attivato == 1 ? extension.amount : 0;
         }
-        context_.sounds.sndCoffee.play();
-    } else if (type == GameConstants::ITEM_TYPE_MUSHROOM) {
-        run_.scoreItems += value;
-        run_.mushroom =
-            GameConstants::mushroomPowerDuration + (consumables[1].attivato == 1 ? consumables[1].amount : 0);
-        if (engine::ParticleSystem* trail = screen_.particleMushroom()) {
-            trail->start(run_.mushroom);
+        if (engine::ParticleSystem* trail = coffee ? screen_.particleCoffee() : screen_.particleMushroom()) {
+            trail->start(seconds);
         }
-        context_.sounds.sndMushroom.play();
-    } else if (type == GameConstants::ITEM_TYPE_DIAMOND) {
+        break;
+    }
+    case ItemEffect::DIAMOND:
         run_.diamondItems += 1;
         context_.TODAY_DIAMOND_NUMBER += 1;
         screen_.hud()->setDiamondScore(context_.TODAY_DIAMOND_NUMBER);
-        context_.sounds.sndDiamond.play();
-    } else if (type >= GameConstants::ITEM_TYPE_EVENT &&
-               type <= GameConstants::ITEM_TYPE_DIAMOND + static_cast<int>(context_.EVENTS.size())) {
-        if (const int event = context_.checkForEvent(); event > 0) {
-            const EventRow& row = context_.EVENTS[static_cast<std::size_t>(event - 1)];
-            run_.scoreItems +=
-                row.bonusMode == 1 ? GameConstants::eventBonus(row, context_.random()) : row.minBonus;
-            context_.sounds.sndDiamond.play();
+        break;
+    case ItemEffect::EVENT: {
+        // A promotion's item pays only while a promotion is current, and only items of its catalogue.
+        const int event =
+            type <= static_cast<int>(ItemKind::DIAMOND) + static_cast<int>(context_.EVENTS.size())
+                ? context_.checkForEvent()
+                : 0;
+        if (event <= 0) {
+            return;
         }
+        const EventRow& row = context_.EVENTS[static_cast<std::size_t>(event - 1)];
+        run_.scoreItems +=
+            row.bonusMode == 1 ? GameConstants::eventBonus(row, context_.random()) : row.minBonus;
+        break;
+    }
+    }
+    (context_.sounds.*kind.sound).play();
+}
+
+void FoodItemSteps::collect(Item& item) {
+    const ItemKindRow* kind = item.kind();
+    const int scoreBefore = run_.scoreItems;
+    if (kind != nullptr) {
+        collectKind(*kind, item.foodItemType());
     }
     if (run_.scoreItems != scoreBefore) {
         screen_.hud()->setFoodScore(run_.scoreItems);

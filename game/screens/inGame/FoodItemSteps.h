@@ -9,6 +9,7 @@ namespace game {
 
 class InGame;
 class Item;
+struct ItemKindRow;
 struct RunState;
 class GameContext;
 
@@ -55,6 +56,7 @@ private:
     void putInPlay(Item* item, int type, double y);
     void placeFood(double y);
     void collect(Item& item);
+    void collectKind(const ItemKindRow& kind, int type);
 
     InGame& screen_;
     RunState& run_;

@@ -106,7 +106,7 @@ void ObstacleSteps::animateObstacles() {
             obstacle->setX(obstacle->x() - (run_.playerSpeed + obstacle->speed()) * run_.elapsed);
         }
         const engine::Rectangle bounds = obstacle->getBounds(obstacle->parent());
-        if (obstacle->x() < -bounds.width || run_.gameState == GameConstants::GAME_STATE_OVER) {
+        if (obstacle->x() < -bounds.width || run_.gameState == GameState::OVER) {
             disposeObstacleTemporarily(i, obstacle);
             continue;
         }
@@ -114,7 +114,7 @@ void ObstacleSteps::animateObstacles() {
                  bounds.height) &&
             !obstacle->alreadyHit()) {
             hit(*obstacle);
-            if (run_.gameState == GameConstants::GAME_STATE_OVER) {
+            if (run_.gameState == GameState::OVER) {
                 disposeObstacleTemporarily(i, obstacle);
                 continue;
             }

@@ -90,7 +90,7 @@ void ParticleSteps::animateWindParticles() {
     for (std::size_t i = 0; i < windParticlesToAnimate_.size();) {
         Particle* p = windParticlesToAnimate_[i];
         p->setX(p->x() - 100 * p->scaleX());
-        if (p->x() < -p->width() || run_.gameState == GameConstants::GAME_STATE_OVER) {
+        if (p->x() < -p->width() || run_.gameState == GameState::OVER) {
             disposeWindParticleTemporarily(i, p);
             continue;
         }

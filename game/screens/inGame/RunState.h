@@ -8,6 +8,9 @@
 
 namespace game {
 
+// A run is held on the ground, then flies, then falls.
+enum class GameState { IDLE, FLYING, OVER };
+
 // The state of one run, shared by the run screen and its steps. Everything here is reset when a run is
 // prepared, except what the comments say is kept.
 struct RunState {
@@ -15,7 +18,7 @@ struct RunState {
     double W = 0;
     double H = 0;
 
-    int gameState = 0;
+    GameState gameState = GameState::IDLE;
     bool gamePaused = false;
     double playerSpeed = 0;
     // Seconds between the last two frames (kept between runs).

@@ -14,6 +14,7 @@
 namespace {
 
 using game::GameConstants;
+using game::GameState;
 using Look = game::ConsumablesPanel::Look;
 
 // A launched game whose balance is `credit` (one run record holds it).
@@ -79,7 +80,7 @@ TEST_F(Consumables, ActivationPaysStartsTheRunAndLastsOneRun) {
     EXPECT_TRUE(f.screen().headerIcon(0, true)->visible());
     EXPECT_FALSE(f.screen().headerIcon(0, false)->visible());
     EXPECT_TRUE(f.screen().headerIcon(1, false)->visible());
-    EXPECT_EQ(f.run().gameState, GameConstants::GAME_STATE_IDLE);
+    EXPECT_EQ(f.run().gameState, GameState::IDLE);
     EXPECT_FALSE(reported("ActivateVelocityBtnClick da InGame"));
     EXPECT_TRUE(logged("User ActivateVelocityBtnClick"));
     EXPECT_TRUE(reported("START_GAME"));

@@ -1,5 +1,6 @@
 #include "game/GameConstants.h"
 #include "game/gameElements/Item.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/gameElements/Particle.h"
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/screens/inGame/ParticleSteps.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -354,6 +356,25 @@ TEST_F(Items, EventItemOutsideTheWindowGivesNothing) {
     steps().animateFoodItems();
     EXPECT_EQ(run().scoreItems, 0);
     EXPECT_TRUE(steps().itemsToAnimate().empty());
+}
+
+// Every type the run can draw finds its own row of the table, and every promotion's type the promotion row;
+// the rows of power-ups that last name the consumable that lengthens them.
+TEST(ItemKindTable, TypesFindTheirRows) {
+    for (const game::ItemKindRow& row : game::ItemKinds::ITEMS) {
+        const game::ItemKindRow* found = game::ItemKinds::find(static_cast<int>(row.kind));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->kind, row.kind);
+        EXPECT_EQ(std::string(row.texture), "item" + std::to_string(static_cast<int>(row.kind)));
+        EXPECT_EQ(row.durationSeconds > 0, row.extendedBy.has_value()) << row.texture;
+    }
+    for (int type : {0, 8, 11}) {
+        EXPECT_EQ(game::ItemKinds::find(type), nullptr) << type;
+    }
+    EXPECT_EQ(game::ItemKinds::find(14)->kind, game::ItemKind::EVENT);
+    for (std::size_t i = 0; i < game::ItemKinds::CONSUMABLES.size(); ++i) {
+        EXPECT_EQ(game::ItemKinds::row(game::ItemKinds::CONSUMABLES[i].kind), i) << "rows in catalogue order";
+    }
 }
 
 } // namespace

@@ -27,8 +27,7 @@ void RunFixture::play() {
 
 void RunFixture::startFlying() {
     ASSERT_TRUE(harness_->press("startButton"));
-    ASSERT_TRUE(
-        harness_->runUntil([this] { return run().gameState == game::GameConstants::GAME_STATE_FLYING; }, 60));
+    ASSERT_TRUE(harness_->runUntil([this] { return run().gameState == game::GameState::FLYING; }, 60));
 }
 
 game::Obstacle* RunFixture::obstacleOnHero(int type) {

@@ -21,6 +21,8 @@
 namespace {
 
 using game::GameConstants;
+using game::GameState;
+using game::HeroState;
 using runtest::RunFixture;
 
 TEST(RunFlow, HeroRunsInFromTheLeftThenFliesAndFollowsATap) {
@@ -38,11 +40,11 @@ TEST(RunFlow, HeroRunsInFromTheLeftThenFliesAndFollowsATap) {
     EXPECT_DOUBLE_EQ(run.playerSpeed, 6.5);
     f.frames(2);
     EXPECT_DOUBLE_EQ(hero->x(), 252);
-    EXPECT_EQ(run.gameState, GameConstants::GAME_STATE_IDLE);
+    EXPECT_EQ(run.gameState, GameState::IDLE);
     EXPECT_DOUBLE_EQ(run.scoreDistance, 0);
     f.frames(1);
-    EXPECT_EQ(run.gameState, GameConstants::GAME_STATE_FLYING);
-    EXPECT_EQ(hero->state(), GameConstants::HERO_STATE_FLYING);
+    EXPECT_EQ(run.gameState, GameState::FLYING);
+    EXPECT_EQ(hero->state(), HeroState::FLYING);
 
     // Never touched: the target is still the prepared position, so the hero drifts to the flight bound w.
     f.frames(90);
@@ -128,7 +130,7 @@ TEST(RunFlow, HitCostsALifeHalvesTheSpeedAndShakesForThirtyTicks) {
     EXPECT_DOUBLE_EQ(run.hitObstacle, 0);
     EXPECT_DOUBLE_EQ(f.screen().x(), 0);
     EXPECT_DOUBLE_EQ(f.screen().y(), 0);
-    EXPECT_EQ(f.screen().hero()->state(), GameConstants::HERO_STATE_HIT);
+    EXPECT_EQ(f.screen().hero()->state(), HeroState::HIT);
     // Steering again: the tilt rule brings the angle back into range.
     f.frames(1);
     EXPECT_LE(std::abs(game::HeroSteering::rotationDegrees(*f.screen().hero())), 30 + 1e-9);
@@ -153,7 +155,7 @@ TEST(RunFlow, HitDuringCoffeeKeepsTheLivesAndTheHeroWhereItIs) {
     f.frames(10);
     EXPECT_DOUBLE_EQ(f.screen().hero()->x(), x);
     EXPECT_DOUBLE_EQ(f.screen().hero()->y(), y);
-    EXPECT_NE(f.screen().hero()->state(), GameConstants::HERO_STATE_HIT);
+    EXPECT_NE(f.screen().hero()->state(), HeroState::HIT);
 }
 
 TEST(RunFlow, TwoObstaclesInOneTickCostTwoLives) {
@@ -191,7 +193,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     game::Obstacle* behind = f.obstacleOnHero(2);
     f.frames(1);
     EXPECT_EQ(run.lives, 0);
-    EXPECT_EQ(run.gameState, GameConstants::GAME_STATE_OVER);
+    EXPECT_EQ(run.gameState, GameState::OVER);
     // The obstacle that ended the run and the later one of the same pass left at once, without a hit; the
     // earlier ones go with the first tick of the fall.
     const auto& inPlay = f.screen().obstacles().obstaclesToAnimate();
@@ -260,7 +262,7 @@ TEST(RunFlow, PlayAgainFadesThePanelAndPreparesARunThatKeepsTheObstacleGap) {
     EXPECT_EQ(f.run().lives, 3);
     EXPECT_EQ(f.harness().context().heroEffectiveLives, 3);
     EXPECT_DOUBLE_EQ(f.run().obstacleGapCount, 777);
-    EXPECT_EQ(f.run().gameState, GameConstants::GAME_STATE_IDLE);
+    EXPECT_EQ(f.run().gameState, GameState::IDLE);
 }
 
 TEST(RunFlow, PauseFreezesTheRunButNotTheTilt) {
@@ -329,7 +331,7 @@ TEST(RunFlow, BackKeyDuringARunLeavesTheRunAlone) {
     const double distance = f.run().scoreDistance;
     f.harness().session().keyBack();
     f.frames(5);
-    EXPECT_EQ(f.run().gameState, GameConstants::GAME_STATE_FLYING);
+    EXPECT_EQ(f.run().gameState, GameState::FLYING);
     EXPECT_FALSE(f.run().gamePaused);
     EXPECT_GT(f.run().scoreDistance, distance);
     EXPECT_TRUE(f.screen().visible());

@@ -24,7 +24,7 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
         steer(frame);
         f.frames(1);
     }
-    ASSERT_EQ(f.run().gameState, game::GameConstants::GAME_STATE_FLYING);
+    ASSERT_EQ(f.run().gameState, game::GameState::FLYING);
     const int lives = f.run().lives;
     const int coins = f.run().scoreItems;
     std::size_t allocations = 0;
@@ -38,7 +38,7 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
     }
     EXPECT_EQ(allocations, 0u);
     // The measured stretch was a busy one.
-    EXPECT_EQ(f.run().gameState, game::GameConstants::GAME_STATE_FLYING);
+    EXPECT_EQ(f.run().gameState, game::GameState::FLYING);
     EXPECT_LT(f.run().lives, lives);
     EXPECT_GT(f.run().scoreItems, coins + 20);
 }

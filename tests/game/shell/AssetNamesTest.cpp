@@ -5,6 +5,7 @@
 #include "game/DataFiles.h"
 #include "game/Game.h"
 #include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 #include "tests/support/GameHarness.h"
 
 #include <filesystem>
@@ -48,8 +49,16 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
     for (const auto& character : harness.context().CHARACTERS) {
         names.insert(character.stillTexture);
     }
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 12, 13}) {
-        names.insert("item" + std::to_string(type));
+    // The item and power-up table names every texture of an item, a panel row and a header icon.
+    for (const game::ItemKindRow& kind : game::ItemKinds::ITEMS) {
+        names.insert(kind.texture);
+    }
+    for (const game::ConsumableKindRow& kind : game::ItemKinds::CONSUMABLES) {
+        for (const char* name : {kind.icon, kind.headerActive, kind.headerInactive}) {
+            if (name != nullptr) {
+                names.insert(name);
+            }
+        }
     }
     for (int day = 1; day <= 5; ++day) {
         names.insert("bonusDay" + std::to_string(day));

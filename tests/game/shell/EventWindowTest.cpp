@@ -1,4 +1,5 @@
 #include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 #include "platform/Calendar.h"
 
 #include <cstdlib>
@@ -78,8 +79,8 @@ TEST_F(EventWindow, CatalogueIdsFollowTheirRows) {
     for (std::size_t i = 0; i < GameConstants::CHARACTERS_BUILT_IN.size(); ++i) {
         EXPECT_EQ(GameConstants::CHARACTERS_BUILT_IN[i].idPirata, static_cast<int>(i));
     }
-    for (std::size_t i = 0; i < GameConstants::CONSUMABLES_BUILT_IN.size(); ++i) {
-        EXPECT_EQ(GameConstants::CONSUMABLES_BUILT_IN[i].idItem, static_cast<int>(i) + 6);
+    for (std::size_t i = 0; i < game::ItemKinds::CONSUMABLES.size(); ++i) {
+        EXPECT_EQ(game::ItemKinds::CONSUMABLES[i].builtIn.idItem, static_cast<int>(i) + 6);
     }
 }
 
