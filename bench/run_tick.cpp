@@ -35,7 +35,7 @@ public:
             session_->frame();
         }
         screen_ = session_->game()->screenInGame();
-        game::navigate(*screen_, "play");
+        game::navigate(*screen_, game::Destination::PLAY);
         session_->frame();
         session_->press("startButton");
         while (screen_->run().gameState != game::GameState::FLYING) {

@@ -70,30 +70,44 @@ void Game::onChangeScreen(NavigationEvent& event) {
     } else if (soundButton_ != nullptr) {
         bringToFront(soundButton_);
     }
-    const std::string& id = event.params.id;
-    if (id == "play") {
+    switch (event.params.to) {
+    case Destination::PLAY:
         screenWelcome_->disposeTemporarily();
         screenInGame_->initialize();
-    } else if (id == "mainMenu") {
+        break;
+    case Destination::MAIN_MENU:
         screenWelcome_->initialize();
-    } else if (id == "welcome") {
+        break;
+    case Destination::WELCOME:
         screenPreloader_->disposeTemporarily();
         screenWelcome_->initialize();
-    } else if (id == "showExitGame") {
+        break;
+    case Destination::SHOW_EXIT_GAME:
         screenWelcome_->showExitGame();
+        break;
+    case Destination::PLAY_AGAIN:
+    case Destination::LEADBOARD:
+    case Destination::STORE:
+        // The run screen's and its panel's: the manager only raised the sound button.
+        break;
     }
 }
 
 void Game::onInGameNavigation(NavigationEvent& event) {
-    const std::string& id = event.params.id;
-    if (id == "mainMenu") {
+    switch (event.params.to) {
+    case Destination::MAIN_MENU:
         screenWelcome_->initialize();
-    } else if (id == "leadboard") {
+        break;
+    case Destination::LEADBOARD:
         screenWelcome_->initialize();
         screenWelcome_->showLeadboard();
-    } else if (id == "store") {
+        break;
+    case Destination::STORE:
         screenWelcome_->initialize();
         screenWelcome_->showStore();
+        break;
+    default:
+        break;
     }
 }
 

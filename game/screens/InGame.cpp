@@ -299,7 +299,7 @@ void InGame::onConsumableBackBtnClick(engine::Event&) {
     consumablesContainer_ = nullptr;
     sendReport(context_, "ConsumableBackBtnClick da InGame");
     logAnalytics(context_, "User onConsumableBackBtnClick da InGameda");
-    navigate(*this, "welcome");
+    navigate(*this, Destination::WELCOME);
 }
 
 void InGame::setConsumableActive(int index) {
@@ -517,7 +517,7 @@ void InGame::gameOver() {
 }
 
 void InGame::playAgain(NavigationEvent& event) {
-    if (event.params.id != "playAgain") {
+    if (event.params.to != Destination::PLAY_AGAIN) {
         return;
     }
     stage()->juggler().tween(gameOver_, 1.0, {{engine::TweenProperty::ALPHA, 0.0}})->setOnComplete([this] {

@@ -144,7 +144,7 @@ void Preloader::floatingAnimation(engine::Event&) {
         stage()->juggler().add(starTween_.get());
     }
     if (t > preloaderDuration) {
-        navigate(*this, "welcome");
+        navigate(*this, Destination::WELCOME);
     }
 }
 

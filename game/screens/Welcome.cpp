@@ -148,18 +148,18 @@ void Welcome::initialize() {
     takeBackKey(&Welcome::onKeyBackWelcome);
     disposeTemporarily();
     setVisible(true);
-    if (screenMode_ != "leadboard" && !context_.sounds.muted) {
+    if (screenMode_ != MenuMode::LEADBOARD && !context_.sounds.muted) {
         context_.sounds.sndBgMain.play(999);
     }
     playButton_->setEnabled(true);
     playButton_->setVisible(true);
     const platform::Ads* ads = context_.services.ads;
-    if (!context_.adPause && screenMode_ != "store" && screenMode_ != "leadboard" && ads != nullptr &&
-        ads->isSupported()) {
+    if (!context_.adPause && screenMode_ != MenuMode::STORE && screenMode_ != MenuMode::LEADBOARD &&
+        ads != nullptr && ads->isSupported()) {
         context_.firstTimeAd = false;
     }
     checkStoreNew();
-    screenMode_ = "welcome";
+    screenMode_ = MenuMode::WELCOME;
     // A mode's content never outlives a return to the menu, whichever way it came.
     removeStore();
     removeLeadboard();
@@ -184,7 +184,7 @@ void Welcome::initialize() {
 void Welcome::disposeTemporarily() {
     setVisible(false);
     removeEventListener(engine::Event::ENTER_FRAME, this, &Welcome::floatingAnimation);
-    if (screenMode_ != "leadboard") {
+    if (screenMode_ != MenuMode::LEADBOARD) {
         context_.sounds.stopAll();
     }
 }
@@ -231,7 +231,7 @@ void Welcome::onPlayClick(engine::Event&) {
     playButton_->setEnabled(false);
     releaseBackKey();
     report(context_, "PLAY_BUTTON", "User PlayClick");
-    navigate(*this, "play");
+    navigate(*this, Destination::PLAY);
 }
 
 void Welcome::onLeadboardClick(engine::Event&) {
@@ -246,7 +246,7 @@ void Welcome::onStoreBtnClick(engine::Event&) {
 
 void Welcome::onExitClick(engine::Event&) {
     report(context_, "exitClick", "User exitClick");
-    navigate(*this, "showExitGame");
+    navigate(*this, Destination::SHOW_EXIT_GAME);
 }
 
 void Welcome::onRateMeBtnClick(engine::Event&) {
@@ -262,7 +262,7 @@ void Welcome::onMoreGamesBtnClick(engine::Event&) {
 void Welcome::onKeyBackWelcome(engine::KeyboardEvent& event) {
     stopKey(event);
     report(context_, "onKeyBackWelcome", "User onKeyBackWelcome");
-    navigate(*this, "showExitGame");
+    navigate(*this, Destination::SHOW_EXIT_GAME);
 }
 
 // The leaderboard.
@@ -274,7 +274,7 @@ void Welcome::getTopScoreLocalDB() {
 
 void Welcome::showLeadboard() {
     takeBackKey(&Welcome::onKeyBackLeadboard);
-    screenMode_ = "leadboard";
+    screenMode_ = MenuMode::LEADBOARD;
     getTopScoreLocalDB();
     removeLeadboard();
     leadboardTable_ = addChild(
@@ -304,7 +304,7 @@ void Welcome::onLeadboardBackClick(engine::Event&) {
     report(context_, "onLeadboardBackClick da welcome", "User onLeadboardBackClick da welcome");
     context_.sounds.sndCoffee.play();
     takeBackKey(&Welcome::onKeyBackWelcome);
-    navigate(*this, "welcome");
+    navigate(*this, Destination::WELCOME);
     removeLeadboard();
     initialize();
 }
@@ -314,7 +314,7 @@ void Welcome::onKeyBackLeadboard(engine::KeyboardEvent& event) {
     report(context_, "onKeyBackLeadboard", "User onKeyBackLeadboard");
     takeBackKey(&Welcome::onKeyBackWelcome);
     removeLeadboard();
-    navigate(*this, "mainMenu");
+    navigate(*this, Destination::MAIN_MENU);
 }
 
 // The character store.
@@ -327,7 +327,7 @@ void Welcome::checkStoreNew() {
 }
 
 void Welcome::showStore() {
-    screenMode_ = "store";
+    screenMode_ = MenuMode::STORE;
     takeBackKey(&Welcome::onKeyBackStore);
     if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
         credit_ = *balance;
@@ -448,7 +448,7 @@ void Welcome::onKeyBackStore(engine::KeyboardEvent& event) {
 
 void Welcome::leaveStore() {
     context_.sounds.sndCoffee.play();
-    navigate(*this, "welcome");
+    navigate(*this, Destination::WELCOME);
     removeStore();
     removeLeadboard();
     initialize();
@@ -469,7 +469,7 @@ void Welcome::updateCharacterNew(int idPirata, int nuovo) {
 // The exit dialog.
 
 void Welcome::showExitGame() {
-    screenMode_ = "showExitGame";
+    screenMode_ = MenuMode::EXIT_DIALOG;
     removeExitDialog();
     exitDialog_ = addChild(std::make_unique<ExitDialog>(art_, stage()->stageWidth(), stage()->stageHeight()));
     // Reopened by the back key after "Yes": the application is already on its way out.
@@ -517,7 +517,7 @@ void Welcome::onNoExitGameButtonClick(engine::Event&) {
     logAnalytics(context_, "User onNoExitGameButtonClick");
     endAnalyticsSession(context_.services);
     sendReport(context_, "onNoExitGameButtonClick");
-    navigate(*this, "mainMenu");
+    navigate(*this, Destination::MAIN_MENU);
 }
 
 void Welcome::onMoreGamesExitBtnClick(engine::Event&) {

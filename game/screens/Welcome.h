@@ -17,6 +17,9 @@ class KeyboardEvent;
 
 namespace game {
 
+// The menu screen's modes: the menu itself, and the leaderboard, the store and the exit dialog over it.
+enum class MenuMode { NONE, WELCOME, LEADBOARD, STORE, EXIT_DIALOG };
+
 class ExitDialog;
 class LeadboardTable;
 class StoreContainer;
@@ -37,8 +40,8 @@ public:
     void showStore();
     void showExitGame();
 
-    // "welcome", "leadboard", "store" or "showExitGame"; empty before the first initialize.
-    [[nodiscard]] const std::string& screenMode() const { return screenMode_; }
+    // The mode shown; NONE before the first initialize.
+    [[nodiscard]] MenuMode screenMode() const { return screenMode_; }
     [[nodiscard]] bool storeNew() const { return storeNew_; }
     [[nodiscard]] int characterNumber() const { return characterNumber_; }
     [[nodiscard]] int credit() const { return credit_; }
@@ -108,7 +111,7 @@ private:
     engine::AssetManager& assets_;
     GameContext& context_;
     MenuArt art_;
-    std::string screenMode_;
+    MenuMode screenMode_ = MenuMode::NONE;
     bool storeNew_ = false;
     int characterNumber_ = 0;
     int credit_ = 0;

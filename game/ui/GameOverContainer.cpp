@@ -340,27 +340,27 @@ void GameOverContainer::onPlayAgainClick(engine::Event&) {
     sendReport(context_, "PLAY AGAIN BUTTON da GAMEOVER");
     logAnalytics(context_, "User onPlayAgainClick_GAMEOVER");
     context_.sounds.sndMushroom.play();
-    navigate(*this, "playAgain", false);
+    navigate(*this, Destination::PLAY_AGAIN, false);
 }
 
-void GameOverContainer::leaveTo(const char* report, const char* analytics, const char* id) {
+void GameOverContainer::leaveTo(const char* report, const char* analytics, Destination to) {
     sendReport(context_, report);
     logAnalytics(context_, analytics);
     context_.sounds.sndMushroom.play();
     unsubscribeBackKey();
-    navigate(*this, id);
+    navigate(*this, to);
 }
 
 void GameOverContainer::onMainClick(engine::Event&) {
-    leaveTo("User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER", "mainMenu");
+    leaveTo("User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER", Destination::MAIN_MENU);
 }
 
 void GameOverContainer::onLeadboardClick(engine::Event&) {
-    leaveTo("LEADBOARD_BUTTON_DA GAMEOVER", "User onLeadboardClick_GAMEOVER", "leadboard");
+    leaveTo("LEADBOARD_BUTTON_DA GAMEOVER", "User onLeadboardClick_GAMEOVER", Destination::LEADBOARD);
 }
 
 void GameOverContainer::onStoreBtnClick(engine::Event&) {
-    leaveTo("StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", "store");
+    leaveTo("StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", Destination::STORE);
 }
 
 void GameOverContainer::onRateMeBtnClick(engine::Event&) {
@@ -375,7 +375,7 @@ void GameOverContainer::onKeyBackGameOver(engine::KeyboardEvent& event) {
     unsubscribeBackKey();
     sendReport(context_, "onKeyBackGameOver");
     logAnalytics(context_, "User onKeyBackGameOver");
-    navigate(*this, "mainMenu");
+    navigate(*this, Destination::MAIN_MENU);
 }
 
 } // namespace game

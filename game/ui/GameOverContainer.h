@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/events/NavigationEvent.h"
 #include "game/score/RunSettlement.h"
 
 #include <array>
@@ -62,7 +63,7 @@ private:
     void subscribeBackKey();
     void unsubscribeBackKey();
     // The ways out to the main menu: they report, sound, disarm the back key and send `id` up.
-    void leaveTo(const char* report, const char* analytics, const char* id);
+    void leaveTo(const char* report, const char* analytics, Destination to);
     void onPlayAgainClick(engine::Event& event);
     void onMainClick(engine::Event& event);
     void onLeadboardClick(engine::Event& event);

@@ -48,10 +48,10 @@ protected:
         platform::services().ads = &ads;
         harness.bootToMenu();
         game()->addEventListener(game::NavigationEvent::CHANGE_SCREEN, [this](engine::Event& e) {
-            managerSaw.push_back(static_cast<game::NavigationEvent&>(e).params.id);
+            managerSaw.push_back(static_cast<game::NavigationEvent&>(e).params.to);
         });
         panel().addEventListener(game::NavigationEvent::CHANGE_SCREEN, [this](engine::Event& e) {
-            panelSent.push_back(static_cast<game::NavigationEvent&>(e).params.id);
+            panelSent.push_back(static_cast<game::NavigationEvent&>(e).params.to);
         });
     }
 
@@ -126,8 +126,8 @@ protected:
     support::GameHarness harness;
     support::ServicesGuard guard;
     platform::RecordingAds ads;
-    std::vector<std::string> managerSaw;
-    std::vector<std::string> panelSent;
+    std::vector<game::Destination> managerSaw;
+    std::vector<game::Destination> panelSent;
 };
 
 std::string text(GameOverContainer& panel, const std::string& name) {
@@ -201,27 +201,30 @@ TEST_F(GameOverPanel, RateMeAppearsAtALifetimeTotalOfOneThousand) {
     EXPECT_EQ(harness.reportEvents().back(), "RateMeBtnClick da GAMEOVER");
     // Rate-me leaves the back key armed.
     harness.session().keyBack();
-    EXPECT_EQ(panelSent, std::vector<std::string>{"mainMenu"});
+    EXPECT_EQ(panelSent, std::vector<game::Destination>{game::Destination::MAIN_MENU});
 }
 
 struct Control {
     const char* texture; // empty: the back key
     const char* report;
     const char* analytics;
-    const char* id;
+    game::Destination id;
     bool bubbles;
 };
 
 TEST_F(GameOverPanel, EveryWayOutReportsNavigatesAndDisarmsTheBackKey) {
     const Control controls[] = {
-        {"gameOver_mainButton", "User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER", "mainMenu", true},
+        {"gameOver_mainButton", "User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER",
+         game::Destination::MAIN_MENU, true},
         {"gameOver_leadboardButton", "LEADBOARD_BUTTON_DA GAMEOVER", "User onLeadboardClick_GAMEOVER",
-         "leadboard", true},
-        {"storeButtonNew", "StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", "store", true},
-        {"storeButton", "StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", "store", true},
-        {"", "onKeyBackGameOver", "User onKeyBackGameOver", "mainMenu", true},
+         game::Destination::LEADBOARD, true},
+        {"storeButtonNew", "StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", game::Destination::STORE,
+         true},
+        {"storeButton", "StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", game::Destination::STORE,
+         true},
+        {"", "onKeyBackGameOver", "User onKeyBackGameOver", game::Destination::MAIN_MENU, true},
         {"gameOver_playAgainButton", "PLAY AGAIN BUTTON da GAMEOVER", "User onPlayAgainClick_GAMEOVER",
-         "playAgain", false},
+         game::Destination::PLAY_AGAIN, false},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(*c.texture ? c.texture : "back key");
@@ -238,8 +241,9 @@ TEST_F(GameOverPanel, EveryWayOutReportsNavigatesAndDisarmsTheBackKey) {
         } else {
             harness.session().keyBack();
         }
-        EXPECT_EQ(panelSent, std::vector<std::string>{c.id});
-        EXPECT_EQ(managerSaw, c.bubbles ? std::vector<std::string>{c.id} : std::vector<std::string>{});
+        EXPECT_EQ(panelSent, std::vector<game::Destination>{c.id});
+        EXPECT_EQ(managerSaw,
+                  c.bubbles ? std::vector<game::Destination>{c.id} : std::vector<game::Destination>{});
         EXPECT_EQ(harness.analyticsEvents().back(), c.analytics);
         EXPECT_EQ(harness.reportEvents().back(), c.report);
 
@@ -267,14 +271,15 @@ TEST_F(GameOverPanel, PlayAgainActsOncePerShowing) {
     harness.frames(10); // the run screen's fade-out is under way
     harness.press("gameOver_playAgainButton");
     harness.session().keyBack();
-    EXPECT_EQ(panelSent, std::vector<std::string>{"playAgain"});
+    EXPECT_EQ(panelSent, std::vector<game::Destination>{game::Destination::PLAY_AGAIN});
     EXPECT_TRUE(managerSaw.empty());
     const auto reports = harness.reportEvents();
     EXPECT_EQ(std::count(reports.begin(), reports.end(), "PLAY AGAIN BUTTON da GAMEOVER"), 1);
 
     gameOver(10, 20, 0);
     ASSERT_TRUE(harness.press("gameOver_playAgainButton"));
-    EXPECT_EQ(panelSent, (std::vector<std::string>{"playAgain", "playAgain"}));
+    EXPECT_EQ(panelSent,
+              (std::vector<game::Destination>{game::Destination::PLAY_AGAIN, game::Destination::PLAY_AGAIN}));
 }
 
 class GameOverAds : public GameOverPanel {
@@ -325,7 +330,7 @@ TEST_F(GameOverAds, AnInterstitialAtMostOncePerMinuteOfRequestOrDisplay) {
 }
 
 TEST_F(GameOverPanel, TwoGamesPostTheirScoresAndLeaveTheirRecords) {
-    game::navigate(*game()->screenWelcome(), "play");
+    game::navigate(*game()->screenWelcome(), game::Destination::PLAY);
     gameOver(120, 300, 6);
     EXPECT_EQ(text(panel(), "scoreText"), "SCORE: 420");
     EXPECT_EQ(text(panel(), "creditsText"), "C R E D I T S: 420");

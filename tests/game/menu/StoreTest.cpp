@@ -165,15 +165,15 @@ TEST_F(Store, UnlockAndSelectAreStoredAndSurviveARestart) {
 
 TEST_F(Store, OpenedFromTheGameOverPanelItLeadsBackToTheMenu) {
     MenuLaunch launch(dir.path());
-    game::navigate(launch.welcome(), "play");
-    game::navigate(*launch.game().screenInGame()->gameOverContainer(), "store");
-    EXPECT_EQ(launch.welcome().screenMode(), "store");
+    game::navigate(launch.welcome(), game::Destination::PLAY);
+    game::navigate(*launch.game().screenInGame()->gameOverContainer(), game::Destination::STORE);
+    EXPECT_EQ(launch.welcome().screenMode(), game::MenuMode::STORE);
     EXPECT_TRUE(launch.harness->isShown("nextButton"));
     ASSERT_TRUE(launch.press("leadboard_backButton"));
-    EXPECT_EQ(launch.welcome().screenMode(), "welcome");
+    EXPECT_EQ(launch.welcome().screenMode(), game::MenuMode::WELCOME);
     EXPECT_TRUE(launch.harness->isShown("welcome_playButton"));
     launch.keyBack();
-    EXPECT_EQ(launch.welcome().screenMode(), "showExitGame");
+    EXPECT_EQ(launch.welcome().screenMode(), game::MenuMode::EXIT_DIALOG);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ std::vector<std::string> playScripted(const std::filesystem::path& dir) {
         }
         if (overAt && t >= *overAt + 2000) {
             overAt.reset();
-            game::navigate(*f.screen().gameOverContainer(), "playAgain", false);
+            game::navigate(*f.screen().gameOverContainer(), game::Destination::PLAY_AGAIN, false);
             f.frames(70);
             EXPECT_TRUE(f.harness().press("startButton"));
             ++runs;

@@ -21,7 +21,7 @@ game::InGame& RunFixture::screen() {
 }
 
 void RunFixture::play() {
-    game::navigate(screen(), "play");
+    game::navigate(screen(), game::Destination::PLAY);
     harness_->frames(1);
 }
 

@@ -252,7 +252,7 @@ TEST(RunFlow, PlayAgainFadesThePanelAndPreparesARunThatKeepsTheObstacleGap) {
     f.run().obstacleGapCount = 777;
 
     game::GameOverContainer& panel = *f.screen().gameOverContainer();
-    game::navigate(panel, "playAgain", false);
+    game::navigate(panel, game::Destination::PLAY_AGAIN, false);
     f.frames(30);
     EXPECT_TRUE(panel.visible());
     EXPECT_LT(panel.alpha(), 1);
