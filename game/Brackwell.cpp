@@ -12,6 +12,7 @@
 #include "game/Sounds.h"
 #include "game/report/SaveReport.h"
 #include "game/score/MigrateScoreToLocalDB.h"
+#include "game/score/RunSettlement.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
@@ -70,6 +71,8 @@ void Brackwell::onAddedToStage() {
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
     SaveReport(context_).save(Installation::id(context_), "START SESSION", context_.sessionID,
                               context_.versionNumber);
+    // Runs an earlier launch could not store go in before anything newer (and are posted once stored).
+    RunSettlement(context_).settleAtLaunch();
 
     // 6. Analytics.
     services.analytics->setSessionId(context_.sessionID);

@@ -5,6 +5,7 @@
 #include "game/GameConstants.h"
 #include "game/Sounds.h"
 #include "game/gameElements/ItemKinds.h"
+#include "game/score/PendingSettlements.h"
 
 #include <array>
 #include <cstdint>
@@ -87,6 +88,8 @@ public:
     std::vector<EventRow> EVENTS = GameConstants::eventsBuiltIn();
 
     Sounds sounds;
+    // Finished runs the database could not take yet, loaded at start-up.
+    PendingSettlements pendingSettlements;
 
     // Tests pin the run screen's choice of particle trails; unset, the renderer decides.
     std::optional<bool> hardwareRenderingOverride;

@@ -2,6 +2,7 @@
 
 #include "game/GameContext.h"
 #include "game/score/MigrateScoreToLocalDB.h"
+#include "game/score/PendingSettlements.h"
 #include "game/score/RunRecords.h"
 #include "game/score/ScoreLocalDB.h"
 #include "platform/Calendar.h"
