@@ -2,7 +2,7 @@
 
 #include "engine/Quad.h"
 #include "engine/TextField.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/ui/RunText.h"
 
 namespace game {
@@ -20,17 +20,17 @@ constexpr std::uint32_t CREAM = 0xFFF3D6;
 
 } // namespace
 
-PauseOverlay::PauseOverlay(double W, double H) {
+PauseOverlay::PauseOverlay(double W, double H, const Scale& scale) {
     setTouchable(false);
     auto dim = std::make_unique<engine::Quad>(W, H, NAVY);
     dim->setAlpha(0.55);
     dim_ = addChild(std::move(dim));
 
-    title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF));
+    title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF, scale));
     title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
-    hint_ =
-        addChild(RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE, CREAM));
-    hint_->setPosition(W / 2 - hint_->width() / 2, H / 2 + 4 * GameConstants::SCALE_Y);
+    hint_ = addChild(
+        RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE, CREAM, scale));
+    hint_->setPosition(W / 2 - hint_->width() / 2, H / 2 + 4 * scale.SCALE_Y);
     setVisible(false);
 }
 

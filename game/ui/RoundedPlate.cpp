@@ -9,7 +9,8 @@
 
 namespace game {
 
-std::unique_ptr<engine::Texture> RoundedPlate::texture(int width, int height, double radius, double border) {
+std::unique_ptr<engine::Texture> RoundedPlate::texture(engine::Renderer& renderer, int width, int height,
+                                                       double radius, double border) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -26,7 +27,7 @@ std::unique_ptr<engine::Texture> RoundedPlate::texture(int width, int height, do
                    static_cast<std::size_t>(x)] = argb;
         }
     }
-    return engine::Texture::fromPixels(*engine::Renderer::current(), width, height, pixels.data());
+    return engine::Texture::fromPixels(renderer, width, height, pixels.data());
 }
 
 } // namespace game

@@ -4,8 +4,9 @@
 #include <memory>
 
 namespace engine {
+class Renderer;
 class Texture;
-}
+} // namespace engine
 
 namespace game {
 
@@ -15,8 +16,9 @@ struct RoundedPlate {
     static constexpr double RADIUS = 14;
     static constexpr double BORDER = 2;
 
-    [[nodiscard]] static std::unique_ptr<engine::Texture>
-    texture(int width, int height, double radius = RADIUS, double border = BORDER);
+    [[nodiscard]] static std::unique_ptr<engine::Texture> texture(engine::Renderer& renderer, int width,
+                                                                  int height, double radius = RADIUS,
+                                                                  double border = BORDER);
 };
 
 } // namespace game

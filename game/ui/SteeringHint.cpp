@@ -2,7 +2,7 @@
 
 #include "engine/Quad.h"
 #include "engine/TextField.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/ui/RunText.h"
 
 namespace game {
@@ -21,22 +21,22 @@ constexpr double TOP = 0.70;
 
 } // namespace
 
-SteeringHint::SteeringHint(double W, double H, bool arrowKeysTilt) {
+SteeringHint::SteeringHint(double W, double H, const Scale& scale, bool arrowKeysTilt) {
     setTouchable(false);
-    const double sx = GameConstants::SCALE_X;
-    const double sy = GameConstants::SCALE_Y;
+    const double sx = scale.SCALE_X;
+    const double sy = scale.SCALE_Y;
     const double textHeight = LINE_HEIGHT + (arrowKeysTilt ? KEYS_HEIGHT : 0);
     auto plate = std::make_unique<engine::Quad>(PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, 0x1D2640);
     plate->setAlpha(0.72);
     plate->setPosition(W / 2 - plate->width() / 2, TOP * H);
     auto* placed = addChild(std::move(plate));
 
-    line_ =
-        addChild(RunText::centred("Hold and drag to steer", PLATE_WIDTH, LINE_HEIGHT, LINE_SIZE, 0xFFFFFF));
+    line_ = addChild(
+        RunText::centred("Hold and drag to steer", PLATE_WIDTH, LINE_HEIGHT, LINE_SIZE, 0xFFFFFF, scale));
     line_->setPosition(placed->x(), placed->y() + PADDING * sy);
     if (arrowKeysTilt) {
-        keysLine_ = addChild(
-            RunText::centred("or tilt with the arrow keys", PLATE_WIDTH, KEYS_HEIGHT, KEYS_SIZE, 0xFFF3D6));
+        keysLine_ = addChild(RunText::centred("or tilt with the arrow keys", PLATE_WIDTH, KEYS_HEIGHT,
+                                              KEYS_SIZE, 0xFFF3D6, scale));
         keysLine_->setPosition(placed->x(), line_->y() + line_->height());
     }
     setVisible(false);

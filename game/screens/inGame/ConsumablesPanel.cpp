@@ -32,28 +32,13 @@ constexpr double PRICE_X = 270;
 constexpr double BONUS_X = 370;
 constexpr double TEXT_SIZE = 15;
 
-struct RowText {
-    int index;
-    const char* icon;
-    const char* label;
-    const char* description;
-};
-
-// Top to bottom.
-constexpr std::array<RowText, ConsumablesPanel::ROWS> ROW_TEXTS = {{
-    {2, "coinConsum", "CREDIT TO BUY", "COIN VALUE: 2X"},
-    {3, "heartConsum", "CREDIT TO BUY", "ADDITIONAL LIVES: 1"},
-    {4, "heartConsum", "CREDIT TO BUY", "ADDITIONAL LIVES: 2"},
-    {0, "item6", "CREDIT TO BUY: ", "SPEED BONUS DURATION: 2X"},
-    {1, "item7", "CREDIT TO BUY", "ATTRACTOR BONUS DURATION: 2X"},
-}};
-
 } // namespace
 
-ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, int credit)
-    : credit_(credit),
-      rowFrame_(RoundedPlate::texture(static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
-      titleFrame_(RoundedPlate::texture(static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
+ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
+                                   int credit)
+    : credit_(credit), rowFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH),
+                                                       static_cast<int>(ROW_HEIGHT))),
+      titleFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
     // The title's frame starts clear of the sound button in the corner.
     addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT + TITLE_INSET, 16);
     addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
@@ -61,8 +46,8 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, int credit)
     creditValue_ = addText(LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
     creditValue_->setColor(GOLD);
 
-    for (std::size_t i = 0; i < ROW_TEXTS.size(); ++i) {
-        buildRow(assets, static_cast<int>(i), ROW_TOP + static_cast<double>(i) * ROW_STEP);
+    for (std::size_t i = 0; i < ItemKinds::PANEL_ORDER.size(); ++i) {
+        buildRow(assets, consumables, ItemKinds::PANEL_ORDER[i], ROW_TOP + static_cast<double>(i) * ROW_STEP);
     }
 
     auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
@@ -86,9 +71,11 @@ engine::TextField* ConsumablesPanel::addText(double x, double y, double width, d
     return addChild(std::move(field));
 }
 
-void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y) {
-    const RowText& text = ROW_TEXTS[static_cast<std::size_t>(slot)];
-    const ConsumableRow& consumable = GameConstants::CONSUMABLES[static_cast<std::size_t>(text.index)];
+void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
+                                Consumable kind, double y) {
+    const ConsumableKindRow& text = ItemKinds::of(kind);
+    const int index = static_cast<int>(ItemKinds::row(kind));
+    const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
     addChild(std::make_unique<engine::Image>(rowFrame_.get()))->setPosition(LEFT, y);
 
     auto* icon = addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
@@ -99,7 +86,7 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y
     addText(LEFT + BONUS_X, y + 6, 300, 24, TEXT_SIZE, "BONUS DURATION: 1 TIME ", true);
     addText(LEFT + LABEL_X, y + 32, BONUS_X - LABEL_X - 4, 26, TEXT_SIZE, text.description);
 
-    Row& row = rows_[static_cast<std::size_t>(text.index)];
+    Row& row = rows_[ItemKinds::row(kind)];
     row.price = consumable.price;
     row.needs = addText(LEFT + BONUS_X, y + 32, 300, 26, TEXT_SIZE, "", true);
     row.needs->setColor(CREAM);
@@ -113,7 +100,7 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y
         image->setPosition(buttonRight - image->width(), y + (ROW_HEIGHT - image->height()) / 2);
         *slotImage = addChild(std::move(image));
     }
-    setLook(text.index, Look::DISABLED);
+    setLook(index, Look::DISABLED);
 }
 
 void ConsumablesPanel::setLook(int index, Look look) {

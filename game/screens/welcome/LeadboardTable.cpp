@@ -33,22 +33,23 @@ constexpr std::uint32_t CREAM = 0xFFF3D6;
 
 } // namespace
 
-LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& scores, double W, double H) {
+LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
+                               const std::optional<RunRecords::TopScores>& scores, double W, double H)
+    : art_(art) {
     setTouchable(false);
     // The table stands on a plate like the other panels'; the menu's title sign makes room beside it.
-    const double lineHeight = LINE_HEIGHT * GameConstants::SCALE_Y;
-    const double top = 0.04 * H - MenuArt::px(8);
-    const double bottom = 0.1 * H + 0.025 * H + lineHeight * (MOST_LINES + 1) + MenuArt::px(12);
+    const double lineHeight = LINE_HEIGHT * art_.scale().SCALE_Y;
+    const double top = 0.04 * H - art_.px(8);
+    const double bottom = 0.1 * H + 0.025 * H + lineHeight * (MOST_LINES + 1) + art_.px(12);
     const double left = 0.08 * W;
-    const double width = (COLUMN_LEFT.back() - 0.08) * W + MenuArt::px(BACKDROP_RIGHT);
-    plateTexture_ = RoundedPlate::texture(static_cast<int>(width), static_cast<int>(bottom - top),
-                                          RoundedPlate::RADIUS * GameConstants::SCALE_X,
-                                          RoundedPlate::BORDER * GameConstants::SCALE_X);
+    const double width = (COLUMN_LEFT.back() - 0.08) * W + art_.px(BACKDROP_RIGHT);
+    plateTexture_ = RoundedPlate::texture(renderer, static_cast<int>(width), static_cast<int>(bottom - top),
+                                          art_.px(RoundedPlate::RADIUS), art_.px(RoundedPlate::BORDER));
     auto backdrop = std::make_unique<engine::Image>(plateTexture_.get());
     backdrop->setPosition(left, top);
     backdrop_ = addChild(std::move(backdrop));
 
-    heading_ = addChild(MenuArt::text(420, 40, "HIGHSCORES - TOP 10", HEADING_SIZE, true));
+    heading_ = addChild(art_.text(420, 40, "HIGHSCORES - TOP 10", HEADING_SIZE, true));
     heading_->setPosition(0.1 * W, 0.04 * H);
 
     columns_ = addChild(std::make_unique<engine::Sprite>());
@@ -57,16 +58,16 @@ LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& score
         scores ? &scores->dayArray : nullptr, scores ? &scores->weekArray : nullptr,
         scores ? &scores->monthArray : nullptr, scores ? &scores->allTimeArray : nullptr};
     // A little narrower than the spacing, so neighbouring columns never share a pixel.
-    const double boxWidth = COLUMN_WIDTH * W / GameConstants::SCALE_X - 4;
+    const double boxWidth = COLUMN_WIDTH * W / art_.scale().SCALE_X - 4;
     for (int column = 0; column < COLUMNS; ++column) {
         const double left = COLUMN_LEFT[column] * W;
         auto title =
-            MenuArt::text(boxWidth, LINE_HEIGHT, COLUMN_TITLES[column], COLUMN_TITLE_SIZE, true, 0xFFCC33);
+            art_.text(boxWidth, LINE_HEIGHT, COLUMN_TITLES[column], COLUMN_TITLE_SIZE, true, 0xFFCC33);
         title->setPosition(left, 0.025 * H);
         columnHeadings_[column] = columns_->addChild(std::move(title));
         double y = 0.025 * H + lineHeight;
         if (lists[column] == nullptr || lists[column]->empty()) {
-            auto none = MenuArt::text(boxWidth, LINE_HEIGHT, "No runs yet", NONE_SIZE, false, CREAM);
+            auto none = art_.text(boxWidth, LINE_HEIGHT, "No runs yet", NONE_SIZE, false, CREAM);
             none->setPosition(left, y);
             noRuns_[column] = columns_->addChild(std::move(none));
             continue;
@@ -77,13 +78,13 @@ LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& score
                 break;
             }
             auto number =
-                MenuArt::text(RANK_WIDTH, LINE_HEIGHT, std::to_string(rank) + ".", LINE_SIZE, true, GOLD);
+                art_.text(RANK_WIDTH, LINE_HEIGHT, std::to_string(rank) + ".", LINE_SIZE, true, GOLD);
             number->setHAlign(engine::HAlign::RIGHT);
             number->setPosition(left, y);
             ranks_[column].push_back(columns_->addChild(std::move(number)));
-            auto line = MenuArt::text(boxWidth - SCORE_X, LINE_HEIGHT, std::to_string(record.scoreValue),
-                                      LINE_SIZE, true);
-            line->setPosition(left + MenuArt::px(SCORE_X), y);
+            auto line = art_.text(boxWidth - SCORE_X, LINE_HEIGHT, std::to_string(record.scoreValue),
+                                  LINE_SIZE, true);
+            line->setPosition(left + art_.px(SCORE_X), y);
             lines_[column].push_back(columns_->addChild(std::move(line)));
             y += lineHeight;
         }

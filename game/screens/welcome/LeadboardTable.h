@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "game/score/RunRecords.h"
+#include "game/screens/welcome/MenuArt.h"
 
 #include <array>
 #include <memory>
@@ -10,6 +11,7 @@
 
 namespace engine {
 class Image;
+class Renderer;
 class TextField;
 class Texture;
 } // namespace engine
@@ -24,7 +26,8 @@ public:
     static constexpr int COLUMNS = 4;
 
     // No scores at all: only the heading and the column headings.
-    LeadboardTable(const std::optional<RunRecords::TopScores>& scores, double stageWidth, double stageHeight);
+    LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
+                   const std::optional<RunRecords::TopScores>& scores, double stageWidth, double stageHeight);
     ~LeadboardTable() override;
 
     [[nodiscard]] engine::TextField* heading() const { return heading_; }
@@ -39,6 +42,7 @@ public:
     [[nodiscard]] double right() const;
 
 private:
+    MenuArt art_;
     std::unique_ptr<engine::Texture> plateTexture_;
     engine::Image* backdrop_ = nullptr;
     engine::TextField* heading_ = nullptr;

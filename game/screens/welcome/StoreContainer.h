@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/screens/welcome/MenuArt.h"
 
 namespace engine {
 class AssetManager;
@@ -28,8 +29,8 @@ public:
         bool selected = false;
     };
 
-    StoreContainer(engine::AssetManager& assets, const CharacterRow& character, const Shown& shown,
-                   double stageWidth, double stageHeight);
+    StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown, double stageWidth,
+                   double stageHeight);
     ~StoreContainer() override;
 
     // After an unlock: the new balance, the select button in place of the unlock button and the price, the
@@ -60,7 +61,7 @@ private:
     void addBackButton();
     [[nodiscard]] double actionY() const;
 
-    engine::AssetManager& assets_;
+    MenuArt art_;
     double W_;
     double H_;
     engine::Quad* creditPlate_ = nullptr;

@@ -1,12 +1,9 @@
 #include "game/screens/welcome/StoreLooks.h"
 
-#include "engine/AssetManager.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
 #include "engine/Sprite.h"
 #include "engine/Transitions.h"
-#include "game/GameConstants.h"
-#include "game/Sounds.h"
 #include "game/screens/welcome/MenuArt.h"
 
 #include <cmath>
@@ -28,31 +25,27 @@ void StoreLooks::setLocked(engine::Image& picture, bool locked) {
     picture.setColor(locked ? LOCKED_TINT : 0xFFFFFF);
 }
 
-std::unique_ptr<engine::Image> StoreLooks::padlock(engine::AssetManager& assets) {
-    auto image = MenuArt::image(assets, "padlock");
+std::unique_ptr<engine::Image> StoreLooks::padlock(const MenuArt& art) {
+    auto image = art.image("padlock");
     image->setTouchable(false);
     return image;
 }
 
-std::unique_ptr<engine::Image> StoreLooks::selectedMark(engine::AssetManager& assets) {
-    auto mark = MenuArt::image(assets, "storeSelected");
+std::unique_ptr<engine::Image> StoreLooks::selectedMark(const MenuArt& art) {
+    auto mark = art.image("storeSelected");
     mark->setTouchable(false);
     return mark;
 }
 
-void StoreLooks::celebrate(engine::Sprite& burst, engine::AssetManager& assets, engine::Juggler& juggler,
-                           double x, double y) {
-    engine::Texture* sparkle = assets.getTexture("particleEat");
-    if (sparkle == nullptr) {
-        return;
-    }
+void StoreLooks::celebrate(engine::Sprite& burst, const MenuArt& art, engine::Juggler& juggler, double x,
+                           double y) {
     for (int i = 0; i < SPARKLES; ++i) {
         const double angle = 2 * std::numbers::pi * i / SPARKLES;
-        const double reach = MenuArt::px(BURST_REACH) * (i % 2 == 0 ? 1.0 : 0.7);
-        auto image = std::make_unique<engine::Image>(sparkle);
+        const double reach = art.px(BURST_REACH) * (i % 2 == 0 ? 1.0 : 0.7);
+        auto image = art.image("particleEat");
         image->setPivotX(image->width() / 2);
         image->setPivotY(image->height() / 2);
-        image->setScale(GameConstants::SCALE_X * 1.5);
+        image->setScale(art.scale().SCALE_X * 1.5);
         image->setPosition(x, y);
         image->setTouchable(false);
         engine::Image* placed = burst.addChild(std::move(image));
@@ -63,7 +56,6 @@ void StoreLooks::celebrate(engine::Sprite& burst, engine::AssetManager& assets, 
                        {engine::TweenProperty::ROTATION, std::numbers::pi}},
                       engine::Transitions::EASE_OUT);
     }
-    Sounds::sndDiamond.play();
 }
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include <memory>
 
 namespace engine {
-class AssetManager;
 class Image;
 class Juggler;
 class Sprite;
@@ -11,17 +10,20 @@ class Sprite;
 
 namespace game {
 
+class MenuArt;
+
 // How the store shows a pirate's state: a locked one darkened with a padlock beside its price, the selected
-// one marked "SELECTED", and an unlock answered with a short burst of sparkles and the diamond chime.
+// one marked "SELECTED", and an unlock answered with a short burst of sparkles (the menu plays the diamond
+// chime with it).
 struct StoreLooks {
     static void setLocked(engine::Image& picture, bool locked);
-    [[nodiscard]] static std::unique_ptr<engine::Image> padlock(engine::AssetManager& assets);
+    [[nodiscard]] static std::unique_ptr<engine::Image> padlock(const MenuArt& art);
     // The "SELECTED" tag.
-    [[nodiscard]] static std::unique_ptr<engine::Image> selectedMark(engine::AssetManager& assets);
+    [[nodiscard]] static std::unique_ptr<engine::Image> selectedMark(const MenuArt& art);
     // Sparkles flying out of (x, y) and fading within a second; the burst stays, faded, until the store is
     // redrawn.
-    static void celebrate(engine::Sprite& burst, engine::AssetManager& assets, engine::Juggler& juggler,
-                          double x, double y);
+    static void celebrate(engine::Sprite& burst, const MenuArt& art, engine::Juggler& juggler, double x,
+                          double y);
 };
 
 } // namespace game
