@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/KeyboardEvent.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PngHeader.h"
 #include "engine/Quad.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -89,11 +90,11 @@ std::string checkAsset(const std::filesystem::path& file) {
     }
     const std::string extension = file.extension().string();
     if (extension == ".png") {
-        SDL_Surface* image = IMG_Load(file.c_str());
-        if (image == nullptr) {
-            return "broken asset " + file.string() + ": " + IMG_GetError();
+        // The header and the chunk chain, not the pixels: the pictures are decoded once, when they load.
+        std::string why;
+        if (!engine::PngHeader::read(file, why)) {
+            return "broken asset " + file.string() + ": " + why;
         }
-        SDL_FreeSurface(image);
     } else if (extension == ".xml") {
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
@@ -189,7 +190,6 @@ bool Session::start() {
 
     if (options_.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
@@ -286,7 +286,9 @@ bool Session::wireServices() {
     }
     storage_ = std::make_unique<platform::Storage>(storageDir_);
 
-    audio_ = std::make_unique<platform::MixerAudio>();
+    // A headless run plays nothing: opening even the dummy device starts SDL's audio thread, and closing it
+    // waits on that thread.
+    audio_ = std::make_unique<platform::MixerAudio>(!options_.headless);
     http_ = std::make_unique<platform::CurlHttpClient>(settings_->httpTimeoutMs);
     if (wrapHttp) {
         http_ = wrapHttp(std::move(http_));
