@@ -59,69 +59,83 @@ bool onScreen(const engine::Rectangle& r, double w, double h) {
 enum class Picture : std::uint8_t { NONE, ITEM, OBSTACLE, CRASH, ROW_DISABLED, PIRATE };
 
 // Everything the bot reads from a texture's name. It depends on the name alone, so it is worked out once
-// and kept on the texture (packed into its reader note) instead of comparing names every frame.
-struct Note {
-    std::uint32_t faces = 0; // bit i: the face of control i
-    bool rowEnabled = false; // the consumables panel's buy button
-    bool heroFrame = false;  // a frame of a pirate's flight, when a movie clip shows it
-    Picture picture = Picture::NONE;
-    int number = 0; // the item's or the obstacle's number, the pirate's place in the catalogue
+// and kept on the texture as its reader note instead of comparing names every frame. Packed into one word
+// (bits 0-31 the faces, 32 the buy button, 33 a hero frame, 34-37 the picture, 38-61 the number, 63 set
+// once read), so that reading it back costs a load and a few shifts.
+class Note {
+public:
+    static Note of(const engine::Texture& texture);
+
+    // Bit i: the face of control i.
+    [[nodiscard]] std::uint32_t faces() const { return static_cast<std::uint32_t>(bits_); }
+    // The consumables panel's buy button.
+    [[nodiscard]] bool rowEnabled() const { return (bits_ >> 32 & 1U) != 0; }
+    // A frame of a pirate's flight, when a movie clip shows it.
+    [[nodiscard]] bool heroFrame() const { return (bits_ >> 33 & 1U) != 0; }
+    [[nodiscard]] Picture picture() const { return static_cast<Picture>(bits_ >> 34 & 0xFU); }
+    // The item's or the obstacle's number, the pirate's place in the catalogue.
+    [[nodiscard]] int number() const { return number_; }
+
+private:
+    static constexpr std::uint64_t KNOWN = 1ULL << 63;
+    static constexpr int NUMBER_BITS = 24;
+    static Note classify(std::string_view name);
+
+    std::uint64_t bits_ = 0;
+    int number_ = 0;
 };
 static_assert(FACES.size() <= 32, "the faces are a 32-bit mask");
 
-Note classify(std::string_view name) {
-    Note note;
+Note Note::classify(std::string_view name) {
+    std::uint64_t faces = 0;
     for (std::size_t i = 0; i < FACES.size(); ++i) {
         if (FACES[i] == name) {
-            note.faces |= 1U << i;
+            faces |= 1U << i;
         }
     }
-    note.rowEnabled = name == "activateEnabledButton";
+    bool heroFrame = false;
     for (const game::CharacterRow& pirate : game::GameConstants::CHARACTERS) {
         if (!pirate.framePrefix.empty() && name.starts_with(pirate.framePrefix)) {
-            note.heroFrame = true;
+            heroFrame = true;
         }
     }
+    Picture picture = Picture::NONE;
+    int number = 0;
     if (const int item = numberAfter(name, "item", '\0'); item > 0) {
-        note.picture = Picture::ITEM;
-        note.number = item;
+        picture = Picture::ITEM;
+        number = item;
     } else if (const int obstacle = numberAfter(name, "obstacle", '_'); obstacle > 0) {
         // The crash picture replaces the animation once the obstacle has hit.
-        note.picture = name.ends_with("_crash") ? Picture::CRASH : Picture::OBSTACLE;
-        note.number = obstacle;
+        picture = name.ends_with("_crash") ? Picture::CRASH : Picture::OBSTACLE;
+        number = obstacle;
     } else if (name == "activateDisabledButton" || name == "activeButton") {
-        note.picture = Picture::ROW_DISABLED;
+        picture = Picture::ROW_DISABLED;
     } else {
         for (std::size_t i = 0; i < game::GameConstants::CHARACTERS.size(); ++i) {
             if (name == game::GameConstants::CHARACTERS[i].stillTexture) {
-                note.picture = Picture::PIRATE;
-                note.number = static_cast<int>(i);
+                picture = Picture::PIRATE;
+                number = static_cast<int>(i);
             }
         }
     }
+    Note note;
+    note.bits_ = KNOWN | faces | static_cast<std::uint64_t>(name == "activateEnabledButton") << 32 |
+                 static_cast<std::uint64_t>(heroFrame) << 33 | static_cast<std::uint64_t>(picture) << 34;
+    note.number_ = number;
     return note;
 }
 
-constexpr std::uint64_t KNOWN = 1ULL << 63;
-constexpr int NUMBER_BITS = 24;
-
-Note noteOf(const engine::Texture& texture) {
+Note Note::of(const engine::Texture& texture) {
     if (const std::uint64_t packed = texture.readerNote(); (packed & KNOWN) != 0) {
         Note note;
-        note.faces = static_cast<std::uint32_t>(packed);
-        note.rowEnabled = (packed >> 32 & 1U) != 0;
-        note.heroFrame = (packed >> 33 & 1U) != 0;
-        note.picture = static_cast<Picture>(packed >> 34 & 0xFU);
-        note.number = static_cast<int>(packed >> 38 & ((1U << NUMBER_BITS) - 1));
+        note.bits_ = packed;
+        note.number_ = static_cast<int>(packed >> 38 & ((1U << NUMBER_BITS) - 1));
         return note;
     }
     const Note note = classify(texture.name());
     // A number too large to pack (no picture of the game has one) is simply read again next time.
-    if (note.number >= 0 && note.number < (1 << NUMBER_BITS)) {
-        texture.setReaderNote(KNOWN | note.faces | static_cast<std::uint64_t>(note.rowEnabled) << 32 |
-                              static_cast<std::uint64_t>(note.heroFrame) << 33 |
-                              static_cast<std::uint64_t>(note.picture) << 34 |
-                              static_cast<std::uint64_t>(note.number) << 38);
+    if (note.number_ >= 0 && note.number_ < (1 << NUMBER_BITS)) {
+        texture.setReaderNote(note.bits_ | static_cast<std::uint64_t>(note.number_) << 38);
     }
     return note;
 }
@@ -194,18 +208,18 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
         if (button.upState() == nullptr || !button.touchable() || !button.enabled() || alpha < SEEN_ALPHA) {
             return;
         }
-        const Note note = noteOf(*button.upState());
-        if (note.rowEnabled) {
+        const Note note = Note::of(*button.upState());
+        if (note.rowEnabled()) {
             const engine::Rectangle b = button.getBounds(nullptr);
             rows_.push_back({b.y, true, b});
             return;
         }
         // The game-over panel's store buttons share their faces with the menu's; both slots are filled and
         // the caller asks for the one its screen has. The later face in drawing order is the one on top.
-        if (note.faces != 0) {
+        if (note.faces() != 0) {
             const engine::Rectangle b = button.getBounds(nullptr);
             for (std::size_t i = 0; i < FACES.size(); ++i) {
-                if ((note.faces >> i & 1U) != 0) {
+                if ((note.faces() >> i & 1U) != 0) {
                     controls_[i] = {true, b, &button};
                 }
             }
@@ -218,8 +232,8 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
         if (image.texture() == nullptr) {
             return;
         }
-        const Note note = noteOf(*image.texture());
-        if (note.heroFrame && object.kind() == engine::DisplayKind::MOVIE_CLIP) {
+        const Note note = Note::of(*image.texture());
+        if (note.heroFrame() && object.kind() == engine::DisplayKind::MOVIE_CLIP) {
             // The art's own size about its middle: the tilt widens the bounds, not the hero.
             const engine::Rectangle b = globalBounds(image);
             const double w = image.texture()->width() * image.scaleX();
@@ -228,13 +242,13 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
             hero_ = {b.x + (b.width - w) / 2, b.y + (b.height - h) / 2, w, h};
             return;
         }
-        switch (note.picture) {
+        switch (note.picture()) {
         case Picture::ITEM:
         case Picture::OBSTACLE: {
             const engine::Rectangle b = globalBounds(image);
             if (onScreen(b, width_, height_)) {
-                (note.picture == Picture::ITEM ? items_ : obstacles_)
-                    .push_back({b, note.number, image.parent()});
+                (note.picture() == Picture::ITEM ? items_ : obstacles_)
+                    .push_back({b, note.number(), image.parent()});
             }
             break;
         }
@@ -245,7 +259,7 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
         }
         case Picture::PIRATE:
             storePirate_ =
-                game::GameConstants::CHARACTERS[static_cast<std::size_t>(note.number)].stillTexture;
+                game::GameConstants::CHARACTERS[static_cast<std::size_t>(note.number())].stillTexture;
             break;
         case Picture::NONE:
         case Picture::CRASH:
