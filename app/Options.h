@@ -16,6 +16,8 @@ struct Options {
     std::string settingsFile;
     std::optional<std::uint64_t> seed;
     bool headless = false;
+    // A headless run opens no audio device unless asked to (tests that listen to the mixer do).
+    bool audioWhenHeadless = false;
     double frameMs = 1000.0 / 60.0;
     std::optional<std::int64_t> startTimeMs; // local wall-clock time at launch, as epoch ms
     std::string scriptFile;

@@ -33,6 +33,8 @@ public:
         std::string extraSettings;
         bool withServer = true;
         double frameMs = 1000.0 / 60.0;
+        // Opens SDL's (dummy) audio device, which a headless game otherwise leaves shut.
+        bool audio = false;
     };
 
     GameHarness();
