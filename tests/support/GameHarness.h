@@ -33,8 +33,10 @@ public:
         std::string extraSettings;
         bool withServer = true;
         double frameMs = 1000.0 / 60.0;
-        // Opens SDL's (dummy) audio device, which a headless game otherwise leaves shut.
+        // Opens SDL's (dummy) audio device, and watches for gamepads, which a headless game otherwise leaves
+        // be.
         bool audio = false;
+        bool gamepads = false;
     };
 
     GameHarness();
