@@ -2,12 +2,13 @@
 
 #include "engine/ParticleSystem.h"
 #include "engine/PngHeader.h"
+#include "engine/TextureAtlas.h"
 #include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
+#include "platform/EchoText.h"
 #include "platform/Storage.h"
 
 #include <filesystem>
-#include <pugixml.hpp>
 #include <stdexcept>
 #include <system_error>
 
@@ -29,11 +30,18 @@ std::string checkAsset(const std::filesystem::path& file) {
             return "broken asset " + file.string() + ": " + why;
         }
     } else if (extension == ".xml") {
-        pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
-        if (!parsed || !doc.child("TextureAtlas")) {
-            return "broken asset " + file.string() + ": " +
-                   (parsed ? "no TextureAtlas element" : parsed.description());
+        // An atlas is checked against the image drawn from it (the PNG of the same name): a region the
+        // atlas refuses would otherwise leave a screen without its texture.
+        std::string why;
+        const auto image =
+            engine::PngHeader::read(std::filesystem::path(file).replace_extension(".png"), why);
+        const int width = image ? image->width : 0;
+        const int height = image ? image->height : 0;
+        const std::string error =
+            engine::TextureAtlas::check(platform::readFile(file).value_or(""), width, height);
+        if (!error.empty()) {
+            // The reason quotes the file's own names.
+            return "broken asset " + file.string() + ": " + platform::echoText(error);
         }
     } else if (extension == ".pex") {
         try {
