@@ -76,10 +76,10 @@ public:
         }
         screen_ = session_->game()->screenInGame();
         refuseWhatThePoolsCannotHold();
-        game::navigate(*screen_, "play");
+        game::navigate(*screen_, game::Destination::PLAY);
         session_->frame();
         session_->press("startButton");
-        while (screen_->run().gameState != game::GameConstants::GAME_STATE_FLYING) {
+        while (screen_->run().gameState != game::GameState::FLYING) {
             session_->frame();
         }
         game::RunState& run = screen_->run();

@@ -94,7 +94,7 @@ Note Note::classify(std::string_view name) {
         }
     }
     bool heroFrame = false;
-    for (const game::CharacterRow& pirate : game::GameConstants::CHARACTERS) {
+    for (const game::CharacterRow& pirate : game::GameConstants::CHARACTERS_BUILT_IN) {
         if (!pirate.framePrefix.empty() && name.starts_with(pirate.framePrefix)) {
             heroFrame = true;
         }
@@ -111,8 +111,8 @@ Note Note::classify(std::string_view name) {
     } else if (name == "activateDisabledButton" || name == "activeButton") {
         picture = Picture::ROW_DISABLED;
     } else {
-        for (std::size_t i = 0; i < game::GameConstants::CHARACTERS.size(); ++i) {
-            if (name == game::GameConstants::CHARACTERS[i].stillTexture) {
+        for (std::size_t i = 0; i < game::GameConstants::CHARACTERS_BUILT_IN.size(); ++i) {
+            if (name == game::GameConstants::CHARACTERS_BUILT_IN[i].stillTexture) {
                 picture = Picture::PIRATE;
                 number = static_cast<int>(i);
             }
@@ -258,8 +258,8 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
             break;
         }
         case Picture::PIRATE:
-            storePirate_ =
-                game::GameConstants::CHARACTERS[static_cast<std::size_t>(note.number())].stillTexture;
+            storePirate_ = game::GameConstants::CHARACTERS_BUILT_IN[static_cast<std::size_t>(note.number())]
+                               .stillTexture;
             break;
         case Picture::NONE:
         case Picture::CRASH:
