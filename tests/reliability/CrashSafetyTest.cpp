@@ -28,6 +28,11 @@ std::vector<Stored> storedRuns(const std::filesystem::path& file) {
     EXPECT_TRUE(check.executeStep());
     EXPECT_EQ(check.getColumn(0).getString(), "ok");
     std::vector<Stored> runs;
+    // A first launch killed between making the database and setting it up leaves no table yet (the next
+    // launch sets it up): nothing was stored.
+    if (db.execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE name = 'scoresPartialData'").getInt() == 0) {
+        return runs;
+    }
     SQLite::Statement rows(db,
                            "SELECT id, scoreValue, totalScore, credit FROM scoresPartialData ORDER BY id");
     while (rows.executeStep()) {
