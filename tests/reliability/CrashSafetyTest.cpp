@@ -28,9 +28,8 @@ std::vector<Stored> storedRuns(const std::filesystem::path& file) {
     EXPECT_TRUE(check.executeStep());
     EXPECT_EQ(check.getColumn(0).getString(), "ok");
     std::vector<Stored> runs;
-    // A first launch killed between making the database and setting it up leaves no table yet (the next
-    // launch sets it up): nothing was stored.
-    if (db.execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE name = 'scoresPartialData'").getInt() == 0) {
+    // A kill inside the first launch leaves the file without its tables; the next launch sets it up whole.
+    if (!db.tableExists("scoresPartialData")) {
         return runs;
     }
     SQLite::Statement rows(db,
