@@ -96,7 +96,7 @@ struct ItemKinds {
          {7, 0, 0, 604800000, 4, 500},
          "item7",
          "CREDIT TO BUY",
-         "ATTRACTOR BONUS DURATION: 2X",
+         "ACTRACTOR BONUS DURATION: 2X",
          "item7PowAct",
          "item7PowDeAct",
          "ActivateActractorBtnClick da InGame",

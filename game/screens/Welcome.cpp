@@ -386,7 +386,6 @@ void Welcome::showStore() {
     shown.characterCount = static_cast<int>(context_.CHARACTERS.size());
     shown.credit = credit_;
     shown.firstView = firstView;
-    shown.selected = characterNumber_ == context_.characterNumberSelected;
     storeContainer_ = addChild(std::make_unique<StoreContainer>(art_, character, shown, stage()->stageWidth(),
                                                                 stage()->stageHeight()));
     if (engine::Button* next = storeContainer_->nextButton()) {

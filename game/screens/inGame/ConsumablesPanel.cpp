@@ -25,7 +25,6 @@ constexpr double ROW_HEIGHT = 64;
 constexpr double ROW_STEP = 72;
 constexpr std::uint32_t TEXT = 0xFFFFFF;
 constexpr std::uint32_t GOLD = 0xFFCC33;
-constexpr std::uint32_t CREAM = 0xFFF3D6;
 // The columns of every row: the labels of the first line are bold, the values gold, the second line plain.
 constexpr double LABEL_X = 80;
 constexpr double PRICE_X = 270;
@@ -36,8 +35,8 @@ constexpr double TEXT_SIZE = 15;
 
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
                                    int credit)
-    : credit_(credit), rowFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH),
-                                                       static_cast<int>(ROW_HEIGHT))),
+    : rowFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH),
+                                      static_cast<int>(ROW_HEIGHT))),
       titleFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
     // The title's frame starts clear of the sound button in the corner.
     addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT + TITLE_INSET, 16);
@@ -87,9 +86,6 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
     addText(LEFT + LABEL_X, y + 32, BONUS_X - LABEL_X - 4, 26, TEXT_SIZE, text.description);
 
     Row& row = rows_[ItemKinds::row(kind)];
-    row.price = consumable.price;
-    row.needs = addText(LEFT + BONUS_X, y + 32, 300, 26, TEXT_SIZE, "", true);
-    row.needs->setColor(CREAM);
     const double buttonRight = LEFT + PANEL_WIDTH - 14;
     auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
     enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);
@@ -108,11 +104,6 @@ void ConsumablesPanel::setLook(int index, Look look) {
     row.enabled->setVisible(look == Look::ENABLED);
     row.disabled->setVisible(look == Look::DISABLED);
     row.active->setVisible(look == Look::ACTIVE);
-    // A locked row says what it lacks.
-    row.needs->setVisible(look == Look::DISABLED && credit_ < row.price);
-    if (row.needs->visible()) {
-        row.needs->setText(std::to_string(row.price - credit_) + " more credits");
-    }
 }
 
 ConsumablesPanel::Look ConsumablesPanel::look(int index) const {
@@ -123,13 +114,7 @@ ConsumablesPanel::Look ConsumablesPanel::look(int index) const {
     return row.enabled->visible() ? Look::ENABLED : Look::DISABLED;
 }
 
-std::string ConsumablesPanel::needs(int index) const {
-    const engine::TextField* needs = rows_.at(static_cast<std::size_t>(index)).needs;
-    return needs->visible() ? needs->text() : std::string();
-}
-
 void ConsumablesPanel::setCredit(int credit) {
-    credit_ = credit;
     creditValue_->setText(std::to_string(credit));
 }
 

@@ -33,8 +33,6 @@ public:
     [[nodiscard]] engine::Image* activeImage(int index) const { return rows_.at(index).active; }
     void setLook(int index, Look look);
     [[nodiscard]] Look look(int index) const;
-    // What the row at this catalogue position says it lacks; empty unless it is out of reach.
-    [[nodiscard]] std::string needs(int index) const;
 
     void setCredit(int credit);
     [[nodiscard]] engine::TextField* creditValue() const { return creditValue_; }
@@ -46,9 +44,6 @@ private:
         engine::Button* enabled = nullptr;
         engine::Image* disabled = nullptr;
         engine::Image* active = nullptr;
-        // "N more credits" while the row is out of reach.
-        engine::TextField* needs = nullptr;
-        int price = 0;
     };
 
     void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
@@ -56,7 +51,6 @@ private:
     engine::TextField* addText(double x, double y, double width, double height, double size,
                                const std::string& text, bool bold = false);
 
-    int credit_;
     // One rounded frame picture serves every row.
     std::unique_ptr<engine::Texture> rowFrame_;
     std::unique_ptr<engine::Texture> titleFrame_;

@@ -13,23 +13,17 @@ namespace game {
 
 namespace {
 
-constexpr std::array<const char*, LeadboardTable::COLUMNS> COLUMN_TITLES = {"DAILY", "WEEKLY", "MONTHLY",
+constexpr std::array<const char*, LeadboardTable::COLUMNS> COLUMN_TITLES = {"DAYLY", "WEEKLY", "MONTHLY",
                                                                             "ALL TIME"};
 constexpr std::array<double, LeadboardTable::COLUMNS> COLUMN_LEFT = {0.10, 0.23, 0.36, 0.49};
 constexpr double COLUMN_WIDTH = 0.13;
 constexpr double HEADING_SIZE = 28;
 constexpr double COLUMN_TITLE_SIZE = 16;
 constexpr double LINE_SIZE = 18;
-constexpr double NONE_SIZE = 15;
 constexpr double LINE_HEIGHT = 26;
 constexpr int MOST_LINES = 10;
 // How far the plate reaches past the last column's left edge: its widest heading and a margin.
 constexpr double BACKDROP_RIGHT = 112;
-// Each line: the rank, right-aligned on its dot, then the score.
-constexpr double RANK_WIDTH = 34;
-constexpr double SCORE_X = 40;
-constexpr std::uint32_t GOLD = 0xFFCC33;
-constexpr std::uint32_t CREAM = 0xFFF3D6;
 
 } // namespace
 
@@ -65,26 +59,16 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
             art_.text(boxWidth, LINE_HEIGHT, COLUMN_TITLES[column], COLUMN_TITLE_SIZE, true, 0xFFCC33);
         title->setPosition(left, 0.025 * H);
         columnHeadings_[column] = columns_->addChild(std::move(title));
-        double y = 0.025 * H + lineHeight;
-        if (lists[column] == nullptr || lists[column]->empty()) {
-            auto none = art_.text(boxWidth, LINE_HEIGHT, "No runs yet", NONE_SIZE, false, CREAM);
-            none->setPosition(left, y);
-            noRuns_[column] = columns_->addChild(std::move(none));
+        if (lists[column] == nullptr) {
             continue;
         }
+        double y = 0.025 * H + lineHeight;
         for (const RunRecord& record : *lists[column]) {
-            const int rank = static_cast<int>(lines_[column].size()) + 1;
-            if (rank > MOST_LINES) {
+            if (static_cast<int>(lines_[column].size()) == MOST_LINES) {
                 break;
             }
-            auto number =
-                art_.text(RANK_WIDTH, LINE_HEIGHT, std::to_string(rank) + ".", LINE_SIZE, true, GOLD);
-            number->setHAlign(engine::HAlign::RIGHT);
-            number->setPosition(left, y);
-            ranks_[column].push_back(columns_->addChild(std::move(number)));
-            auto line = art_.text(boxWidth - SCORE_X, LINE_HEIGHT, std::to_string(record.scoreValue),
-                                  LINE_SIZE, true);
-            line->setPosition(left + art_.px(SCORE_X), y);
+            auto line = art_.text(boxWidth, LINE_HEIGHT, std::to_string(record.scoreValue), LINE_SIZE, true);
+            line->setPosition(left, y);
             lines_[column].push_back(columns_->addChild(std::move(line)));
             y += lineHeight;
         }

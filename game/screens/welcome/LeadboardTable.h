@@ -19,8 +19,7 @@ class Texture;
 namespace game {
 
 // The leaderboard's texts on their plate: the heading and the four columns (today, this week, this month, all
-// time), one numbered line per run with its score, or "No runs yet" where a column has none. Built from the
-// records at the moment the leaderboard opens.
+// time), one line per run with its score alone. Built from the records at the moment the leaderboard opens.
 class LeadboardTable : public engine::Sprite {
 public:
     static constexpr int COLUMNS = 4;
@@ -33,11 +32,7 @@ public:
     [[nodiscard]] engine::TextField* heading() const { return heading_; }
     [[nodiscard]] engine::Sprite* columns() const { return columns_; }
     [[nodiscard]] engine::TextField* columnHeading(int column) const { return columnHeadings_.at(column); }
-    // The scores, and beside each its rank from "1.".
     [[nodiscard]] const std::vector<engine::TextField*>& lines(int column) const { return lines_.at(column); }
-    [[nodiscard]] const std::vector<engine::TextField*>& ranks(int column) const { return ranks_.at(column); }
-    // Null unless the column is empty.
-    [[nodiscard]] engine::TextField* noRuns(int column) const { return noRuns_.at(column); }
     // The plate's right edge, in the menu's coordinates.
     [[nodiscard]] double right() const;
 
@@ -49,8 +44,6 @@ private:
     engine::Sprite* columns_ = nullptr;
     std::array<engine::TextField*, COLUMNS> columnHeadings_{};
     std::array<std::vector<engine::TextField*>, COLUMNS> lines_;
-    std::array<std::vector<engine::TextField*>, COLUMNS> ranks_;
-    std::array<engine::TextField*, COLUMNS> noRuns_{};
 };
 
 } // namespace game

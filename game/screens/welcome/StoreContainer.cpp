@@ -67,10 +67,6 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
         auto badge = art_.image("storeNew");
         badge->setPosition(W / 2 - badge->width() / 2, picture_->y() - badge->height() - art_.px(4));
         newBadge_ = addChild(std::move(badge));
-    } else if (shown.selected && character.sbloccato == 1) {
-        selectedMark_ = addChild(StoreLooks::selectedMark(art_));
-        selectedMark_->setPosition(W / 2 - selectedMark_->width() / 2,
-                                   picture_->y() - selectedMark_->height() - art_.px(4));
     }
 
     if (character.sbloccato == 1) {

@@ -25,8 +25,6 @@ public:
         int characterCount = 1;
         int credit = 0;
         bool firstView = false;
-        // The pirate shown is the one runs fly with.
-        bool selected = false;
     };
 
     StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown, double stageWidth,
@@ -45,8 +43,6 @@ public:
     [[nodiscard]] engine::TextField* priceValue() const { return priceValue_; }
     // Null unless the pirate is locked.
     [[nodiscard]] engine::Image* padlock() const { return padlock_; }
-    // Null unless the pirate is the selected one.
-    [[nodiscard]] engine::Image* selectedMark() const { return selectedMark_; }
     // Null until an unlock.
     [[nodiscard]] engine::Sprite* celebration() const { return celebration_; }
     // Null when not offered for the pirate shown.
@@ -73,7 +69,6 @@ private:
     engine::TextField* priceLabel_ = nullptr;
     engine::TextField* priceValue_ = nullptr;
     engine::Image* padlock_ = nullptr;
-    engine::Image* selectedMark_ = nullptr;
     engine::Sprite* celebration_ = nullptr;
     engine::Button* nextButton_ = nullptr;
     engine::Button* prevButton_ = nullptr;

@@ -31,12 +31,6 @@ std::unique_ptr<engine::Image> StoreLooks::padlock(const MenuArt& art) {
     return image;
 }
 
-std::unique_ptr<engine::Image> StoreLooks::selectedMark(const MenuArt& art) {
-    auto mark = art.image("storeSelected");
-    mark->setTouchable(false);
-    return mark;
-}
-
 void StoreLooks::celebrate(engine::Sprite& burst, const MenuArt& art, engine::Juggler& juggler, double x,
                            double y) {
     for (int i = 0; i < SPARKLES; ++i) {

@@ -15,15 +15,10 @@ int brightness(std::uint32_t rgba) {
            static_cast<int>((rgba >> 8) & 0xFF);
 }
 
-bool marked(const game::StoreContainer& store) {
-    return store.selectedMark() != nullptr && store.selectedMark()->visible() &&
-           store.selectedMark()->texture()->name() == "storeSelected";
-}
-
-// What the store shows of each state: the selected pirate marked, a locked one darkened with a padlock
-// whether or not the player can pay, and an unlock answered with sparkles and the chime, after which the
-// pirate shows in its own colours; selecting it moves the mark.
-TEST(StoreLooks, TellLockedUnlockedAndSelectedApart) {
+// What the store shows of each state: a locked pirate darkened with a padlock whether or not the player can
+// pay, and an unlock answered with sparkles and the chime, after which the pirate shows in its own colours.
+// Which pirate is selected is not marked.
+TEST(StoreLooks, TellLockedAndUnlockedApart) {
     support::TempDirectory dir;
     MenuLaunch launch(dir.path());
     launch.setBalance(5000);
@@ -35,11 +30,9 @@ TEST(StoreLooks, TellLockedUnlockedAndSelectedApart) {
         return brightness(launch.harness->pixel(480, 270));
     };
 
-    EXPECT_TRUE(marked(store()));
     EXPECT_EQ(store().padlock(), nullptr);
 
     ASSERT_TRUE(launch.press("nextButton"));
-    EXPECT_FALSE(marked(store()));
     ASSERT_NE(store().padlock(), nullptr);
     EXPECT_TRUE(store().padlock()->visible());
     const engine::Rectangle lock = store().padlock()->getBounds(nullptr);
@@ -58,17 +51,15 @@ TEST(StoreLooks, TellLockedUnlockedAndSelectedApart) {
     launch.harness->frames(60);
     EXPECT_DOUBLE_EQ(store().celebration()->getChildAt(0)->alpha(), 0) << "and over within a second";
     EXPECT_GT(centre(), locked + 60) << "no longer darkened";
-    EXPECT_FALSE(marked(store())) << "unlocking does not select";
 
     ASSERT_TRUE(launch.press("selectButton"));
-    EXPECT_TRUE(marked(store()));
     ASSERT_TRUE(launch.press("nextButton"));
-    EXPECT_FALSE(marked(store()));
     EXPECT_NE(store().padlock(), nullptr) << "locked and out of reach looks locked too";
     EXPECT_FALSE(launch.harness->isShown("unlockButton"));
     ASSERT_TRUE(launch.press("prevButton"));
     ASSERT_TRUE(launch.press("prevButton"));
-    EXPECT_FALSE(marked(store())) << "the mark left the first pirate";
+    EXPECT_EQ(store().padlock(), nullptr);
+    EXPECT_GT(centre(), locked + 60) << "the first pirate in its own colours";
 }
 
 } // namespace

@@ -62,10 +62,6 @@ TEST_F(Consumables, ButtonsFollowTheBalance) {
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(panel().look(i), c.looks[i]) << "row " << i;
             EXPECT_EQ(f.harness().context().CONSUMABLES[i].attivato, 0);
-            // A locked row says what it lacks; the others say nothing of it.
-            const int lacking = f.harness().context().CONSUMABLES[i].price - c.balance;
-            EXPECT_EQ(panel().needs(i), lacking > 0 ? std::to_string(lacking) + " more credits" : "")
-                << "row " << i;
         }
         EXPECT_FALSE(f.screen().hud()->visible());
         EXPECT_FALSE(f.screen().headerIcon(0, false)->visible());
