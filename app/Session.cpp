@@ -13,6 +13,7 @@
 #include "engine/Texture.h"
 #include "engine/TouchPhase.h"
 #include "game/ApplicationDescriptor.h"
+#include "game/ArtSet.h"
 #include "game/Assets.h"
 #include "game/Brackwell.h"
 #include "game/DataFiles.h"
@@ -228,8 +229,20 @@ bool Session::openWindow() {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
     }
+    SDL_DisplayMode display{};
+    if (options_.fullscreen && !options_.headless && SDL_GetDesktopDisplayMode(0, &display) == 0 &&
+        display.w > 0 && display.h > 0) {
+        // As on a phone, full screen lays the game out for the display's own pixels.
+        options_.width = display.w;
+        options_.height = display.h;
+    }
     int windowW = options_.width;
     int windowH = options_.height;
+    if (options_.headless) {
+        // The dummy driver has no high-DPI output: a window of that many more pixels stands in for one.
+        windowW = static_cast<int>(std::lround(options_.width * options_.pixelRatio));
+        windowH = static_cast<int>(std::lround(options_.height * options_.pixelRatio));
+    }
     SDL_Rect usable;
     if (!options_.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         // A device larger than the desktop opens scaled down; the game still lays out for the device size.
@@ -257,6 +270,7 @@ bool Session::openWindow() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);
     updateLetterbox();
+    game::ArtSet::select(options_.width, options_.height, letterboxScale_);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -39,12 +41,51 @@ std::unique_ptr<Texture> Texture::fromOwnedSurface(Renderer& renderer, SurfacePt
     return texture;
 }
 
-std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string& path, std::string name) {
+std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string& path, std::string name,
+                                           double scale) {
     SurfacePtr surface(IMG_Load(path.c_str()));
     if (!surface) {
         throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
     }
-    return fromOwnedSurface(renderer, std::move(surface), path, name.empty() ? path : std::move(name));
+    auto texture =
+        fromOwnedSurface(renderer, std::move(surface), path, name.empty() ? path : std::move(name));
+    texture->setScale(scale);
+    return texture;
+}
+
+std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std::string& path,
+                                                  double fileScale, double scaleX, double scaleY,
+                                                  double outputScale, std::string name) {
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
+    }
+    const double width = loaded->w / fileScale * scaleX;
+    const double height = loaded->h / fileScale * scaleY;
+    const int pixelsW = std::max(1, static_cast<int>(std::lround(width * outputScale)));
+    const int pixelsH = std::max(1, static_cast<int>(std::lround(height * outputScale)));
+    // Kept without an alpha channel when it had none, so that it is still copied rather than blended.
+    const bool alpha = loaded->format->Amask != 0;
+    const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SurfacePtr source(SDL_ConvertSurfaceFormat(loaded.get(), format, 0));
+    SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(0, pixelsW, pixelsH, 32, format));
+    if (!source || !resized) {
+        throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
+    }
+    if (source->w == pixelsW && source->h == pixelsH) {
+        SDL_BlitSurface(source.get(), nullptr, resized.get(), nullptr);
+    } else if (SDL_SoftStretchLinear(source.get(), nullptr, resized.get(), nullptr) != 0) {
+        throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
+    }
+    auto texture = fromOwnedSurface(renderer, std::move(resized), {}, name.empty() ? path : std::move(name));
+    texture->setScale(static_cast<double>(pixelsW) / width);
+    return texture;
+}
+
+void Texture::setScale(double scale) {
+    if (isRoot() && scale > 0.0) {
+        scale_ = scale;
+    }
 }
 
 std::unique_ptr<Texture> Texture::fromMemory(Renderer& renderer, const void* data, std::size_t size,
@@ -98,16 +139,16 @@ std::unique_ptr<Texture> Texture::fromRegion(const Texture& parent, const Rectan
 
 double Texture::width() const {
     if (frame_) {
-        return frame_->width;
+        return frame_->width / scale();
     }
-    return rotated_ ? region_.height : region_.width;
+    return (rotated_ ? region_.height : region_.width) / scale();
 }
 
 double Texture::height() const {
     if (frame_) {
-        return frame_->height;
+        return frame_->height / scale();
     }
-    return rotated_ ? region_.width : region_.height;
+    return (rotated_ ? region_.width : region_.height) / scale();
 }
 
 void Texture::upload(SDL_Surface* surface) {

@@ -37,6 +37,15 @@ TextureAtlas::TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xm
     if (!root) {
         throw std::runtime_error("bad texture atlas: no TextureAtlas element");
     }
+    // An atlas of a high-resolution set gives its rectangles in its own pixels and says how many of them
+    // make one unit.
+    const double scale = root.attribute("scale").as_double(1.0);
+    if (!(scale > 0.0 && scale <= 16.0)) {
+        throw std::runtime_error("bad texture atlas: scale " + std::string(root.attribute("scale").value()));
+    }
+    texture_->setScale(scale);
+    const double imageW = texture_->region().width;
+    const double imageH = texture_->region().height;
     for (const pugi::xml_node sub : root.children("SubTexture")) {
         const Rectangle region{sub.attribute("x").as_double(), sub.attribute("y").as_double(),
                                sub.attribute("width").as_double(), sub.attribute("height").as_double()};
@@ -49,8 +58,8 @@ TextureAtlas::TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xm
         // The renderer takes regions as whole pixels of the image; one outside it, or a frame that is no
         // number, is a broken atlas rather than something to draw.
         const bool inside = region.x >= 0.0 && region.y >= 0.0 && region.width >= 0.0 &&
-                            region.height >= 0.0 && region.x + region.width <= texture_->width() &&
-                            region.y + region.height <= texture_->height();
+                            region.height >= 0.0 && region.x + region.width <= imageW &&
+                            region.y + region.height <= imageH;
         const bool finiteFrame = !frame || (std::isfinite(frame->x) && std::isfinite(frame->y) &&
                                             std::isfinite(frame->width) && std::isfinite(frame->height));
         if (!inside || !finiteFrame) {

@@ -2,9 +2,11 @@
 
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "game/ArtSet.h"
 #include "game/DataFiles.h"
 #include "platform/Storage.h"
 
+#include <fmt/format.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -23,12 +25,26 @@ engine::Texture* cachedImage(Cache& cache, const std::string& name) {
     if (renderer == nullptr) {
         throw std::logic_error("image " + name + " requested before the renderer exists");
     }
-    const auto path = DataFiles::file("images/" + name + ".png");
-    auto texture = engine::Texture::fromFile(*renderer, path.string(), name);
-    if (!texture) {
-        throw std::runtime_error("missing image " + path.string());
-    }
+    int scale = 1;
+    const auto path = ArtSet::file("images", name + ".png", scale);
+    auto texture = engine::Texture::fromFile(*renderer, path.string(), name, scale);
     return cache.emplace(name, std::move(texture)).first->second.get();
+}
+
+engine::Texture* resizedImage(Cache& cache, const std::string& name, double scaleX, double scaleY) {
+    const std::string key = fmt::format("{}@{:.6f}x{:.6f}", name, scaleX, scaleY);
+    if (auto it = cache.find(key); it != cache.end()) {
+        return it->second.get();
+    }
+    engine::Renderer* renderer = engine::Renderer::current();
+    if (renderer == nullptr) {
+        throw std::logic_error("image " + name + " requested before the renderer exists");
+    }
+    int fileScale = 1;
+    const auto path = ArtSet::file("images", name + ".png", fileScale);
+    auto texture = engine::Texture::fromFileResized(*renderer, path.string(), fileScale, scaleX, scaleY,
+                                                    ArtSet::outputScale, name);
+    return cache.emplace(key, std::move(texture)).first->second.get();
 }
 
 Cache& assetsCache() {
@@ -46,6 +62,9 @@ Cache& preloaderCache() {
 engine::Texture* Assets::getTexture(const std::string& name) {
     return cachedImage(assetsCache(), name);
 }
+engine::Texture* Assets::getScaled(const std::string& name, double scaleX, double scaleY) {
+    return resizedImage(assetsCache(), name, scaleX, scaleY);
+}
 void Assets::clear() {
     assetsCache().clear();
 }
@@ -53,21 +72,38 @@ void Assets::clear() {
 engine::Texture* PreloaderAssets::getTexture(const std::string& name) {
     return cachedImage(preloaderCache(), name);
 }
+engine::Texture* PreloaderAssets::getScaled(const std::string& name, double scaleX, double scaleY) {
+    return resizedImage(preloaderCache(), name, scaleX, scaleY);
+}
 void PreloaderAssets::clear() {
     preloaderCache().clear();
 }
 
+namespace {
+// A sheet and its description come from the same set: the chosen one when it has both.
+std::filesystem::path atlasFile(const std::string& sheet, const std::string& extension) {
+    int pngScale = 1;
+    int xmlScale = 1;
+    const auto png = ArtSet::file("atlas", sheet + ".png", pngScale);
+    const auto xml = ArtSet::file("atlas", sheet + ".xml", xmlScale);
+    if (pngScale != xmlScale) {
+        return DataFiles::file("atlas/" + sheet + extension);
+    }
+    return extension == ".png" ? png : xml;
+}
+} // namespace
+
 std::string EmbeddedAssets::mySpritesheet0() {
-    return DataFiles::file("atlas/mySpritesheet0.png").string();
+    return atlasFile("mySpritesheet0", ".png").string();
 }
 std::string EmbeddedAssets::mySpritesheetXml0() {
-    return DataFiles::file("atlas/mySpritesheet0.xml").string();
+    return atlasFile("mySpritesheet0", ".xml").string();
 }
 std::string EmbeddedAssets::mySpritesheet1() {
-    return DataFiles::file("atlas/mySpritesheet1.png").string();
+    return atlasFile("mySpritesheet1", ".png").string();
 }
 std::string EmbeddedAssets::mySpritesheetXml1() {
-    return DataFiles::file("atlas/mySpritesheet1.xml").string();
+    return atlasFile("mySpritesheet1", ".xml").string();
 }
 
 std::string ParticleAssets::ParticleCoffeeXML() {

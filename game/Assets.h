@@ -12,6 +12,9 @@ namespace game {
 struct Assets {
     // BgWelcome, BgLayer0 ... BgLayer5. The same name always gives the same texture.
     static engine::Texture* getTexture(const std::string& name);
+    // The picture made once at scaleX x scaleY its size, in the window's own pixels: for pictures drawn at
+    // a fixed scale, which would otherwise be stretched every frame. Its size is the scaled size.
+    static engine::Texture* getScaled(const std::string& name, double scaleX, double scaleY);
     static void clear();
 };
 
@@ -19,6 +22,7 @@ struct Assets {
 // tollerbyButton.
 struct PreloaderAssets {
     static engine::Texture* getTexture(const std::string& name);
+    static engine::Texture* getScaled(const std::string& name, double scaleX, double scaleY);
     static void clear();
 };
 

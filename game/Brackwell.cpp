@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "game/ArtSet.h"
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
 #include "game/GameConstants.h"
@@ -10,6 +11,7 @@
 #include "game/Sounds.h"
 #include "game/report/SaveReport.h"
 #include "game/score/MigrateScoreToLocalDB.h"
+#include "game/ui/Backdrop.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
@@ -47,15 +49,15 @@ void Brackwell::onAddedToStage() {
     platform::Services& services = platform::services();
     platform::Application& app = *services.application;
 
-    // 1. The splash, stretched over the whole device screen.
-    splashTexture = engine::Texture::fromFile(*engine::Renderer::current(), splashScreenImage(), "Splash");
-    if (!splashTexture) {
-        throw std::runtime_error("missing image " + splashScreenImage());
-    }
-    auto splash = std::make_unique<engine::Image>(splashTexture.get());
-    splash->setScaleX(app.fullScreenWidth() / splashTexture->width());
-    splash->setScaleY(app.fullScreenHeight() / splashTexture->height());
-    splashScreen = addChild(std::move(splash));
+    // 1. The splash, covering the whole device screen; made at that size once, as it is shown.
+    const double screenW = app.fullScreenWidth();
+    const double screenH = app.fullScreenHeight();
+    const double cover = Backdrop::coverScale(screenW, screenH);
+    int fileScale = 1;
+    const std::string splashFile = ArtSet::file("images", "Splash.png", fileScale).string();
+    splashTexture = engine::Texture::fromFileResized(*engine::Renderer::current(), splashFile, fileScale,
+                                                     cover, cover, ArtSet::outputScale, "Splash");
+    splashScreen = addChild(Backdrop::image(splashTexture.get(), screenW, screenH));
     if (onSplashShown) {
         onSplashShown();
     }

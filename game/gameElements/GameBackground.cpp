@@ -50,9 +50,11 @@ void GameBackground::scroll() {
     if (gamePaused_ || stage() == nullptr) {
         return;
     }
-    const double width = stage()->stageWidth();
     for (int number : SCROLLING) {
         BgLayer* layer = layers_[static_cast<std::size_t>(number)];
+        // Wrapping by the picture's width keeps every screen width covered; with a picture one screen wide
+        // it is the same movement as wrapping at the screen's width.
+        const double width = layer->pictureWidth();
         double x = layer->x() - std::ceil(speed_ * layer->parallaxDepth());
         if (x > 0) {
             x = -width;

@@ -187,11 +187,15 @@ void InGame::initialize() {
     showConsumables();
 }
 
+int InGame::playIndex() const {
+    return pauseButton_ != nullptr ? getChildIndex(pauseButton_) : numChildren();
+}
+
 Hero* InGame::replaceHero() {
     if (hero_ != nullptr) {
         removeChild(hero_);
     }
-    hero_ = addChild(std::make_unique<Hero>(assets_));
+    hero_ = addToPlay(std::make_unique<Hero>(assets_));
     return hero_;
 }
 
@@ -514,13 +518,16 @@ void InGame::shakeAnimation() {
         const double x = RunState::r() * shake - shake * 0.5;
         const double y = RunState::r() * shake - shake * 0.5;
         setPosition(static_cast<int>(x), static_cast<int>(y));
-    } else if (this->x() != 0) {
+    } else if (this->x() != 0 || this->y() != 0) {
         setPosition(0, 0);
     }
+    // The sky holds still while the rest shakes, so the stage's edge never shows.
+    background_->setPosition(-this->x(), -this->y());
 }
 
 void InGame::endGame() {
     setPosition(0, 0);
+    background_->setPosition(0, 0);
     run_.gameState = GameConstants::GAME_STATE_OVER;
     stopTilt();
     sendReport("END_GAME");

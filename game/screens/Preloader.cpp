@@ -13,11 +13,13 @@
 #include "game/Reports.h"
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
+#include "game/ui/Backdrop.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -28,11 +30,19 @@ std::int64_t now() {
     return platform::services().clock->nowMs();
 }
 
-std::unique_ptr<engine::Image> scaledImage(const std::string& name) {
+std::unique_ptr<engine::Image> scaledImage(const std::string& name, double scale = GameConstants::SCALE_X) {
     auto image = std::make_unique<engine::Image>(PreloaderAssets::getTexture(name));
-    image->setScaleX(GameConstants::SCALE_X);
-    image->setScaleY(GameConstants::SCALE_Y);
+    image->setScale(scale);
     return image;
+}
+
+// The title (two words either side of the hero) at the screen's scale, or smaller where a narrow screen
+// would cut its longer word off: it keeps 10 pixels from either edge.
+double titleScale(double screenWidth) {
+    const double hero = PreloaderAssets::getTexture("titleHero")->width();
+    const double word = std::max(PreloaderAssets::getTexture("titleWordLeft")->width(),
+                                 PreloaderAssets::getTexture("titleWordRight")->width());
+    return std::min(GameConstants::SCALE_X, (screenWidth / 2 - 10) / (hero / 2 + word));
 }
 
 } // namespace
@@ -52,18 +62,19 @@ void Preloader::onAddedToStage(engine::Event&) {
     const double W = GameConstants::fullScreenWidth;
     const double H = stage()->stageHeight();
 
-    background_ = addChild(std::make_unique<engine::Image>(PreloaderAssets::getTexture("BgPreloader")));
-    background_->setBlendMode(engine::BlendMode::NONE);
+    const double cover = Backdrop::coverScale(W, H);
+    background_ = addChild(Backdrop::image(PreloaderAssets::getScaled("BgPreloader", cover, cover), W, H));
 
     light_ = addChild(scaledImage("luce"));
     light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
 
-    hero_ = addChild(scaledImage("titleHero"));
+    const double title = titleScale(W);
+    hero_ = addChild(scaledImage("titleHero", title));
     hero_->setPosition(W / 2 - hero_->width() / 2, H / 2);
 
-    wordLeft_ = addChild(scaledImage("titleWordLeft"));
+    wordLeft_ = addChild(scaledImage("titleWordLeft", title));
     wordLeft_->setPosition(-wordLeft_->width(), H / 2 - wordLeft_->height() / 2);
-    wordRight_ = addChild(scaledImage("titleWordRight"));
+    wordRight_ = addChild(scaledImage("titleWordRight", title));
     wordRight_->setPosition(W, H / 2 - wordRight_->height() / 2);
 
     star_ = addChild(scaledImage("bgPreloaderStella"));
@@ -77,16 +88,18 @@ void Preloader::onAddedToStage(engine::Event&) {
     logo->addEventListener(engine::Event::TRIGGERED, this, &Preloader::onTollerbyBtnClick);
     logo_ = addChild(std::move(logo));
 
-    auto bar = std::make_unique<engine::ProgressBar>(150, 20);
+    // The bar and its text are sized for the reference screen and grow with it.
+    const double scale = GameConstants::SCALE_X;
+    auto bar = std::make_unique<engine::ProgressBar>(150 * scale, 20 * scale);
     bar->setMinimum(0);
     bar->setMaximum(100);
-    bar->setPosition(W / 2 - 75, H * 4 / 5);
+    bar->setPosition(W / 2 - 75 * scale, H * 4 / 5);
     progressBar_ = addChild(std::move(bar));
 
     const double boxWidth = 0.8 * W;
-    const double boxHeight = 60;
-    auto text = std::make_unique<engine::TextField>(boxWidth, boxHeight, "LOADING.....", "Verdana", 15,
-                                                    0xFFFFFF, true);
+    const double boxHeight = 60 * scale;
+    auto text = std::make_unique<engine::TextField>(boxWidth, boxHeight, "LOADING.....", "Verdana",
+                                                    15 * scale, 0xFFFFFF, true);
     text->setPosition(W / 2 - boxWidth / 2, progressBar_->y() - boxHeight * 3 / 4);
     loadingText_ = addChild(std::move(text));
 }

@@ -20,6 +20,7 @@
 #include "game/screens/welcome/LeadboardTable.h"
 #include "game/screens/welcome/MenuArt.h"
 #include "game/screens/welcome/StoreContainer.h"
+#include "game/ui/Backdrop.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Browser.h"
@@ -82,11 +83,8 @@ void Welcome::drawScreen() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
 
-    auto background = std::make_unique<engine::Image>(Assets::getTexture("BgWelcome"));
-    background->setWidth(W);
-    background->setHeight(H);
-    background->setBlendMode(engine::BlendMode::NONE);
-    background_ = addChild(std::move(background));
+    const double cover = Backdrop::coverScale(W, H);
+    background_ = addChild(Backdrop::image(Assets::getScaled("BgWelcome", cover, cover), W, H));
 
     title_ = addChild(MenuArt::image(assets_, "welcome_title"));
     title_->setPosition(W - MenuArt::px(10) - title_->width(), MenuArt::px(20));

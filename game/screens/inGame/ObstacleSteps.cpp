@@ -37,7 +37,7 @@ ObstacleSteps::ObstacleSteps(InGame& screen)
               auto obstacle = std::make_unique<Obstacle>(screen_.assets(), obstacleType(),
                                                          static_cast<int>(RunState::r() * 1000 + 1000));
               obstacle->setX(run_.W + 2 * obstacle->width());
-              return screen_.addChild(std::move(obstacle));
+              return screen_.addToPlay(std::move(obstacle));
           },
           [this](Obstacle* obstacle) { obstacle->setX(run_.W + 2 * obstacle->width()); }, OBSTACLES_MIN,
           OBSTACLES_MAX) {
