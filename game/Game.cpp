@@ -10,6 +10,7 @@
 #include "game/screens/InGame.h"
 #include "game/screens/Preloader.h"
 #include "game/screens/Welcome.h"
+#include "game/ui/InterfaceScale.h"
 #include "game/ui/SoundButton.h"
 
 #include <spdlog/spdlog.h>
@@ -58,6 +59,7 @@ void Game::initScreens() {
     screenPreloader_->initialize();
 
     pendingSoundButton_ = std::make_unique<SoundButton>(*assets_);
+    pendingSoundButton_->setScale(InterfaceScale::current());
     pendingSoundButton_->setPosition(static_cast<int>(pendingSoundButton_->width() * 0.2),
                                      static_cast<int>(pendingSoundButton_->height() * 0.2));
     pendingSoundButton_->addEventListener(engine::Event::TRIGGERED, this, &Game::onSoundButtonClick);

@@ -1,4 +1,5 @@
 #include "game/screens/InGame.h"
+#include "game/ui/InterfaceScale.h"
 
 #include "engine/AssetManager.h"
 #include "engine/Button.h"
@@ -92,8 +93,8 @@ void InGame::onAddedToStage(engine::Event&) {
     replaceHero();
 
     auto pause = std::make_unique<PauseButton>(assets_);
-    pause->setScaleX(GameConstants::SCALE_X);
-    pause->setScaleY(GameConstants::SCALE_Y);
+    pause->setScaleX(InterfaceScale::current());
+    pause->setScaleY(InterfaceScale::current());
     pause->setPosition(2 * pause->width(), pause->height() / 2);
     pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
     pauseButton_ = addChild(std::move(pause));
@@ -106,8 +107,8 @@ void InGame::onAddedToStage(engine::Event&) {
         for (auto [name, slot] :
              {std::pair{HEADER[i].first, &headerActive_}, std::pair{HEADER[i].second, &headerInactive_}}) {
             auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
-            image->setScaleX(GameConstants::SCALE_X);
-            image->setScaleY(GameConstants::SCALE_Y);
+            image->setScaleX(InterfaceScale::current());
+            image->setScaleY(InterfaceScale::current());
             image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
             spotWidth = image->width();
             (*slot)[i] = addChild(std::move(image));
@@ -253,9 +254,9 @@ void InGame::showConsumables() {
     }
     closedPanel_.reset();
     auto panel = std::make_unique<ConsumablesPanel>(assets_, credit_);
-    panel->setScale(GameConstants::SCALE_X);
-    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * GameConstants::SCALE_X) / 2,
-                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * GameConstants::SCALE_Y) / 2);
+    panel->setScale(InterfaceScale::current());
+    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * InterfaceScale::current()) / 2,
+                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * InterfaceScale::current()) / 2);
     consumablesContainer_ = addChild(std::move(panel));
 
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
@@ -517,17 +518,36 @@ void InGame::shakeAnimation() {
         const double shake = run_.cameraShake;
         const double x = RunState::r() * shake - shake * 0.5;
         const double y = RunState::r() * shake - shake * 0.5;
-        setPosition(static_cast<int>(x), static_cast<int>(y));
+        shakeTo(static_cast<int>(x), static_cast<int>(y));
     } else if (this->x() != 0 || this->y() != 0) {
-        setPosition(0, 0);
+        shakeTo(0, 0);
     }
-    // The sky holds still while the rest shakes, so the stage's edge never shows.
-    background_->setPosition(-this->x(), -this->y());
+}
+
+// Only the play shakes: the sky, the HUD, the pause button and the power-up header hold still, so that the
+// stage's edge never shows and nothing of the interface leaves the screen.
+void InGame::shakeTo(double x, double y) {
+    const double dx = x - this->x();
+    const double dy = y - this->y();
+    setPosition(x, y);
+    auto holdStill = [dx, dy](engine::DisplayObject* steady) {
+        if (steady != nullptr) {
+            steady->setPosition(steady->x() - dx, steady->y() - dy);
+        }
+    };
+    holdStill(background_);
+    holdStill(hud_);
+    holdStill(pauseButton_);
+    for (engine::Image* icon : headerActive_) {
+        holdStill(icon);
+    }
+    for (engine::Image* icon : headerInactive_) {
+        holdStill(icon);
+    }
 }
 
 void InGame::endGame() {
-    setPosition(0, 0);
-    background_->setPosition(0, 0);
+    shakeTo(0, 0);
     run_.gameState = GameConstants::GAME_STATE_OVER;
     stopTilt();
     sendReport("END_GAME");

@@ -122,6 +122,7 @@ private:
     void flyingStep();
     void overStep();
     void shakeAnimation();
+    void shakeTo(double x, double y);
     void gameOver();
 
     static inline std::optional<bool> hardwareOverride_;

@@ -21,6 +21,7 @@
 #include "game/screens/welcome/MenuArt.h"
 #include "game/screens/welcome/StoreContainer.h"
 #include "game/ui/Backdrop.h"
+#include "game/ui/InterfaceScale.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Browser.h"
@@ -28,6 +29,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -278,6 +280,7 @@ void Welcome::showLeadboard() {
     removeLeadboard();
     leadboardTable_ =
         addChild(std::make_unique<LeadboardTable>(topScores_, stage()->stageWidth(), stage()->stageHeight()));
+    fitTitleRightOf(leadboardTable_->right() + MenuArt::px(10));
 
     for (engine::DisplayObject* hidden :
          {static_cast<engine::DisplayObject*>(hero_), static_cast<engine::DisplayObject*>(playButton_),
@@ -296,7 +299,19 @@ void Welcome::removeLeadboard() {
     if (leadboardTable_ != nullptr) {
         removeChild(leadboardTable_);
         leadboardTable_ = nullptr;
+        fitTitleRightOf(0);
     }
+}
+
+// The title sign keeps its top-right corner; beside the leaderboard's table it shrinks where it would
+// otherwise lie over the table's last column.
+void Welcome::fitTitleRightOf(double left) {
+    const double W = stage()->stageWidth();
+    const double right = W - MenuArt::px(10);
+    const double full = InterfaceScale::current();
+    const double natural = title_->texture()->width() * full;
+    title_->setScale(full * std::clamp((right - left) / natural, 0.5, 1.0));
+    title_->setX(right - title_->width());
 }
 
 void Welcome::onLeadboardBackClick(engine::Event&) {

@@ -81,6 +81,7 @@ private:
 
     void getTopScoreLocalDB();
     void removeLeadboard();
+    void fitTitleRightOf(double left);
     void onLeadboardBackClick(engine::Event& event);
     void onKeyBackLeadboard(engine::KeyboardEvent& event);
 

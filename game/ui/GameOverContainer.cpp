@@ -1,4 +1,5 @@
 #include "game/ui/GameOverContainer.h"
+#include "game/ui/InterfaceScale.h"
 
 #include "engine/AssetManager.h"
 #include "engine/Button.h"
@@ -75,7 +76,7 @@ void GameOverContainer::onAddedToStage(engine::Event&) {
 void GameOverContainer::drawGameOver() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
-    const double s = GameConstants::SCALE_X;
+    const double s = InterfaceScale::current();
 
     overlay_ = addChild(std::make_unique<engine::Quad>(W, H, 0x000000));
     overlay_->setAlpha(0.75);
@@ -201,7 +202,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
 engine::Button* GameOverContainer::addButton(const char* textureName,
                                              void (GameOverContainer::*onTriggered)(engine::Event&)) {
     auto button = std::make_unique<engine::Button>(assets_.getTexture(textureName));
-    button->setScale(GameConstants::SCALE_X);
+    button->setScale(InterfaceScale::current());
     button->addEventListener(engine::Event::TRIGGERED, this, onTriggered);
     return addChild(std::move(button));
 }
@@ -312,7 +313,7 @@ void GameOverContainer::floatingAnimation(engine::Event&) {
 
 void GameOverContainer::placeMissionBadge() {
     const double t = platform::services().clock->getTimer();
-    const double s = GameConstants::SCALE_X;
+    const double s = InterfaceScale::current();
     missionBadge_->setPosition(dailyBonusText_->x() + 5 * s + 5 * s * std::sin(0.004 * t),
                                dailyBonusText_->y() - 0.8 * missionBadge_->height() +
                                    5 * s * std::cos(0.004 * t));

@@ -1,4 +1,5 @@
 #include "game/ui/HUD.h"
+#include "game/ui/InterfaceScale.h"
 
 #include "engine/AssetManager.h"
 #include "engine/Image.h"
@@ -37,8 +38,8 @@ engine::TextField* HUD::addText(double x, double y, double width, double height,
     field->setItalic(true);
     field->setHAlign(engine::HAlign::RIGHT);
     field->setVAlign(engine::VAlign::TOP);
-    field->setScaleX(GameConstants::SCALE_X);
-    field->setScaleY(GameConstants::SCALE_Y);
+    field->setScaleX(InterfaceScale::current());
+    field->setScaleY(InterfaceScale::current());
     field->setPosition(x, y);
     field->setTouchable(false);
     return addChild(std::move(field));
@@ -46,8 +47,8 @@ engine::TextField* HUD::addText(double x, double y, double width, double height,
 
 void HUD::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
-    const double sx = GameConstants::SCALE_X;
-    const double sy = GameConstants::SCALE_Y;
+    const double sx = InterfaceScale::current();
+    const double sy = InterfaceScale::current();
     const double right = stage()->stageWidth() - RIGHT_MARGIN * sx;
     const double groupWidth = LABEL_WIDTH * sx;
     const double labelY = TOP * sy;

@@ -18,6 +18,7 @@ namespace {
 // The layout is drawn for the 960 by 540 reference screen; the whole panel is then scaled.
 constexpr double LEFT = 40;
 constexpr double PANEL_WIDTH = 880;
+constexpr double TITLE_INSET = 48;
 constexpr double ROW_TOP = 78;
 constexpr double ROW_HEIGHT = 64;
 constexpr double ROW_STEP = 72;
@@ -67,8 +68,9 @@ std::unique_ptr<engine::Texture> roundedFrame(int width, int height) {
 
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, int credit)
     : rowFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
-      titleFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), 52)) {
-    addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT, 16);
+      titleFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
+    // The title's frame starts clear of the sound button in the corner.
+    addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT + TITLE_INSET, 16);
     addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
     addText(LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
     creditValue_ = addText(LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);

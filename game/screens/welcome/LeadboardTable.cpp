@@ -1,4 +1,5 @@
 #include "game/screens/welcome/LeadboardTable.h"
+#include "game/ui/InterfaceScale.h"
 
 #include "engine/Quad.h"
 #include "engine/TextField.h"
@@ -29,7 +30,7 @@ LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& score
     setTouchable(false);
     // The menu's title stays up beside the table; a dark backing keeps the figures readable over it and
     // over the sunset.
-    const double lineHeight = LINE_HEIGHT * GameConstants::SCALE_Y;
+    const double lineHeight = LINE_HEIGHT * InterfaceScale::current();
     const double top = 0.04 * H - MenuArt::px(8);
     const double bottom = 0.1 * H + 0.025 * H + lineHeight * (MOST_LINES + 1) + MenuArt::px(12);
     auto backdrop = std::make_unique<engine::Quad>(
@@ -47,7 +48,7 @@ LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& score
         scores ? &scores->dayArray : nullptr, scores ? &scores->weekArray : nullptr,
         scores ? &scores->monthArray : nullptr, scores ? &scores->allTimeArray : nullptr};
     // A little narrower than the spacing, so neighbouring columns never share a pixel.
-    const double boxWidth = COLUMN_WIDTH * W / GameConstants::SCALE_X - 4;
+    const double boxWidth = COLUMN_WIDTH * W / InterfaceScale::current() - 4;
     for (int column = 0; column < COLUMNS; ++column) {
         const double left = COLUMN_LEFT[column] * W;
         auto title =
@@ -72,5 +73,9 @@ LeadboardTable::LeadboardTable(const std::optional<RunRecords::TopScores>& score
 }
 
 LeadboardTable::~LeadboardTable() = default;
+
+double LeadboardTable::right() const {
+    return x() + backdrop_->x() + backdrop_->width();
+}
 
 } // namespace game

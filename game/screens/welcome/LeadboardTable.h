@@ -23,6 +23,8 @@ public:
     // No scores at all: only the heading and the column headings.
     LeadboardTable(const std::optional<RunRecords::TopScores>& scores, double stageWidth, double stageHeight);
     ~LeadboardTable() override;
+    // The right edge of the table's dark backing, in the table's parent.
+    [[nodiscard]] double right() const;
 
     [[nodiscard]] engine::TextField* heading() const { return heading_; }
     [[nodiscard]] engine::Sprite* columns() const { return columns_; }

@@ -1,4 +1,5 @@
 #include "game/screens/welcome/MenuArt.h"
+#include "game/ui/InterfaceScale.h"
 
 #include "engine/AssetManager.h"
 #include "engine/Button.h"
@@ -9,20 +10,20 @@
 namespace game {
 
 double MenuArt::px(double referencePixels) {
-    return referencePixels * GameConstants::SCALE_X;
+    return referencePixels * InterfaceScale::current();
 }
 
 std::unique_ptr<engine::Image> MenuArt::image(engine::AssetManager& assets, const std::string& name) {
     auto picture = std::make_unique<engine::Image>(assets.getTexture(name));
-    picture->setScaleX(GameConstants::SCALE_X);
-    picture->setScaleY(GameConstants::SCALE_Y);
+    picture->setScaleX(InterfaceScale::current());
+    picture->setScaleY(InterfaceScale::current());
     return picture;
 }
 
 std::unique_ptr<engine::Button> MenuArt::button(engine::AssetManager& assets, const std::string& name) {
     auto pressable = std::make_unique<engine::Button>(assets.getTexture(name));
-    pressable->setScaleX(GameConstants::SCALE_X);
-    pressable->setScaleY(GameConstants::SCALE_Y);
+    pressable->setScaleX(InterfaceScale::current());
+    pressable->setScaleY(InterfaceScale::current());
     // A disarmed button keeps its look: the menu disarms Play and Yes only to ignore a second press.
     pressable->setAlphaWhenDisabled(1.0);
     pressable->setScaleWhenDown(0.95);
@@ -31,9 +32,9 @@ std::unique_ptr<engine::Button> MenuArt::button(engine::AssetManager& assets, co
 
 std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, const std::string& text,
                                                  double fontSize, bool bold, std::uint32_t color) {
-    auto field =
-        std::make_unique<engine::TextField>(width * GameConstants::SCALE_X, height * GameConstants::SCALE_Y,
-                                            text, "Verdana", fontSize * GameConstants::SCALE_Y, color, bold);
+    auto field = std::make_unique<engine::TextField>(width * InterfaceScale::current(),
+                                                     height * InterfaceScale::current(), text, "Verdana",
+                                                     fontSize * InterfaceScale::current(), color, bold);
     field->setHAlign(engine::HAlign::LEFT);
     field->setVAlign(engine::VAlign::TOP);
     field->setTouchable(false);

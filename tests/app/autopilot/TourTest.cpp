@@ -87,12 +87,11 @@ const Telling TELLINGS[] = {
     {"12-run", "11-consumables", {0.35, 0.2, 0.65, 0.7}},
     {"13-run-coffee", "12-run", WHOLE},
     {"14-run-mushroom", "13-run-coffee", WHOLE},
-    {"15-run-hit", "14-run-mushroom", {0.24, 0.0, 0.42, 0.1}}, // a heart less
     {"16-run-fall", "15-run-hit", WHOLE},
-    {"17-gameover-ad", "18-gameover", {0.3, 0.3, 0.7, 0.5}},       // the advertisement's card
-    {"18-gameover", "16-run-fall", {0.3, 0.0, 0.7, 0.3}},          // the panel's title and figures
-    {"19-gameover-bonus", "18-gameover", {0.06, 0.7, 0.22, 0.86}}, // mission complete, daily bonus
+    {"17-gameover-ad", "18-gameover", {0.3, 0.3, 0.7, 0.5}}, // the advertisement's card
+    {"18-gameover", "16-run-fall", {0.3, 0.0, 0.7, 0.3}},    // the panel's title and figures
 };
+constexpr std::size_t SHOTS = 19;
 
 // A screen size the tour takes, with the output pixels per device pixel of its window.
 struct Size {
@@ -140,7 +139,7 @@ TEST_P(TourScreens, EveryScreenIsShotAndToldApartByItsPixels) {
         EXPECT_EQ(picture.height, size.height * size.ratio) << entry.path();
         shots[entry.path().stem().string()] = std::move(picture);
     }
-    ASSERT_EQ(shots.size(), std::size(TELLINGS) + 1);
+    ASSERT_EQ(shots.size(), SHOTS);
     for (const Telling& t : TELLINGS) {
         ASSERT_TRUE(shots.contains(t.shot) && shots.contains(t.other)) << t.shot << " / " << t.other;
         EXPECT_GT(difference(shots[t.shot], shots[t.other], t.where), 4.0)
@@ -180,6 +179,25 @@ std::string describe(const Shown& s) {
            std::to_string(static_cast<int>(s.h));
 }
 
+// How many times a picture shows on a shot, above the last veil.
+int countShown(const std::filesystem::path& file, const std::string& name) {
+    int count = 0;
+    for (const Shown& s : readLayout(file)) {
+        count = s.kind == "cover" ? 0 : count + (s.name == name ? 1 : 0);
+    }
+    return count;
+}
+
+// Screens told apart by a small picture, wherever the size puts it.
+TEST_P(TourScreens, AHitCostsAHeartAndTheTenthDiamondShowsTheMissionRibbon) {
+    ASSERT_EQ(exitCode_, 0);
+    const auto dir = out_->path() / GetParam().folder();
+    EXPECT_EQ(countShown(dir / "15-run-hit.layout", "heartAct"),
+              countShown(dir / "14-run-mushroom.layout", "heartAct") - 1);
+    EXPECT_EQ(countShown(dir / "18-gameover.layout", "dailyMissionCompleted"), 0);
+    EXPECT_EQ(countShown(dir / "19-gameover-bonus.layout", "dailyMissionCompleted"), 1);
+}
+
 // On every screen at every size: each control, text and picture lies wholly on the screen, no control or
 // text overlaps another or a picture (a picture may hold them wholly inside it, as a plate holds its texts),
 // and on the run's screens the sky covers every pixel row of every column. What a veil or backdrop covers is
@@ -201,7 +219,7 @@ TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
         for (const Shown& s : readLayout(entry.path())) {
             if (s.kind == "cover") {
                 shown.clear();
-            } else {
+            } else if (s.kind != "art") { // scenery, often still on its way in
                 (s.kind == "sky" ? sky : shown).push_back(s);
             }
         }
@@ -247,7 +265,7 @@ TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
             }
         }
     }
-    EXPECT_EQ(files, static_cast<int>(std::size(TELLINGS)) + 1);
+    EXPECT_EQ(files, static_cast<int>(SHOTS));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TourScreens, ::testing::ValuesIn(SIZES), [](const auto& info) {
