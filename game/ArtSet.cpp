@@ -40,9 +40,11 @@ void ArtSet::select(int deviceWidth, int deviceHeight, double output) {
     spdlog::info("art: drawn at {:.2f}x, using the {}x set", draw, scale);
 }
 
-std::filesystem::path ArtSet::file(const std::string& folderName, const std::string& name, int& foundScale) {
-    if (scale > 1) {
-        const auto candidate = DataFiles::file(folder(folderName, scale) + "/" + name);
+std::filesystem::path ArtSet::file(const std::string& relative, int& foundScale) {
+    const std::size_t slash = relative.find('/');
+    if (scale > 1 && slash != std::string::npos) {
+        const auto candidate =
+            DataFiles::file(folder(relative.substr(0, slash), scale) + relative.substr(slash));
         std::error_code ec;
         if (std::filesystem::is_regular_file(candidate, ec)) {
             foundScale = scale;
@@ -50,12 +52,12 @@ std::filesystem::path ArtSet::file(const std::string& folderName, const std::str
         }
     }
     foundScale = 1;
-    return DataFiles::file(folderName + "/" + name);
+    return DataFiles::file(relative);
 }
 
-std::filesystem::path ArtSet::file(const std::string& folderName, const std::string& name) {
+std::filesystem::path ArtSet::file(const std::string& relative) {
     int found = 1;
-    return file(folderName, name, found);
+    return file(relative, found);
 }
 
 } // namespace game

@@ -23,11 +23,11 @@ struct ArtSet {
     // Chooses and keeps the set for a launch.
     static void select(int deviceWidth, int deviceHeight, double outputScale);
 
-    // `folder/name` in the set in use, or in the 1x set when the chosen one lacks it; `foundScale` is the
-    // scale of the set it came from.
-    [[nodiscard]] static std::filesystem::path file(const std::string& folder, const std::string& name,
-                                                    int& foundScale);
-    [[nodiscard]] static std::filesystem::path file(const std::string& folder, const std::string& name);
+    // A 1x file ("images/BgWelcome.png") in the set in use ("images@2x/BgWelcome.png"), or the 1x file when
+    // the chosen set lacks it; `foundScale` is the scale of the set it came from.
+    [[nodiscard]] static std::filesystem::path file(const std::string& relative, int& foundScale);
+    [[nodiscard]] static std::filesystem::path file(const std::string& relative);
+    // "atlas" in the set of the given scale: "atlas", "atlas@2x", "atlas@3x".
     [[nodiscard]] static std::string folder(const std::string& folder, int scale);
 };
 

@@ -3,6 +3,7 @@
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 #include "game/ArtSet.h"
+#include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "platform/Storage.h"
 
@@ -26,7 +27,8 @@ engine::Texture* cachedImage(Cache& cache, const std::string& name) {
         throw std::logic_error("image " + name + " requested before the renderer exists");
     }
     int scale = 1;
-    const auto path = ArtSet::file("images", name + ".png", scale);
+    const auto path =
+        ArtSet::file(AssetCatalogue::IMAGE_DIRECTORY + name + AssetCatalogue::IMAGE_EXTENSION, scale);
     auto texture = engine::Texture::fromFile(*renderer, path.string(), name, scale);
     return cache.emplace(name, std::move(texture)).first->second.get();
 }
@@ -41,7 +43,8 @@ engine::Texture* resizedImage(Cache& cache, const std::string& name, double scal
         throw std::logic_error("image " + name + " requested before the renderer exists");
     }
     int fileScale = 1;
-    const auto path = ArtSet::file("images", name + ".png", fileScale);
+    const auto path =
+        ArtSet::file(AssetCatalogue::IMAGE_DIRECTORY + name + AssetCatalogue::IMAGE_EXTENSION, fileScale);
     auto texture = engine::Texture::fromFileResized(*renderer, path.string(), fileScale, scaleX, scaleY,
                                                     ArtSet::outputScale, name);
     return cache.emplace(key, std::move(texture)).first->second.get();
@@ -81,36 +84,36 @@ void PreloaderAssets::clear() {
 
 namespace {
 // A sheet and its description come from the same set: the chosen one when it has both.
-std::filesystem::path atlasFile(const std::string& sheet, const std::string& extension) {
+std::filesystem::path atlasFile(const char* png, const char* xml, bool wantPng) {
     int pngScale = 1;
     int xmlScale = 1;
-    const auto png = ArtSet::file("atlas", sheet + ".png", pngScale);
-    const auto xml = ArtSet::file("atlas", sheet + ".xml", xmlScale);
+    const auto pngFile = ArtSet::file(png, pngScale);
+    const auto xmlFile = ArtSet::file(xml, xmlScale);
     if (pngScale != xmlScale) {
-        return DataFiles::file("atlas/" + sheet + extension);
+        return DataFiles::file(wantPng ? png : xml);
     }
-    return extension == ".png" ? png : xml;
+    return wantPng ? pngFile : xmlFile;
 }
 } // namespace
 
 std::string EmbeddedAssets::mySpritesheet0() {
-    return atlasFile("mySpritesheet0", ".png").string();
+    return atlasFile(AssetCatalogue::SHEET_0_PNG, AssetCatalogue::SHEET_0_XML, true).string();
 }
 std::string EmbeddedAssets::mySpritesheetXml0() {
-    return atlasFile("mySpritesheet0", ".xml").string();
+    return atlasFile(AssetCatalogue::SHEET_0_PNG, AssetCatalogue::SHEET_0_XML, false).string();
 }
 std::string EmbeddedAssets::mySpritesheet1() {
-    return atlasFile("mySpritesheet1", ".png").string();
+    return atlasFile(AssetCatalogue::SHEET_1_PNG, AssetCatalogue::SHEET_1_XML, true).string();
 }
 std::string EmbeddedAssets::mySpritesheetXml1() {
-    return atlasFile("mySpritesheet1", ".xml").string();
+    return atlasFile(AssetCatalogue::SHEET_1_PNG, AssetCatalogue::SHEET_1_XML, false).string();
 }
 
 std::string ParticleAssets::ParticleCoffeeXML() {
-    return platform::readFile(DataFiles::file("particles/ParticleCoffee.pex")).value_or("");
+    return platform::readFile(DataFiles::file(AssetCatalogue::PARTICLE_COFFEE)).value_or("");
 }
 std::string ParticleAssets::ParticleMushroomXML() {
-    return platform::readFile(DataFiles::file("particles/ParticleMushroom.pex")).value_or("");
+    return platform::readFile(DataFiles::file(AssetCatalogue::PARTICLE_MUSHROOM)).value_or("");
 }
 engine::Texture* ParticleAssets::ParticleTexture() {
     return cachedImage(assetsCache(), "ParticleTexture");

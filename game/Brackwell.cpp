@@ -4,6 +4,7 @@
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 #include "game/ArtSet.h"
+#include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
 #include "game/GameConstants.h"
@@ -30,7 +31,7 @@ std::unique_ptr<engine::Texture> splashTexture;
 }
 
 std::string Brackwell::splashScreenImage() {
-    return DataFiles::file("images/Splash.png").string();
+    return DataFiles::file(AssetCatalogue::SPLASH).string();
 }
 
 Brackwell::Brackwell() = default;
@@ -54,7 +55,7 @@ void Brackwell::onAddedToStage() {
     const double screenH = app.fullScreenHeight();
     const double cover = Backdrop::coverScale(screenW, screenH);
     int fileScale = 1;
-    const std::string splashFile = ArtSet::file("images", "Splash.png", fileScale).string();
+    const std::string splashFile = ArtSet::file(AssetCatalogue::SPLASH, fileScale).string();
     splashTexture = engine::Texture::fromFileResized(*engine::Renderer::current(), splashFile, fileScale,
                                                      cover, cover, ArtSet::outputScale, "Splash");
     splashScreen = addChild(Backdrop::image(splashTexture.get(), screenW, screenH));
