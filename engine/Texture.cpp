@@ -73,13 +73,53 @@ std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std:
         throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
     }
     if (source->w == pixelsW && source->h == pixelsH) {
+        SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
         SDL_BlitSurface(source.get(), nullptr, resized.get(), nullptr);
     } else if (SDL_SoftStretchLinear(source.get(), nullptr, resized.get(), nullptr) != 0) {
         throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
     }
+    // Rows with nothing in them (a cloud layer is mostly open sky) are left out of the pixels and kept in the
+    // frame, so that drawing blends only the rows that show something.
+    int top = 0;
+    int bottom = pixelsH;
+    if (alpha) {
+        while (top < bottom - 1 && rowIsClear(resized.get(), top)) {
+            ++top;
+        }
+        while (bottom > top + 1 && rowIsClear(resized.get(), bottom - 1)) {
+            --bottom;
+        }
+    }
+    const bool trimmed = top > 0 || bottom < pixelsH;
+    if (trimmed) {
+        SurfacePtr rows(SDL_CreateRGBSurfaceWithFormat(0, pixelsW, bottom - top, 32, format));
+        if (!rows) {
+            throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
+        }
+        SDL_SetSurfaceBlendMode(resized.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect band{0, top, pixelsW, bottom - top};
+        SDL_BlitSurface(resized.get(), &band, rows.get(), nullptr);
+        resized = std::move(rows);
+    }
     auto texture = fromOwnedSurface(renderer, std::move(resized), {}, name.empty() ? path : std::move(name));
     texture->setScale(static_cast<double>(pixelsW) / width);
+    if (trimmed) {
+        texture->frame_ = Rectangle{0.0, static_cast<double>(-top), static_cast<double>(pixelsW),
+                                    static_cast<double>(pixelsH)};
+    }
     return texture;
+}
+
+bool Texture::rowIsClear(const SDL_Surface* surface, int row) {
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const unsigned char*>(surface->pixels) + row * surface->pitch);
+    const std::uint32_t mask = surface->format->Amask;
+    for (int x = 0; x < surface->w; ++x) {
+        if ((pixels[x] & mask) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Texture::setScale(double scale) {

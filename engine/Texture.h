@@ -30,7 +30,8 @@ public:
     static std::unique_ptr<Texture> fromFile(Renderer& renderer, const std::string& path,
                                              std::string name = {}, double scale = 1.0);
     // The picture in `path` (of `fileScale` pixels per unit) made once scaleX x scaleY times its size, in
-    // pixels of `outputScale` per unit: for a picture that would otherwise be stretched every frame.
+    // pixels of `outputScale` per unit: for a picture that would otherwise be stretched every frame. Empty
+    // rows at its top and bottom are trimmed off (kept in its frame).
     static std::unique_ptr<Texture> fromFileResized(Renderer& renderer, const std::string& path,
                                                     double fileScale, double scaleX, double scaleY,
                                                     double outputScale, std::string name = {});
@@ -88,6 +89,7 @@ private:
     static std::unique_ptr<Texture> fromOwnedSurface(Renderer& renderer, SurfacePtr surface, std::string path,
                                                      std::string name);
     void upload(SDL_Surface* surface);
+    static bool rowIsClear(const SDL_Surface* surface, int row);
     void destroySdlTexture();
 
     Renderer* renderer_;
