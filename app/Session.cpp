@@ -85,8 +85,9 @@ bool Session::start() {
         error_ = std::string("no display: ") + SDL_GetError();
         return false;
     }
-    if (options_.fullscreen && !options_.headless) {
-        // F11 later keeps this device size and letterboxes it in a window.
+    if (options_.fullscreen) {
+        // As on a phone, the game lays itself out for the display's own pixels; F11 later keeps this device
+        // size and letterboxes it in a window.
         Window::displaySize(options_.width, options_.height);
     }
     window_ = std::make_unique<Window>(options_.width, options_.height);

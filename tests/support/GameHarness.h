@@ -33,6 +33,10 @@ public:
         std::string extraSettings;
         bool withServer = true;
         double frameMs = 1000.0 / 60.0;
+        // As the command line's --fullscreen (the dummy display's own size becomes the device's) and
+        // --pixel-ratio (a high-DPI output).
+        bool fullscreen = false;
+        double pixelRatio = 1.0;
     };
 
     GameHarness();
