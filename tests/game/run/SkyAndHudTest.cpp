@@ -3,7 +3,11 @@
 #include "game/GameConstants.h"
 #include "game/gameElements/BgLayer.h"
 #include "game/gameElements/GameBackground.h"
+#include "game/gameElements/Hero.h"
+#include "game/gameElements/Item.h"
+#include "game/gameElements/Obstacle.h"
 #include "game/ui/HUD.h"
+#include "game/ui/PauseButton.h"
 #include "tests/game/run/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +154,63 @@ TEST(HUD, HeartsAndDiamondsShowTheirCounts) {
     hud.setDiamondScore(12);
     EXPECT_EQ(hud.diamondScore(), 3);
     EXPECT_TRUE(hud.diamondLit(9));
+}
+
+} // namespace
+
+namespace {
+
+// Whatever comes into play later (pooled items and obstacles as the pools grow, a new hero for the next run)
+// is drawn below the pause button, the power-up header and the HUD.
+TEST(RunLayers, LateObjectsDrawBelowTheInterface) {
+    runtest::RunFixture f;
+    f.play();
+    f.startFlying();
+    f.holdObstacles();
+    f.obstacleOnHero(2);
+    f.frames(240);
+    game::InGame& screen = f.screen();
+    const int pause = screen.getChildIndex(screen.pauseButton());
+    const int hud = screen.getChildIndex(screen.hud());
+    ASSERT_LT(pause, hud);
+    int inPlay = 0;
+    for (int i = 0; i < screen.numChildren(); ++i) {
+        const engine::DisplayObject* child = screen.getChildAt(i);
+        if (dynamic_cast<const game::Item*>(child) != nullptr ||
+            dynamic_cast<const game::Obstacle*>(child) != nullptr ||
+            dynamic_cast<const game::Hero*>(child) != nullptr) {
+            ++inPlay;
+            EXPECT_LT(i, pause) << "child " << i;
+        }
+    }
+    // The hero among them is the one made when Start was pressed, after the interface.
+    EXPECT_GT(inPlay, 2);
+}
+
+// A hit shakes the play; the sky, the HUD and the pause button hold still, so no edge of the stage shows and
+// nothing of the interface leaves the screen.
+TEST(RunLayers, TheShakeMovesThePlayAndHoldsTheSkyAndInterfaceStill) {
+    runtest::RunFixture f;
+    f.play();
+    f.startFlying();
+    f.holdObstacles();
+    game::InGame& screen = f.screen();
+    const engine::Rectangle hud = screen.hud()->getBounds(nullptr);
+    const engine::Rectangle pause = screen.pauseButton()->getBounds(nullptr);
+    f.obstacleOnHero();
+    bool shook = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        f.frames(1);
+        shook = shook || screen.x() != 0 || screen.y() != 0;
+        const engine::Rectangle sky = screen.background()->getBounds(nullptr);
+        EXPECT_LE(sky.x, 0);
+        EXPECT_LE(sky.y, 0);
+        EXPECT_GE(sky.x + sky.width, 960);
+        EXPECT_GE(sky.y + sky.height, 540);
+        EXPECT_EQ(screen.hud()->getBounds(nullptr), hud);
+        EXPECT_EQ(screen.pauseButton()->getBounds(nullptr), pause);
+    }
+    EXPECT_TRUE(shook);
 }
 
 } // namespace
