@@ -25,6 +25,7 @@ public:
                   std::function<void(const HttpResult&)> onEnd) override;
     void poll() override;
     [[nodiscard]] std::size_t inFlight() const override;
+    [[nodiscard]] std::size_t failures() const override { return failures_; }
 
 private:
     struct Request;
@@ -45,6 +46,7 @@ private:
     std::deque<CURL*> waiting_;
     std::vector<Ended> ended_;
     bool polling_ = false;
+    std::size_t failures_ = 0;
 };
 
 } // namespace platform
