@@ -8,6 +8,7 @@
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 #include "game/gameElements/BgLayer.h"
+#include "game/gameElements/GameBackground.h"
 #include "game/gameElements/Hero.h"
 #include "game/gameElements/Item.h"
 #include "game/gameElements/Obstacle.h"
@@ -37,10 +38,14 @@ public:
             dynamic_cast<const engine::ParticleSystem*>(&object) != nullptr) {
             return;
         }
-        if (const auto* layer = dynamic_cast<const game::BgLayer*>(&object)) {
-            for (const engine::Image* image : layer->images()) {
-                if (image->visible()) {
-                    line("sky", std::to_string(layer->layer()), image->getBounds(nullptr));
+        if (const auto* sky = dynamic_cast<const game::GameBackground*>(&object)) {
+            for (int i = 0; i < sky->numChildren(); ++i) {
+                if (const auto* layer = dynamic_cast<const game::BgLayer*>(sky->getChildAt(i))) {
+                    for (const engine::Image* image : layer->images()) {
+                        line("sky", std::to_string(layer->layer()), image->getBounds(nullptr));
+                    }
+                } else if (const auto* image = dynamic_cast<const engine::Image*>(sky->getChildAt(i))) {
+                    line("sky", "sun", image->getBounds(nullptr));
                 }
             }
             return;

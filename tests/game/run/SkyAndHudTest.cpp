@@ -37,9 +37,22 @@ TEST_P(SkyLayers, StandInTheirOrderDepthsAndPlacesAndCoverTheScreen) {
     const Expected back_to_front[] = {
         {0, 0, H, true},      {5, 0.001, H, true},  {1, 0.02, 420 * H / 800, false},
         {2, 0.2, 300, false}, {3, 0.5, 200, false}, {4, 1, 110, false}};
+    // The sun stands just in front of the sky's gradient, once, round, in the top part of the sky.
+    ASSERT_NE(sky.sun(), nullptr);
+    EXPECT_EQ(sky.getChildIndex(sky.sun()), 1);
+    EXPECT_DOUBLE_EQ(sky.sun()->width(), sky.sun()->height());
+    EXPECT_NEAR(sky.sun()->width(), 240 * H / 800, 1);
+    EXPECT_NEAR(sky.sun()->x() + sky.sun()->width() / 2, W * 690 / 960, 1);
+    std::vector<engine::DisplayObject*> layers;
+    for (int i = 0; i < sky.numChildren(); ++i) {
+        if (sky.getChildAt(i) != sky.sun()) {
+            layers.push_back(sky.getChildAt(i));
+        }
+    }
+    ASSERT_EQ(layers.size(), 6u);
     for (int i = 0; i < 6; ++i) {
         const Expected& e = back_to_front[i];
-        auto* layer = dynamic_cast<game::BgLayer*>(sky.getChildAt(i));
+        auto* layer = dynamic_cast<game::BgLayer*>(layers[static_cast<std::size_t>(i)]);
         ASSERT_NE(layer, nullptr);
         SCOPED_TRACE(e.number);
         EXPECT_EQ(layer->layer(), e.number);
@@ -68,10 +81,12 @@ TEST_P(SkyLayers, WrapByThePicturesWidthAtEveryScreenWidth) {
     config.height = GetParam().second;
     runtest::RunFixture f(config);
     game::GameBackground& sky = *f.screen().background();
+    const double sunX = sky.sun()->x();
     sky.layer(4)->setX(-958);
     sky.setSpeed(3);
     sky.scroll();
     EXPECT_DOUBLE_EQ(sky.layer(4)->x(), 0);
+    EXPECT_DOUBLE_EQ(sky.sun()->x(), sunX);
     sky.layer(4)->setX(0);
     sky.scroll();
     EXPECT_DOUBLE_EQ(sky.layer(4)->x(), -3);
