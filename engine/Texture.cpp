@@ -53,21 +53,22 @@ std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string
     return texture;
 }
 
-std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std::string& path,
-                                                  double fileScale, double scaleX, double scaleY,
-                                                  double outputScale, std::string name) {
+Texture::SurfacePtr Texture::resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
+                                            double& unitsWide) {
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
     }
-    const double width = loaded->w / fileScale * scaleX;
-    const double height = loaded->h / fileScale * scaleY;
-    const int pixelsW = std::max(1, static_cast<int>(std::lround(width * outputScale)));
-    const int pixelsH = std::max(1, static_cast<int>(std::lround(height * outputScale)));
+    const double width = loaded->w / resize.fileScale * resize.scaleX;
+    const double height = loaded->h / resize.fileScale * resize.scaleY;
+    unitsWide = width;
+    const int pixelsW = std::max(1, static_cast<int>(std::lround(width * resize.outputScale)));
+    const int pixelsH = std::max(1, static_cast<int>(std::lround(height * resize.outputScale)));
     // Kept without an alpha channel when it had none, so that it is still copied rather than blended.
     const bool alpha = loaded->format->Amask != 0;
     const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     SurfacePtr source(SDL_ConvertSurfaceFormat(loaded.get(), format, 0));
+    loaded.reset();
     SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(0, pixelsW, pixelsH, 32, format));
     if (!source || !resized) {
         throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
@@ -78,6 +79,7 @@ std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std:
     } else if (SDL_SoftStretchLinear(source.get(), nullptr, resized.get(), nullptr) != 0) {
         throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
     }
+    source.reset();
     // Rows with nothing in them (a cloud layer is mostly open sky) are left out of the pixels and kept in the
     // frame, so that drawing blends only the rows that show something.
     int top = 0;
@@ -90,8 +92,9 @@ std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std:
             --bottom;
         }
     }
-    const bool trimmed = top > 0 || bottom < pixelsH;
-    if (trimmed) {
+    frame =
+        Rectangle{0.0, static_cast<double>(-top), static_cast<double>(pixelsW), static_cast<double>(pixelsH)};
+    if (top > 0 || bottom < pixelsH) {
         SurfacePtr rows(SDL_CreateRGBSurfaceWithFormat(0, pixelsW, bottom - top, 32, format));
         if (!rows) {
             throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
@@ -101,12 +104,28 @@ std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std:
         SDL_BlitSurface(resized.get(), &band, rows.get(), nullptr);
         resized = std::move(rows);
     }
-    auto texture = fromOwnedSurface(renderer, std::move(resized), {}, name.empty() ? path : std::move(name));
-    texture->setScale(static_cast<double>(pixelsW) / width);
+    return resized;
+}
+
+std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std::string& path,
+                                                  double fileScale, double scaleX, double scaleY,
+                                                  double outputScale, std::string name) {
+    const Resize resize{fileScale, scaleX, scaleY, outputScale};
+    Rectangle frame;
+    double unitsWide = 1;
+    SurfacePtr surface = resizedSurface(path, resize, frame, unitsWide);
+    const bool trimmed = frame.y != 0.0 || frame.height != surface->h;
+    std::unique_ptr<Texture> texture(new Texture(renderer, name.empty() ? path : std::move(name)));
+    texture->region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
+    texture->upload(surface.get());
+    // After a device reset the picture is made again from its file, rather than kept twice in memory.
+    texture->sourcePath_ = path;
+    texture->resize_ = resize;
+    texture->scale_ = frame.width / unitsWide;
     if (trimmed) {
-        texture->frame_ = Rectangle{0.0, static_cast<double>(-top), static_cast<double>(pixelsW),
-                                    static_cast<double>(pixelsH)};
+        texture->frame_ = frame;
     }
+    renderer.registerTexture(texture.get());
     return texture;
 }
 
@@ -213,7 +232,12 @@ void Texture::recreate() {
     if (!isRoot() || renderer_ == nullptr) {
         return;
     }
-    if (!sourcePath_.empty()) {
+    if (resize_) {
+        Rectangle frame;
+        double unitsWide = 1;
+        SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame, unitsWide);
+        upload(surface.get());
+    } else if (!sourcePath_.empty()) {
         SurfacePtr surface(IMG_Load(sourcePath_.c_str()));
         if (!surface) {
             throw std::runtime_error("cannot reload image " + sourcePath_ + ": " + IMG_GetError());

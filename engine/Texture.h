@@ -88,6 +88,17 @@ private:
     Texture(Renderer& renderer, std::string name);
     static std::unique_ptr<Texture> fromOwnedSurface(Renderer& renderer, SurfacePtr surface, std::string path,
                                                      std::string name);
+    // How a resized picture is made from its file.
+    struct Resize {
+        double fileScale;
+        double scaleX;
+        double scaleY;
+        double outputScale;
+    };
+    // The resized pixels with their empty top and bottom rows cut off; `frame` places them in the whole
+    // picture (in pixels), `unitsWide` is the whole picture's width in units.
+    static SurfacePtr resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
+                                     double& unitsWide);
     void upload(SDL_Surface* surface);
     static bool rowIsClear(const SDL_Surface* surface, int row);
     void destroySdlTexture();
@@ -102,6 +113,7 @@ private:
     double scale_ = 1.0;
     SDL_Texture* sdlTexture_ = nullptr;
     std::string sourcePath_;
+    std::optional<Resize> resize_;
     SurfacePtr sourceSurface_;
 };
 

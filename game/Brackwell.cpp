@@ -168,6 +168,8 @@ void Brackwell::removeSplashScreen() {
     if (splashScreen != nullptr) {
         splashScreen->removeFromParent();
         splashScreen = nullptr;
+        // A screen's worth of pixels that is never shown again.
+        splashTexture.reset();
     }
 }
 
