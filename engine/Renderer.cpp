@@ -84,6 +84,14 @@ double Renderer::contentScale() const {
     return globalScale_ * sx;
 }
 
+double Renderer::localPixelScale() const {
+    float sx = 1.0F;
+    float sy = 1.0F;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const Matrix& m = matrix();
+    return std::hypot(m.a, m.b) * sx;
+}
+
 void Renderer::render(Stage& stage) {
     int w = 0;
     int h = 0;

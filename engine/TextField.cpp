@@ -242,7 +242,13 @@ void TextField::redraw(Renderer& renderer, double contentScale) {
 }
 
 void TextField::render(Renderer& renderer, double parentAlpha) {
-    const double scale = renderer.contentScale();
+    // Rasterised at the size it is drawn, so that a scaled text stays sharp; a vanishing scale keeps the
+    // last rendering.
+    const double drawn = renderer.localPixelScale();
+    const double scale = drawn > 0.01 ? std::round(drawn * 1000.0) / 1000.0 : renderedScale_;
+    if (scale <= 0.0) {
+        return;
+    }
     if (dirty_ || scale != renderedScale_) {
         redraw(renderer, scale);
     }

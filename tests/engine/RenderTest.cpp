@@ -137,6 +137,26 @@ TEST_F(RenderTest, TextFieldDrawsTextAndRendersAgainOnlyOnChange) {
     renderer_->setGlobalTransform(2.0, 0.0, 0.0); // sharper text for a scaled stage
     render(stage);
     EXPECT_EQ(text->renderCount(), 3);
+    renderer_->setGlobalTransform(1.0, 0.0, 0.0);
+
+    // A text inside a container scaled 2x is drawn as sharp as one of twice the size: the same pixels.
+    Stage pair(WIDTH, HEIGHT);
+    auto* scaled = pair.addChild(std::make_unique<Sprite>());
+    scaled->setScale(2);
+    scaled->addChild(std::make_unique<TextField>(WIDTH / 2, 10, "AB", "Verdana", 8, 0xFFFFFF, true));
+    auto* big = pair.addChild(std::make_unique<TextField>(WIDTH, 20, "AB", "Verdana", 16, 0xFFFFFF, true));
+    big->setY(24);
+    render(pair);
+    int differing = 0;
+    int litPixels = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            litPixels += pixel(x, y) != BLACK ? 1 : 0;
+            differing += near(pixel(x, y), pixel(x, y + 24), 8) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(litPixels, 20);
+    EXPECT_LE(differing, 2);
     TextField::closeFonts();
 }
 
