@@ -291,11 +291,11 @@ def filtered(x, sections, pad=SR):
     """Runs x (channels x samples) through biquad sections (b, a) in the frequency domain, with a second of
     silence after it so every tail has died out before the transform wraps round."""
     n = x.shape[-1] + pad
-    spec = np.fft.rfft(x, n, axis=-1)
-    z = np.exp(-1j * np.pi * np.arange(spec.shape[-1]) / (n / 2))
+    spectrum = np.fft.rfft(x, n, axis=-1)
+    z = np.exp(-1j * np.pi * np.arange(spectrum.shape[-1]) / (n / 2))
     for b, a in sections:
-        spec = spec * (b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z)
-    return np.fft.irfft(spec, n, axis=-1)[..., : x.shape[-1]]
+        spectrum = spectrum * (b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z)
+    return np.fft.irfft(spectrum, n, axis=-1)[..., : x.shape[-1]]
 
 
 def k_weighted(x):
