@@ -1,9 +1,10 @@
 #include "game/ArtSet.h"
 
-#include "game/Brackwell.h"
 #include "game/DataFiles.h"
+#include "game/GameContext.h"
 
 #include <cmath>
+#include <filesystem>
 #include <spdlog/spdlog.h>
 #include <system_error>
 
@@ -14,18 +15,15 @@ std::string ArtSet::folder(const std::string& folder, int scale) {
 }
 
 double ArtSet::drawScale(int deviceWidth, int deviceHeight, double outputScale) {
-    double scaleX = 1;
-    double scaleY = 1;
-    Brackwell::computeScaleFactors(deviceWidth, deviceHeight, scaleX, scaleY);
-    return scaleX * outputScale;
+    return Scale::forScreen(deviceWidth, deviceHeight).SCALE_X * outputScale;
 }
 
-int ArtSet::choose(double drawScale) {
+int ArtSet::choose(const DataFiles& data, double drawScale) {
     int best = 1;
     for (int set = 2; set <= LARGEST; ++set) {
         std::error_code ec;
-        const bool present = std::filesystem::is_directory(DataFiles::file(folder("atlas", set)), ec) ||
-                             std::filesystem::is_directory(DataFiles::file(folder("images", set)), ec);
+        const bool present = std::filesystem::is_directory(data.file(folder("atlas", set)), ec) ||
+                             std::filesystem::is_directory(data.file(folder("images", set)), ec);
         if (present && std::abs(set - drawScale) <= std::abs(best - drawScale)) {
             best = set;
         }
@@ -33,31 +31,10 @@ int ArtSet::choose(double drawScale) {
     return best;
 }
 
-void ArtSet::select(int deviceWidth, int deviceHeight, double output) {
-    outputScale = output > 0 ? output : 1.0;
+void ArtSet::select(DataFiles& data, int deviceWidth, int deviceHeight, double outputScale) {
     const double draw = drawScale(deviceWidth, deviceHeight, outputScale);
-    scale = choose(draw);
-    spdlog::info("art: drawn at {:.2f}x, using the {}x set", draw, scale);
-}
-
-std::filesystem::path ArtSet::file(const std::string& relative, int& foundScale) {
-    const std::size_t slash = relative.find('/');
-    if (scale > 1 && slash != std::string::npos) {
-        const auto candidate =
-            DataFiles::file(folder(relative.substr(0, slash), scale) + relative.substr(slash));
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec)) {
-            foundScale = scale;
-            return candidate;
-        }
-    }
-    foundScale = 1;
-    return DataFiles::file(relative);
-}
-
-std::filesystem::path ArtSet::file(const std::string& relative) {
-    int found = 1;
-    return file(relative, found);
+    data.useArtSet(choose(data, draw), outputScale);
+    spdlog::info("art: drawn at {:.2f}x, using the {}x set", draw, data.artScale());
 }
 
 } // namespace game

@@ -8,13 +8,14 @@
 #include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
-#include "game/GameConstants.h"
+#include "game/Game.h"
+#include "game/GameContext.h"
 #include "game/Installation.h"
 #include "game/Sounds.h"
 #include "game/report/SaveReport.h"
 #include "game/score/MigrateScoreToLocalDB.h"
+#include "game/score/RunSettlement.h"
 #include "game/ui/Backdrop.h"
-#include "game/ui/gameOver/RunSettlement.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
@@ -23,24 +24,15 @@
 #include "platform/Settings.h"
 
 #include <cmath>
-#include <spdlog/spdlog.h>
+#include <string_view>
 
 namespace game {
 
-namespace {
-std::unique_ptr<engine::Texture> splashTexture;
-}
-
-std::string Brackwell::splashScreenImage() {
-    return DataFiles::file(AssetCatalogue::SPLASH).string();
-}
-
-Brackwell::Brackwell() = default;
+Brackwell::Brackwell(GameContext& context) : context_(context) {}
 
 Brackwell::~Brackwell() {
     framework_.reset();
-    splashScreen = nullptr;
-    splashTexture.reset();
+    splashScreen_ = nullptr;
 }
 
 void Brackwell::onAddedToStage() {
@@ -48,7 +40,7 @@ void Brackwell::onAddedToStage() {
         return;
     }
     started_ = true;
-    platform::Services& services = platform::services();
+    platform::Services& services = context_.services;
     platform::Application& app = *services.application;
 
     // 1. The splash, covering the whole device screen; made at that size once, as it is shown.
@@ -56,61 +48,61 @@ void Brackwell::onAddedToStage() {
     const double screenH = app.fullScreenHeight();
     const double cover = Backdrop::coverScale(screenW, screenH);
     int fileScale = 1;
-    const std::string splashFile = ArtSet::file(AssetCatalogue::SPLASH, fileScale).string();
-    splashTexture = engine::Texture::fromFileResized(*engine::Renderer::current(), splashFile, fileScale,
-                                                     cover, cover, ArtSet::outputScale, "Splash");
-    splashScreen = addChild(Backdrop::image(splashTexture.get(), screenW, screenH));
+    const std::string splashFile = context_.dataFiles.artFile(AssetCatalogue::SPLASH, fileScale).string();
+    splashTexture_ = engine::Texture::fromFileResized(*context_.renderer, splashFile, fileScale, cover, cover,
+                                                      context_.dataFiles.outputScale(), "Splash");
+    splashScreen_ = addChild(Backdrop::image(splashTexture_.get(), screenW, screenH));
     if (onSplashShown) {
         onSplashShown();
     }
 
     // 2. Storage up to date, stored pirate and consumable states loaded into the catalogues.
-    migrateScore_ = std::make_unique<MigrateScoreToLocalDB>();
+    migrateScore_ = std::make_unique<MigrateScoreToLocalDB>(context_);
     migrateScore_->migrate();
 
     // The endpoints are settings supplied with the build.
-    GameConstants::URL_WORK = services.settings->URL_WORK;
-    GameConstants::URL_TEST = services.settings->URL_TEST;
-    GameConstants::URL_REPORT_WORK = services.settings->URL_REPORT_WORK;
-    GameConstants::URL_REPORT_TEST = services.settings->URL_REPORT_TEST;
+    context_.URL_WORK = services.settings->URL_WORK;
+    context_.URL_TEST = services.settings->URL_TEST;
+    context_.URL_REPORT_WORK = services.settings->URL_REPORT_WORK;
+    context_.URL_REPORT_TEST = services.settings->URL_REPORT_TEST;
 
     // 3-4. Launch identity.
-    GameConstants::sessionID = generateSessionID(20);
-    GameConstants::versionNumber = readVersionNumber(app.descriptorXml());
+    context_.sessionID = generateSessionID(context_, 20);
+    context_.versionNumber = BRACKWELL_VERSION_TEXT;
 
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
-    SaveReport().save(Installation::id(), "START SESSION", GameConstants::sessionID,
-                      GameConstants::versionNumber);
+    SaveReport(context_).save(Installation::id(context_), "START SESSION", context_.sessionID,
+                              context_.versionNumber);
     // Runs an earlier launch could not store go in before anything newer (and are posted once stored).
-    RunSettlement::settleAtLaunch();
+    RunSettlement(context_).settleAtLaunch();
 
     // 6. Analytics.
-    services.analytics->setSessionId(GameConstants::sessionID);
+    services.analytics->setSessionId(context_.sessionID);
     services.analytics->startSession(services.settings->analyticsKey);
 
     // 8. Ads.
-    GameConstants::adUnitId = services.settings->adUnitId;
-    services.ads->initialize(GameConstants::adUnitId);
+    context_.adUnitId = services.settings->adUnitId;
+    services.ads->initialize(context_.adUnitId);
 
     // 9. Keep the screen awake.
     app.setKeepAwake(true);
 
     // 10-11. Screen size and the scale factors.
-    GameConstants::fullScreenWidth = app.fullScreenWidth();
-    GameConstants::fullScreenHeight = app.fullScreenHeight();
-    computeScaleFactors(GameConstants::fullScreenWidth, GameConstants::fullScreenHeight,
-                        GameConstants::SCALE_X, GameConstants::SCALE_Y);
+    context_.fullScreenWidth = app.fullScreenWidth();
+    context_.fullScreenHeight = app.fullScreenHeight();
+    context_.scale = Scale::forScreen(context_.fullScreenWidth, context_.fullScreenHeight);
 
-    Sounds::load();
+    context_.sounds.load();
 
-    // 12. The display framework with the screen manager as its root. Step 7 (lost context) is a setting
-    // of the framework made right away.
+    // 12. The display framework with the screen manager as its root. SDL's renderer restores its own
+    // textures after a device reset, so there is nothing to ask for a lost context.
     framework_ =
-        std::make_unique<DisplayFramework>(app.fullScreenWidth(), app.fullScreenHeight(),
+        std::make_unique<DisplayFramework>(context_, app.fullScreenWidth(), app.fullScreenHeight(),
                                            engine::Rectangle{0, 0, static_cast<double>(app.fullScreenWidth()),
                                                              static_cast<double>(app.fullScreenHeight())});
-    framework_->setHandleLostContext(true);
-    framework_->setAntiAliasing(1);
+    framework_->root()->onScreensBuilt = [this] {
+        removeSplashScreen();
+    };
     // 13. The runtime calls onStageActive and onStageDeactivate from here on.
 }
 
@@ -126,53 +118,25 @@ void Brackwell::onStageDeactivate() {
     }
 }
 
-std::string Brackwell::generateSessionID(int strlen) {
-    static const std::string alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+std::string Brackwell::generateSessionID(const GameContext& context, int strlen) {
+    static constexpr std::string_view alphabet =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string id;
     id.reserve(static_cast<std::size_t>(std::max(strlen, 0)));
     for (int i = 0; i < strlen; ++i) {
-        const double r = platform::services().random->next();
+        const double r = context.random();
         const auto index = static_cast<std::size_t>(std::floor(r * 62));
         id += alphabet[std::min<std::size_t>(index, 61)];
     }
     return id;
 }
 
-void Brackwell::computeScaleFactors(int fullScreenWidth, int fullScreenHeight, double& scaleX,
-                                    double& scaleY) {
-    scaleX = fullScreenWidth / GameConstants::SCREEN_REF_WIDTH;
-    scaleY = fullScreenHeight / GameConstants::SCREEN_REF_HEIGHT;
-    if (scaleX > scaleY) {
-        scaleY = scaleX;
-    } else {
-        scaleX = scaleY;
-    }
-}
-
-std::string Brackwell::readVersionNumber(const std::string& descriptorXml) {
-    pugi::xml_document doc;
-    if (!engine::readXml(doc, descriptorXml).empty()) {
-        spdlog::warn("start-up: the application descriptor is not XML");
-        return {};
-    }
-    const pugi::xml_node root = doc.document_element();
-    // The element is looked up in the descriptor's own namespace: the root's default namespace.
-    const std::string ns = root.attribute("xmlns").value();
-    for (const pugi::xml_node node : root.children()) {
-        std::string name = node.name();
-        if (name == "versionNumber" && std::string(node.attribute("xmlns").as_string(ns.c_str())) == ns) {
-            return node.text().as_string();
-        }
-    }
-    return {};
-}
-
 void Brackwell::removeSplashScreen() {
-    if (splashScreen != nullptr) {
-        splashScreen->removeFromParent();
-        splashScreen = nullptr;
+    if (splashScreen_ != nullptr) {
+        splashScreen_->removeFromParent();
+        splashScreen_ = nullptr;
         // A screen's worth of pixels that is never shown again.
-        splashTexture.reset();
+        splashTexture_.reset();
     }
 }
 

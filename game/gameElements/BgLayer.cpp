@@ -10,7 +10,7 @@
 
 namespace game {
 
-BgLayer::BgLayer(int layer) : layer_(layer) {
+BgLayer::BgLayer(Assets& assets, int layer) : assets_(assets), layer_(layer) {
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &BgLayer::onAddedToStage);
 }
 
@@ -25,7 +25,7 @@ void BgLayer::onAddedToStage(engine::Event&) {
     const bool scaled = layer_ == 0 || layer_ == 5 || layer_ == 1;
     const bool fromTop = layer_ == 0 || layer_ == 5;
     engine::Texture* texture =
-        Assets::getScaled("BgLayer" + std::to_string(layer_), 1.0, scaled ? stageHeight / 800.0 : 1.0);
+        assets_.getScaled("BgLayer" + std::to_string(layer_), 1.0, scaled ? stageHeight / 800.0 : 1.0);
     pictureWidth_ = texture->width();
     const int copies = static_cast<int>(std::ceil(stageWidth / pictureWidth_)) + 1;
     const double y = fromTop ? 0.0 : stageHeight - texture->height();

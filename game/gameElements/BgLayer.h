@@ -11,11 +11,13 @@ class Image;
 
 namespace game {
 
+class Assets;
+
 // One layer of the sky: copies of one picture side by side, as many as cover the screen with one to spare,
 // moved by a fraction of the run's speed and wrapped by the picture's width.
 class BgLayer : public engine::Sprite {
 public:
-    explicit BgLayer(int layer);
+    BgLayer(Assets& assets, int layer);
     ~BgLayer() override;
 
     [[nodiscard]] int layer() const { return layer_; }
@@ -30,6 +32,7 @@ public:
 private:
     void onAddedToStage(engine::Event& event);
 
+    Assets& assets_;
     int layer_;
     double parallaxDepth_ = 0;
     double pictureWidth_ = 0;

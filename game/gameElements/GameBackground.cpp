@@ -2,16 +2,12 @@
 
 #include "engine/Image.h"
 #include "engine/Stage.h"
-#include "game/AssetCatalogue.h"
 #include "game/Assets.h"
-#include "game/DataFiles.h"
 #include "game/GameConstants.h"
 #include "game/gameElements/BgLayer.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace game {
 
@@ -32,7 +28,7 @@ constexpr double SUN_Y = 150;
 
 } // namespace
 
-GameBackground::GameBackground() {
+GameBackground::GameBackground(Assets& assets) : assets_(assets) {
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &GameBackground::onAddedToStage);
 }
 
@@ -41,7 +37,7 @@ GameBackground::~GameBackground() = default;
 void GameBackground::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &GameBackground::onAddedToStage);
     for (const LayerPlace& place : LAYERS) {
-        auto layer = std::make_unique<BgLayer>(place.number);
+        auto layer = std::make_unique<BgLayer>(assets_, place.number);
         layer->setParallaxDepth(place.parallaxDepth);
         layers_[static_cast<std::size_t>(place.number)] = addChild(std::move(layer));
         if (place.number == 0) {
@@ -55,16 +51,13 @@ void GameBackground::onAddedToStage(engine::Event&) {
 // the far layer (its centre at 690, 150), scaled like that layer by H / 800, and as far across a wider
 // screen as across the design's.
 void GameBackground::addSun() {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(DataFiles::file(std::string(AssetCatalogue::IMAGE_DIRECTORY) + SUN +
-                                                          AssetCatalogue::IMAGE_EXTENSION),
-                                          ec)) {
+    if (!assets_.has(SUN)) {
         return;
     }
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
     const double scale = H / 800.0;
-    auto sun = std::make_unique<engine::Image>(Assets::getScaled(SUN, scale, scale));
+    auto sun = std::make_unique<engine::Image>(assets_.getScaled(SUN, scale, scale));
     sun->setPosition(std::round(W * SUN_X / GameConstants::SCREEN_REF_WIDTH - sun->width() / 2),
                      std::round(SUN_Y * scale - sun->height() / 2));
     sun_ = addChild(std::move(sun));

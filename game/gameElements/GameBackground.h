@@ -11,13 +11,15 @@ class Image;
 
 namespace game {
 
+class Assets;
+
 class BgLayer;
 
 // The six-layer sky behind a run. The run sets `speed` every tick to the flight distance of the frame; the
 // background scrolls its layers by it once a frame, unless paused.
 class GameBackground : public engine::Sprite {
 public:
-    GameBackground();
+    explicit GameBackground(Assets& assets);
     ~GameBackground() override;
 
     [[nodiscard]] double speed() const { return speed_; }
@@ -41,6 +43,8 @@ private:
     void onAddedToStage(engine::Event& event);
     void onEnterFrame(engine::Event& event);
     void addSun();
+
+    Assets& assets_;
 
     std::array<BgLayer*, 6> layers_{};
     engine::Image* sun_ = nullptr;

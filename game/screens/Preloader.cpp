@@ -9,7 +9,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/ProgressBar.h"
 #include "game/Assets.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Reports.h"
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
@@ -26,30 +26,27 @@ namespace game {
 
 namespace {
 
-std::int64_t now() {
-    return platform::services().clock->nowMs();
-}
-
-std::unique_ptr<engine::Image> scaledImage(const std::string& name, double scale = GameConstants::SCALE_X) {
-    auto image = std::make_unique<engine::Image>(PreloaderAssets::getTexture(name));
+std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name, double scale) {
+    auto image = std::make_unique<engine::Image>(context.preloaderAssets.getTexture(name));
     image->setScale(scale);
     return image;
 }
 
 // The title (two words either side of the hero) at the screen's scale, or smaller where a narrow screen
 // would cut its longer word off: it keeps 10 pixels from either edge.
-double titleScale(double screenWidth) {
-    const double hero = PreloaderAssets::getTexture("titleHero")->width();
-    const double word = std::max(PreloaderAssets::getTexture("titleWordLeft")->width(),
-                                 PreloaderAssets::getTexture("titleWordRight")->width());
-    return std::min(GameConstants::SCALE_X, (screenWidth / 2 - 10) / (hero / 2 + word));
+double titleScale(GameContext& context, double screenWidth) {
+    PreloaderAssets& pictures = context.preloaderAssets;
+    const double hero = pictures.getTexture("titleHero")->width();
+    const double word = std::max(pictures.getTexture("titleWordLeft")->width(),
+                                 pictures.getTexture("titleWordRight")->width());
+    return std::min(context.scale.SCALE_X, (screenWidth / 2 - 10) / (hero / 2 + word));
 }
 
 } // namespace
 
-Preloader::Preloader() {
+Preloader::Preloader(GameContext& context) : context_(context) {
     setVisible(false);
-    Sounds::stopAll();
+    context_.sounds.stopAll();
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Preloader::onAddedToStage);
 }
 
@@ -57,39 +54,39 @@ Preloader::~Preloader() = default;
 
 void Preloader::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Preloader::onAddedToStage);
-    sendReport("INIT_PRELOADER");
+    sendReport(context_, "INIT_PRELOADER");
 
-    const double W = GameConstants::fullScreenWidth;
+    const double W = context_.fullScreenWidth;
     const double H = stage()->stageHeight();
 
     const double cover = Backdrop::coverScale(W, H);
-    background_ = addChild(Backdrop::image(PreloaderAssets::getScaled("BgPreloader", cover, cover), W, H));
+    background_ =
+        addChild(Backdrop::image(context_.preloaderAssets.getScaled("BgPreloader", cover, cover), W, H));
 
-    light_ = addChild(scaledImage("luce"));
+    light_ = addChild(scaledImage(context_, "luce", context_.scale.SCALE_X));
     light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
 
-    const double title = titleScale(W);
-    hero_ = addChild(scaledImage("titleHero", title));
+    const double title = titleScale(context_, W);
+    hero_ = addChild(scaledImage(context_, "titleHero", title));
     hero_->setPosition(W / 2 - hero_->width() / 2, H / 2);
 
-    wordLeft_ = addChild(scaledImage("titleWordLeft", title));
+    wordLeft_ = addChild(scaledImage(context_, "titleWordLeft", title));
     wordLeft_->setPosition(-wordLeft_->width(), H / 2 - wordLeft_->height() / 2);
-    wordRight_ = addChild(scaledImage("titleWordRight", title));
+    wordRight_ = addChild(scaledImage(context_, "titleWordRight", title));
     wordRight_->setPosition(W, H / 2 - wordRight_->height() / 2);
 
-    star_ = addChild(scaledImage("bgPreloaderStella"));
+    star_ = addChild(scaledImage(context_, "bgPreloaderStella", context_.scale.SCALE_X));
     star_->setPosition(W - star_->width(), H - star_->height());
     star_->setVisible(false);
 
-    auto logo = std::make_unique<engine::Button>(PreloaderAssets::getTexture("tollerbyButton"));
-    logo->setScaleX(GameConstants::SCALE_X);
-    logo->setScaleY(GameConstants::SCALE_Y);
+    auto logo = std::make_unique<engine::Button>(context_.preloaderAssets.getTexture("tollerbyButton"));
+    context_.scale.applyTo(*logo);
     logo->setPosition(W / 2 - logo->width() / 2 - 15, H / 2 - 6);
     logo->addEventListener(engine::Event::TRIGGERED, this, &Preloader::onTollerbyBtnClick);
     logo_ = addChild(std::move(logo));
 
     // The bar and its text are sized for the reference screen and grow with it.
-    const double scale = GameConstants::SCALE_X;
+    const double scale = context_.scale.SCALE_X;
     auto bar = std::make_unique<engine::ProgressBar>(150 * scale, 20 * scale);
     bar->setMinimum(0);
     bar->setMaximum(100);
@@ -107,10 +104,10 @@ void Preloader::onAddedToStage(engine::Event&) {
 void Preloader::initialize() {
     disposeTemporarily();
     setVisible(true);
-    startTime_ = now();
+    startTime_ = context_.services.clock->nowMs();
     leftStarted_ = rightStarted_ = starStarted_ = false;
 
-    const double W = GameConstants::fullScreenWidth;
+    const double W = context_.fullScreenWidth;
     const double H = stage()->stageHeight();
     progressBar_->setVisible(true);
     progressBar_->setValue(0);
@@ -128,14 +125,14 @@ void Preloader::initialize() {
 void Preloader::disposeTemporarily() {
     setVisible(false);
     removeEventListener(engine::Event::ENTER_FRAME, this, &Preloader::floatingAnimation);
-    Sounds::stopAll();
+    context_.sounds.stopAll();
 }
 
 void Preloader::floatingAnimation(engine::Event&) {
-    const std::int64_t nowMs = now();
+    const std::int64_t nowMs = context_.services.clock->nowMs();
     const double t = static_cast<double>(nowMs - startTime_);
     const double c = std::cos(static_cast<double>(nowMs) * 0.002) * 25;
-    const double W = GameConstants::fullScreenWidth;
+    const double W = context_.fullScreenWidth;
     const double H = stage()->stageHeight();
 
     progressBar_->setValue(t / preloaderDuration * 100);
@@ -162,12 +159,12 @@ void Preloader::floatingAnimation(engine::Event&) {
         stage()->juggler().add(starTween_.get());
     }
     if (t > preloaderDuration) {
-        navigate(*this, "welcome");
+        navigate(*this, Destination::WELCOME);
     }
 }
 
 void Preloader::onTollerbyBtnClick(engine::Event&) {
-    platform::services().browser->openUrl(platform::services().settings->makerPageUrl);
+    context_.services.browser->openUrl(context_.services.settings->makerPageUrl);
 }
 
 } // namespace game

@@ -11,11 +11,4 @@ double InterfaceScale::of(double screenWidth, double screenHeight) {
                     screenHeight / GameConstants::SCREEN_REF_HEIGHT);
 }
 
-double InterfaceScale::current() {
-    if (GameConstants::fullScreenWidth <= 0 || GameConstants::fullScreenHeight <= 0) {
-        return GameConstants::SCALE_X;
-    }
-    return of(GameConstants::fullScreenWidth, GameConstants::fullScreenHeight);
-}
-
 } // namespace game

@@ -8,8 +8,6 @@ namespace game {
 // on 16:9 screens, and the play (hero, obstacles) keeps SCALE_X so that it plays the same.
 struct InterfaceScale {
     [[nodiscard]] static double of(double screenWidth, double screenHeight);
-    // For the device screen of this launch.
-    [[nodiscard]] static double current();
 };
 
 } // namespace game

@@ -1,29 +1,25 @@
 #include "game/screens/welcome/MenuArt.h"
-#include "game/ui/InterfaceScale.h"
 
 #include "engine/AssetManager.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/TextField.h"
-#include "game/GameConstants.h"
 
 namespace game {
 
-double MenuArt::px(double referencePixels) {
-    return referencePixels * InterfaceScale::current();
+double MenuArt::px(double referencePixels) const {
+    return referencePixels * scale_.interfaceScale;
 }
 
-std::unique_ptr<engine::Image> MenuArt::image(engine::AssetManager& assets, const std::string& name) {
-    auto picture = std::make_unique<engine::Image>(assets.getTexture(name));
-    picture->setScaleX(InterfaceScale::current());
-    picture->setScaleY(InterfaceScale::current());
+std::unique_ptr<engine::Image> MenuArt::image(const std::string& name) const {
+    auto picture = std::make_unique<engine::Image>(assets_->getTexture(name));
+    scale_.applyInterfaceTo(*picture);
     return picture;
 }
 
-std::unique_ptr<engine::Button> MenuArt::button(engine::AssetManager& assets, const std::string& name) {
-    auto pressable = std::make_unique<engine::Button>(assets.getTexture(name));
-    pressable->setScaleX(InterfaceScale::current());
-    pressable->setScaleY(InterfaceScale::current());
+std::unique_ptr<engine::Button> MenuArt::button(const std::string& name) const {
+    auto pressable = std::make_unique<engine::Button>(assets_->getTexture(name));
+    scale_.applyInterfaceTo(*pressable);
     // A disarmed button keeps its look: the menu disarms Play and Yes only to ignore a second press.
     pressable->setAlphaWhenDisabled(1.0);
     pressable->setScaleWhenDown(0.95);
@@ -31,10 +27,10 @@ std::unique_ptr<engine::Button> MenuArt::button(engine::AssetManager& assets, co
 }
 
 std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, const std::string& text,
-                                                 double fontSize, bool bold, std::uint32_t color) {
-    auto field = std::make_unique<engine::TextField>(width * InterfaceScale::current(),
-                                                     height * InterfaceScale::current(), text, "Verdana",
-                                                     fontSize * InterfaceScale::current(), color, bold);
+                                                 double fontSize, bool bold, std::uint32_t color) const {
+    auto field =
+        std::make_unique<engine::TextField>(width * scale_.interfaceScale, height * scale_.interfaceScale,
+                                            text, "Verdana", fontSize * scale_.interfaceScale, color, bold);
     field->setHAlign(engine::HAlign::LEFT);
     field->setVAlign(engine::VAlign::TOP);
     field->setTouchable(false);

@@ -43,8 +43,6 @@ protected:
         window_ = SDL_CreateWindow("art", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         renderer_ = std::make_unique<engine::Renderer>(sdl_);
-        savedRoot_ = DataFiles::root;
-        DataFiles::root = dir_.path();
         const auto& root = dir_.path();
         writeAtlas(root / "atlas", 1);
         writeAtlas(root / "atlas@2x", 2);
@@ -54,12 +52,9 @@ protected:
         writePng(root / "images" / "BgWelcome.png", 12, 6);
         writePng(root / "images@2x" / "BgWelcome.png", 24, 12);
         writePng(root / "images" / "luce.png", 5, 5);
+        data_ = DataFiles(root);
     }
     void TearDown() override {
-        game::Assets::clear();
-        ArtSet::scale = 1;
-        ArtSet::outputScale = 1;
-        DataFiles::root = savedRoot_;
         renderer_.reset();
         SDL_DestroyRenderer(sdl_);
         SDL_DestroyWindow(window_);
@@ -67,7 +62,7 @@ protected:
     }
 
     support::TempDirectory dir_;
-    std::filesystem::path savedRoot_;
+    DataFiles data_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -83,41 +78,46 @@ TEST_F(ArtSetTest, TheNearestPresentSetIsChosenForTheScaleDrawnAt) {
     const Case cases[] = {{800, 480, 1, 1},   {960, 540, 1, 1},  {1280, 720, 1, 1},  {1280, 800, 1, 1},
                           {1920, 1080, 1, 2}, {1280, 720, 2, 2}, {2560, 1440, 1, 2}, {1920, 1080, 0.5, 1}};
     for (const Case& c : cases) {
-        ArtSet::select(c.width, c.height, c.output);
-        EXPECT_EQ(ArtSet::scale, c.set) << c.width << "x" << c.height << " at " << c.output;
+        ArtSet::select(data_, c.width, c.height, c.output);
+        EXPECT_EQ(data_.artScale(), c.set) << c.width << "x" << c.height << " at " << c.output;
+        EXPECT_DOUBLE_EQ(data_.outputScale(), c.output);
     }
     std::filesystem::create_directories(dir_.path() / "images@3x");
-    ArtSet::select(1280, 720, 2);
-    EXPECT_EQ(ArtSet::scale, 3);
-    ArtSet::select(1920, 1080, 1);
-    EXPECT_EQ(ArtSet::scale, 2);
+    ArtSet::select(data_, 1280, 720, 2);
+    EXPECT_EQ(data_.artScale(), 3);
+    ArtSet::select(data_, 1920, 1080, 1);
+    EXPECT_EQ(data_.artScale(), 2);
 }
 
 TEST_F(ArtSetTest, PicturesComeFromTheChosenSetInOneXUnitsAndFallBackWhenMissing) {
-    ArtSet::select(1920, 1080, 1);
-    ASSERT_EQ(ArtSet::scale, 2);
-    engine::Texture* welcome = game::Assets::getTexture("BgWelcome");
+    ArtSet::select(data_, 1920, 1080, 1);
+    ASSERT_EQ(data_.artScale(), 2);
+    game::Assets assets(renderer_.get(), data_);
+    game::PreloaderAssets preloader(renderer_.get(), data_);
+    engine::Texture* welcome = assets.getTexture("BgWelcome");
     EXPECT_DOUBLE_EQ(welcome->scale(), 2);
     EXPECT_DOUBLE_EQ(welcome->width(), 12);
     EXPECT_DOUBLE_EQ(welcome->height(), 6);
-    engine::Texture* light = game::PreloaderAssets::getTexture("luce"); // no 2x picture
+    engine::Texture* light = preloader.getTexture("luce"); // no 2x picture
     EXPECT_DOUBLE_EQ(light->scale(), 1);
     EXPECT_DOUBLE_EQ(light->width(), 5);
+    EXPECT_TRUE(assets.has("BgWelcome"));
+    EXPECT_FALSE(assets.has("BgSun"));
 
     // The first atlas has a 2x sheet, the second only its 1x one; each sheet goes with its own description.
-    EXPECT_EQ(game::EmbeddedAssets::mySpritesheetXml0(),
+    EXPECT_EQ(game::EmbeddedAssets::mySpritesheetXml0(data_),
               (dir_.path() / "atlas@2x" / "mySpritesheet0.xml").string());
-    EXPECT_EQ(game::EmbeddedAssets::mySpritesheet0(),
+    EXPECT_EQ(game::EmbeddedAssets::mySpritesheet0(data_),
               (dir_.path() / "atlas@2x" / "mySpritesheet0.png").string());
-    EXPECT_EQ(game::EmbeddedAssets::mySpritesheetXml1(),
+    EXPECT_EQ(game::EmbeddedAssets::mySpritesheetXml1(data_),
               (dir_.path() / "atlas" / "mySpritesheet1.xml").string());
-    auto atlas = engine::TextureAtlas::fromFiles(*renderer_, "", game::EmbeddedAssets::mySpritesheetXml0());
+    auto atlas =
+        engine::TextureAtlas::fromFiles(*renderer_, "", game::EmbeddedAssets::mySpritesheetXml0(data_));
     EXPECT_DOUBLE_EQ(atlas->getTexture("icon")->width(), 6);
     EXPECT_DOUBLE_EQ(atlas->getTexture("icon")->height(), 4);
 
     // A backdrop made at its drawn size: twice the picture, in the window's pixels.
-    ArtSet::outputScale = 1;
-    engine::Texture* cover = game::Assets::getScaled("BgWelcome", 2, 2);
+    engine::Texture* cover = assets.getScaled("BgWelcome", 2, 2);
     EXPECT_DOUBLE_EQ(cover->width(), 24);
     EXPECT_EQ(cover->region(), (engine::Rectangle{0, 0, 24, 12}));
 }
