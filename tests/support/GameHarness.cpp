@@ -70,6 +70,8 @@ GameHarness::GameHarness(Config config) : config_(std::move(config)) {
     options.frameMs = config_.frameMs;
     options.fullscreen = config_.fullscreen;
     options.pixelRatio = config_.pixelRatio;
+    options.audioWhenHeadless = config_.audio;
+    options.gamepadsWhenHeadless = config_.gamepads;
     options.startTimeMs = config_.startTimeMs.value_or(platform::fromLocalTime(2026, 5, 15, 12, 0, 0));
     session_ = std::make_unique<app::Session>(options);
     session_->wrapHttp = [sent = sent_](std::unique_ptr<platform::HttpClient> real) {
