@@ -76,7 +76,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& out)
     auto* dataDirOpt =
         cli.add_option("--data-dir", out.dataDir, "Storage directory for the database and the game's files");
     cli.add_option("--size", size, "Device screen in pixels, WxH (default 960x540)");
-    cli.add_flag("--fullscreen", out.fullscreen, "Start in full screen");
+    cli.add_flag("--fullscreen", out.fullscreen,
+                 "Start in full screen, laid out for the display's own resolution");
+    cli.add_option("--pixel-ratio", out.pixelRatio,
+                   "With --headless: output pixels per device pixel, as on a high-DPI display (default 1)")
+        ->check(CLI::Range(1.0, 4.0));
     cli.add_option("--settings", out.settingsFile, "Settings file overriding the shipped one")
         ->check(CLI::ExistingFile);
     auto* seedOpt = cli.add_option("--seed", seed, "Fix the random sequence");

@@ -13,6 +13,8 @@ struct Options {
     int width = 960;
     int height = 540;
     bool fullscreen = false;
+    // Window pixels per device pixel of a headless window, standing in for a high-DPI output.
+    double pixelRatio = 1.0;
     std::string settingsFile;
     std::optional<std::uint64_t> seed;
     bool headless = false;

@@ -6,6 +6,7 @@
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
+#include "game/ArtSet.h"
 #include "game/AssetCatalogue.h"
 #include "game/Assets.h"
 #include "game/Brackwell.h"
@@ -81,11 +82,17 @@ bool Session::start() {
         error_ = std::string("no display: ") + SDL_GetError();
         return false;
     }
+    if (options_.fullscreen) {
+        // As on a phone, the game lays itself out for the display's own pixels; F11 later keeps this device
+        // size and letterboxes it in a window.
+        Window::displaySize(options_.width, options_.height);
+    }
     window_ = std::make_unique<Window>(options_.width, options_.height);
-    error_ = window_->open(options_.headless, options_.fullscreen);
+    error_ = window_->open(options_.headless, options_.fullscreen, options_.pixelRatio);
     if (!error_.empty()) {
         return false;
     }
+    game::ArtSet::select(dataFiles_, options_.width, options_.height, window_->letterboxScale());
     services_ = std::make_unique<LaunchServices>(options_, std::move(settings), wrapHttp);
     input_ = std::make_unique<InputRouter>(*this, *window_, services_->accelerometer(), services_->ads(),
                                            options_.headless);

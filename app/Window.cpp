@@ -20,7 +20,17 @@ Window::~Window() {
     }
 }
 
-std::string Window::open(bool headless, bool fullscreen) {
+bool Window::displaySize(int& width, int& height) {
+    SDL_DisplayMode display{};
+    if (SDL_GetDesktopDisplayMode(0, &display) != 0 || display.w <= 0 || display.h <= 0) {
+        return false;
+    }
+    width = display.w;
+    height = display.h;
+    return true;
+}
+
+std::string Window::open(bool headless, bool fullscreen, double pixelRatio) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (headless) {
         flags |= SDL_WINDOW_HIDDEN;
@@ -32,6 +42,11 @@ std::string Window::open(bool headless, bool fullscreen) {
     }
     int windowW = deviceWidth_;
     int windowH = deviceHeight_;
+    if (headless) {
+        // The dummy driver has no high-DPI output: a window of that many more pixels stands in for one.
+        windowW = static_cast<int>(std::lround(deviceWidth_ * pixelRatio));
+        windowH = static_cast<int>(std::lround(deviceHeight_ * pixelRatio));
+    }
     SDL_Rect usable;
     if (!headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         // A device larger than the desktop opens scaled down; the game still lays out for the device size.

@@ -19,15 +19,22 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // The display's own resolution, for a full-screen launch laid out for its real pixels, as on a phone.
+    // False when SDL cannot tell it.
+    static bool displaySize(int& width, int& height);
+
     // Opens the window: hidden when headless, resizable (and on request full screen) otherwise, with a
-    // software renderer when no accelerated one is there. Returns the reason when it cannot.
-    [[nodiscard]] std::string open(bool headless, bool fullscreen);
+    // software renderer when no accelerated one is there. Returns the reason when it cannot. A headless
+    // window has `pixelRatio` output pixels per device pixel, standing in for a high-DPI display.
+    [[nodiscard]] std::string open(bool headless, bool fullscreen, double pixelRatio = 1.0);
 
     // Null before open().
     [[nodiscard]] engine::Renderer* renderer() const { return renderer_.get(); }
     void present();
     void toggleFullscreen();
 
+    // Output pixels per device pixel (high-DPI output included).
+    [[nodiscard]] double letterboxScale() const { return letterboxScale_; }
     // After the window's size changed.
     void updateLetterbox();
     // Covers whatever the game drew beyond the device's edges.

@@ -268,9 +268,17 @@ void BM_RunScreenFrame(benchmark::State& state) {
     state.counters["rotated"] = static_cast<double>(rotated);
 }
 
+// Every screen size the game is made for.
 BENCHMARK(BM_RunScreenFrame)
+    ->Args({800, 480})
+    ->Args({854, 480})
     ->Args({960, 540})
+    ->Args({1024, 768})
+    ->Args({1280, 720})
+    ->Args({1280, 800})
     ->Args({1920, 1080})
+    ->Args({2340, 1080})
+    ->Args({2560, 1440})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -74,6 +74,14 @@ double Renderer::contentScale() const {
     return globalScale_ * sx;
 }
 
+double Renderer::localPixelScale() const {
+    float sx = 1.0F;
+    float sy = 1.0F;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const Matrix& m = matrix();
+    return std::hypot(m.a, m.b) * sx;
+}
+
 void Renderer::render(Stage& stage) {
     int w = 0;
     int h = 0;
@@ -172,13 +180,15 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
     const double toLocalX = texture.width() > 0.0 ? width / texture.width() : 0.0;
     const double toLocalY = texture.height() > 0.0 ? height / texture.height() : 0.0;
     const bool rotated = texture.rotated();
-    const double contentW = (rotated ? region.height : region.width) * toLocalX;
-    const double contentH = (rotated ? region.width : region.height) * toLocalY;
+    // Region and frame are in the root's pixels; sizes are in units of `scale` pixels.
+    const double unit = 1.0 / texture.scale();
+    const double contentW = (rotated ? region.height : region.width) * unit * toLocalX;
+    const double contentH = (rotated ? region.width : region.height) * unit * toLocalY;
     double contentX = 0.0;
     double contentY = 0.0;
     if (texture.frame()) {
-        contentX = -texture.frame()->x * toLocalX;
-        contentY = -texture.frame()->y * toLocalY;
+        contentX = -texture.frame()->x * unit * toLocalX;
+        contentY = -texture.frame()->y * unit * toLocalY;
     }
 
     const SDL_Color c = toColor(tint, alpha);

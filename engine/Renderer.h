@@ -39,8 +39,11 @@ public:
 
     void setGlobalTransform(double scale, double offsetX, double offsetY);
     [[nodiscard]] double globalScale() const { return globalScale_; }
-    // Window pixels per stage pixel, including SDL's own render scale (text renders at this density).
+    // Window pixels per stage pixel, including SDL's own render scale.
     [[nodiscard]] double contentScale() const;
+    // Window pixels per local pixel of the object being drawn (its own and its parents' scale included):
+    // text renders at this density, so that it is drawn at its own size.
+    [[nodiscard]] double localPixelScale() const;
 
     // Clears to the stage colour and draws the stage; presenting is the caller's.
     void render(Stage& stage);

@@ -167,6 +167,7 @@ void TextField::redraw(Renderer& renderer, double contentScale) {
     renderedScale_ = contentScale;
     texture_.reset();
     textBounds_ = {};
+    inkBounds_ = {};
     if (text_.empty()) {
         return;
     }
@@ -226,10 +227,28 @@ void TextField::redraw(Renderer& renderer, double contentScale) {
                      : vAlign_ == VAlign::BOTTOM ? boxHeight_ - h
                                                  : (boxHeight_ - h) / 2.0;
     textBounds_ = {x, y, w, h};
+    // The surface is as wide as the box; a single line's own width tells where its letters are.
+    inkBounds_ = textBounds_;
+    int lineW = 0;
+    int lineH = 0;
+    if (text_.find('\n') == std::string::npos && TTF_SizeUTF8(font, text_.c_str(), &lineW, &lineH) == 0 &&
+        static_cast<Uint32>(lineW) <= wrap) {
+        const double inkW = lineW / contentScale;
+        const double offset = hAlign_ == HAlign::LEFT    ? 0.0
+                              : hAlign_ == HAlign::RIGHT ? w - inkW
+                                                         : (w - inkW) / 2.0;
+        inkBounds_ = {x + offset, y, inkW, h};
+    }
 }
 
 void TextField::render(Renderer& renderer, double parentAlpha) {
-    const double scale = renderer.contentScale();
+    // Rasterised at the size it is drawn, so that a scaled text stays sharp; a vanishing scale keeps the
+    // last rendering.
+    const double drawn = renderer.localPixelScale();
+    const double scale = drawn > 0.01 ? std::round(drawn * 1000.0) / 1000.0 : renderedScale_;
+    if (scale <= 0.0) {
+        return;
+    }
     if (dirty_ || scale != renderedScale_) {
         redraw(renderer, scale);
     }

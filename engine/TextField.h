@@ -55,6 +55,8 @@ public:
 
     // Where the rendered text lies in the box, in local pixels (empty before the first render).
     [[nodiscard]] Rectangle textBounds() const { return textBounds_; }
+    // Where the letters of the last drawn text are, in local pixels (a single line's own width).
+    [[nodiscard]] Rectangle inkBounds() const { return inkBounds_; }
     // How many times the text has been rendered into a texture.
     [[nodiscard]] int renderCount() const { return renderCount_; }
 
@@ -80,6 +82,7 @@ private:
     double renderedScale_ = 0.0;
     std::unique_ptr<Texture> texture_;
     Rectangle textBounds_;
+    Rectangle inkBounds_;
     int renderCount_ = 0;
 };
 

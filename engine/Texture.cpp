@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -39,12 +41,110 @@ std::unique_ptr<Texture> Texture::fromOwnedSurface(Renderer& renderer, SurfacePt
     return texture;
 }
 
-std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string& path, std::string name) {
+std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string& path, std::string name,
+                                           double scale) {
     SurfacePtr surface(IMG_Load(path.c_str()));
     if (!surface) {
         throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
     }
-    return fromOwnedSurface(renderer, std::move(surface), path, name.empty() ? path : std::move(name));
+    auto texture =
+        fromOwnedSurface(renderer, std::move(surface), path, name.empty() ? path : std::move(name));
+    texture->setScale(scale);
+    return texture;
+}
+
+Texture::SurfacePtr Texture::resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
+                                            double& unitsWide) {
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
+    }
+    const double width = loaded->w / resize.fileScale * resize.scaleX;
+    const double height = loaded->h / resize.fileScale * resize.scaleY;
+    unitsWide = width;
+    const int pixelsW = std::max(1, static_cast<int>(std::lround(width * resize.outputScale)));
+    const int pixelsH = std::max(1, static_cast<int>(std::lround(height * resize.outputScale)));
+    // Kept without an alpha channel when it had none, so that it is still copied rather than blended.
+    const bool alpha = loaded->format->Amask != 0;
+    const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SurfacePtr source(SDL_ConvertSurfaceFormat(loaded.get(), format, 0));
+    loaded.reset();
+    SurfacePtr resized(SDL_CreateRGBSurfaceWithFormat(0, pixelsW, pixelsH, 32, format));
+    if (!source || !resized) {
+        throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
+    }
+    if (source->w == pixelsW && source->h == pixelsH) {
+        SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(source.get(), nullptr, resized.get(), nullptr);
+    } else if (SDL_SoftStretchLinear(source.get(), nullptr, resized.get(), nullptr) != 0) {
+        throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
+    }
+    source.reset();
+    // Rows with nothing in them (a cloud layer is mostly open sky) are left out of the pixels and kept in the
+    // frame, so that drawing blends only the rows that show something.
+    int top = 0;
+    int bottom = pixelsH;
+    if (alpha) {
+        while (top < bottom - 1 && rowIsClear(resized.get(), top)) {
+            ++top;
+        }
+        while (bottom > top + 1 && rowIsClear(resized.get(), bottom - 1)) {
+            --bottom;
+        }
+    }
+    frame =
+        Rectangle{0.0, static_cast<double>(-top), static_cast<double>(pixelsW), static_cast<double>(pixelsH)};
+    if (top > 0 || bottom < pixelsH) {
+        SurfacePtr rows(SDL_CreateRGBSurfaceWithFormat(0, pixelsW, bottom - top, 32, format));
+        if (!rows) {
+            throw std::runtime_error("cannot resize image " + path + ": " + SDL_GetError());
+        }
+        SDL_SetSurfaceBlendMode(resized.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect band{0, top, pixelsW, bottom - top};
+        SDL_BlitSurface(resized.get(), &band, rows.get(), nullptr);
+        resized = std::move(rows);
+    }
+    return resized;
+}
+
+std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std::string& path,
+                                                  double fileScale, double scaleX, double scaleY,
+                                                  double outputScale, std::string name) {
+    const Resize resize{fileScale, scaleX, scaleY, outputScale};
+    Rectangle frame;
+    double unitsWide = 1;
+    SurfacePtr surface = resizedSurface(path, resize, frame, unitsWide);
+    const bool trimmed = frame.y != 0.0 || frame.height != surface->h;
+    std::unique_ptr<Texture> texture(new Texture(renderer, name.empty() ? path : std::move(name)));
+    texture->region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
+    texture->upload(surface.get());
+    // After a device reset the picture is made again from its file, rather than kept twice in memory.
+    texture->sourcePath_ = path;
+    texture->resize_ = resize;
+    texture->scale_ = frame.width / unitsWide;
+    if (trimmed) {
+        texture->frame_ = frame;
+    }
+    renderer.registerTexture(texture.get());
+    return texture;
+}
+
+bool Texture::rowIsClear(const SDL_Surface* surface, int row) {
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const unsigned char*>(surface->pixels) + row * surface->pitch);
+    const std::uint32_t mask = surface->format->Amask;
+    for (int x = 0; x < surface->w; ++x) {
+        if ((pixels[x] & mask) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Texture::setScale(double scale) {
+    if (isRoot() && scale > 0.0) {
+        scale_ = scale;
+    }
 }
 
 std::unique_ptr<Texture> Texture::fromMemory(Renderer& renderer, const void* data, std::size_t size,
@@ -98,16 +198,16 @@ std::unique_ptr<Texture> Texture::fromRegion(const Texture& parent, const Rectan
 
 double Texture::width() const {
     if (frame_) {
-        return frame_->width;
+        return frame_->width / scale();
     }
-    return rotated_ ? region_.height : region_.width;
+    return (rotated_ ? region_.height : region_.width) / scale();
 }
 
 double Texture::height() const {
     if (frame_) {
-        return frame_->height;
+        return frame_->height / scale();
     }
-    return rotated_ ? region_.width : region_.height;
+    return (rotated_ ? region_.width : region_.height) / scale();
 }
 
 void Texture::upload(SDL_Surface* surface) {
@@ -132,7 +232,12 @@ void Texture::recreate() {
     if (!isRoot() || renderer_ == nullptr) {
         return;
     }
-    if (!sourcePath_.empty()) {
+    if (resize_) {
+        Rectangle frame;
+        double unitsWide = 1;
+        SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame, unitsWide);
+        upload(surface.get());
+    } else if (!sourcePath_.empty()) {
         SurfacePtr surface(IMG_Load(sourcePath_.c_str()));
         if (!surface) {
             throw std::runtime_error("cannot reload image " + sourcePath_ + ": " + IMG_GetError());

@@ -19,12 +19,22 @@ class Renderer;
 // entry), optionally trimmed: then frame() places the region inside a larger logical frame, whose size is
 // width() x height().
 //
+// A texture drawn from a high-resolution art set holds `scale()` pixels of its root per unit of size: its
+// region and frame are in the root's pixels, its width() and height() in units (those of the 1x set), so
+// layout and collision boxes do not depend on the set. A region takes its root's scale.
+//
 // A root texture keeps what it was made from (its file path or a copy of its pixels) so that the renderer
 // can rebuild every SDL_Texture after the device is reset. A region must not outlive its root.
 class Texture {
 public:
     static std::unique_ptr<Texture> fromFile(Renderer& renderer, const std::string& path,
-                                             std::string name = {});
+                                             std::string name = {}, double scale = 1.0);
+    // The picture in `path` (of `fileScale` pixels per unit) made once scaleX x scaleY times its size, in
+    // pixels of `outputScale` per unit: for a picture that would otherwise be stretched every frame. Empty
+    // rows at its top and bottom are trimmed off (kept in its frame).
+    static std::unique_ptr<Texture> fromFileResized(Renderer& renderer, const std::string& path,
+                                                    double fileScale, double scaleX, double scaleY,
+                                                    double outputScale, std::string name = {});
     // Encoded image bytes (PNG etc.), e.g. an embedded bitmap.
     static std::unique_ptr<Texture> fromMemory(Renderer& renderer, const void* data, std::size_t size,
                                                std::string name = {});
@@ -46,10 +56,14 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // The logical size (the frame's when trimmed).
+    // The logical size in units (the frame's when trimmed).
     [[nodiscard]] double width() const;
     [[nodiscard]] double height() const;
     [[nodiscard]] const std::string& name() const { return name_; }
+    // Root pixels per unit of size.
+    [[nodiscard]] double scale() const { return root().scale_; }
+    // Only for a root; its regions follow.
+    void setScale(double scale);
     // The pixels of the root this texture shows.
     [[nodiscard]] const Rectangle& region() const { return region_; }
     [[nodiscard]] const std::optional<Rectangle>& frame() const { return frame_; }
@@ -78,7 +92,19 @@ private:
     Texture(Renderer& renderer, std::string name);
     static std::unique_ptr<Texture> fromOwnedSurface(Renderer& renderer, SurfacePtr surface, std::string path,
                                                      std::string name);
+    // How a resized picture is made from its file.
+    struct Resize {
+        double fileScale;
+        double scaleX;
+        double scaleY;
+        double outputScale;
+    };
+    // The resized pixels with their empty top and bottom rows cut off; `frame` places them in the whole
+    // picture (in pixels), `unitsWide` is the whole picture's width in units.
+    static SurfacePtr resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
+                                     double& unitsWide);
     void upload(SDL_Surface* surface);
+    static bool rowIsClear(const SDL_Surface* surface, int row);
     void destroySdlTexture();
 
     Renderer* renderer_;
@@ -88,8 +114,10 @@ private:
     std::optional<Rectangle> frame_;
     bool rotated_ = false;
     bool opaque_ = false;
+    double scale_ = 1.0;
     SDL_Texture* sdlTexture_ = nullptr;
     std::string sourcePath_;
+    std::optional<Resize> resize_;
     SurfacePtr sourceSurface_;
     mutable std::uint64_t readerNote_ = 0;
 };

@@ -37,8 +37,13 @@ struct Region {
     bool rotated = false;
 };
 
-// Throws std::runtime_error naming what is wrong.
-std::vector<Region> readRegions(std::string_view xml, double imageWidth, double imageHeight) {
+struct Regions {
+    double scale = 1.0;
+    std::vector<Region> list;
+};
+
+// Throws std::runtime_error naming what is wrong. The image's size is in its own pixels.
+Regions readRegions(std::string_view xml, double imageWidth, double imageHeight) {
     pugi::xml_document doc;
     if (const std::string error = readXml(doc, xml); !error.empty()) {
         throw std::runtime_error("bad texture atlas: " + error);
@@ -47,7 +52,13 @@ std::vector<Region> readRegions(std::string_view xml, double imageWidth, double 
     if (!root) {
         throw std::runtime_error("bad texture atlas: no TextureAtlas element");
     }
-    std::vector<Region> regions;
+    // An atlas of a high-resolution set gives its rectangles in its own pixels and says how many of them
+    // make one unit.
+    Regions regions;
+    regions.scale = root.attribute("scale").as_double(1.0);
+    if (!(regions.scale > 0.0 && regions.scale <= 16.0)) {
+        throw std::runtime_error("bad texture atlas: scale " + std::string(root.attribute("scale").value()));
+    }
     for (const pugi::xml_node sub : root.children("SubTexture")) {
         Region r;
         r.name = sub.attribute("name").as_string();
@@ -71,7 +82,7 @@ std::vector<Region> readRegions(std::string_view xml, double imageWidth, double 
                                      "\" lies outside its image");
         }
         r.rotated = sub.attribute("rotated").as_bool();
-        regions.push_back(std::move(r));
+        regions.list.push_back(std::move(r));
     }
     return regions;
 }
@@ -80,7 +91,9 @@ std::vector<Region> readRegions(std::string_view xml, double imageWidth, double 
 
 TextureAtlas::TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xml)
     : texture_(std::move(texture)) {
-    for (Region& r : readRegions(xml, texture_->width(), texture_->height())) {
+    Regions regions = readRegions(xml, texture_->region().width, texture_->region().height);
+    texture_->setScale(regions.scale);
+    for (Region& r : regions.list) {
         // Region sizes in the file are as the image lies in the atlas; a rotated entry is stored turned.
         regions_.push_back(Texture::fromRegion(*texture_, r.region, r.frame, r.rotated, r.name));
     }

@@ -12,9 +12,10 @@ namespace engine {
 class Renderer;
 
 // Named regions of one texture, read from the XML form
-//   <TextureAtlas imagePath="x.png">
+//   <TextureAtlas imagePath="x.png" [scale="2"]>
 //     <SubTexture name="a" x y width height [frameX frameY frameWidth frameHeight] [rotated="true"]/>
 //   </TextureAtlas>
+// Rectangles are in the image's pixels; `scale` (default 1) is how many of them make one unit of size.
 // Lookups by prefix answer in case-insensitive name order (so animation frames come in order).
 class TextureAtlas {
 public:

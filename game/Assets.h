@@ -22,8 +22,14 @@ public:
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
-    // Throws when the image is missing or the renderer does not exist yet.
+    // Throws when the image is missing or the renderer does not exist yet. The picture comes from the art
+    // set in use; its size is in 1x units.
     engine::Texture* getTexture(const std::string& name);
+    // The picture made once at scaleX x scaleY its size, in the window's own pixels: for pictures drawn at
+    // a fixed scale, which would otherwise be stretched every frame. Its size is the scaled size.
+    engine::Texture* getScaled(const std::string& name, double scaleX, double scaleY);
+    // Whether the data files hold the picture (in the 1x set at least).
+    [[nodiscard]] bool has(const std::string& name) const;
     void clear();
 
 private:

@@ -3,6 +3,8 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "engine/XmlReader.h"
+#include "game/ArtSet.h"
 #include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
@@ -13,6 +15,7 @@
 #include "game/report/SaveReport.h"
 #include "game/score/MigrateScoreToLocalDB.h"
 #include "game/score/RunSettlement.h"
+#include "game/ui/Backdrop.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
@@ -40,16 +43,15 @@ void Brackwell::onAddedToStage() {
     platform::Services& services = context_.services;
     platform::Application& app = *services.application;
 
-    // 1. The splash, stretched over the whole device screen.
-    const std::string splashScreenImage = context_.dataFiles.file(AssetCatalogue::SPLASH).string();
-    splashTexture_ = engine::Texture::fromFile(*context_.renderer, splashScreenImage, "Splash");
-    if (!splashTexture_) {
-        throw std::runtime_error("missing image " + splashScreenImage);
-    }
-    auto splash = std::make_unique<engine::Image>(splashTexture_.get());
-    splash->setScaleX(app.fullScreenWidth() / splashTexture_->width());
-    splash->setScaleY(app.fullScreenHeight() / splashTexture_->height());
-    splashScreen_ = addChild(std::move(splash));
+    // 1. The splash, covering the whole device screen; made at that size once, as it is shown.
+    const double screenW = app.fullScreenWidth();
+    const double screenH = app.fullScreenHeight();
+    const double cover = Backdrop::coverScale(screenW, screenH);
+    int fileScale = 1;
+    const std::string splashFile = context_.dataFiles.artFile(AssetCatalogue::SPLASH, fileScale).string();
+    splashTexture_ = engine::Texture::fromFileResized(*context_.renderer, splashFile, fileScale, cover, cover,
+                                                      context_.dataFiles.outputScale(), "Splash");
+    splashScreen_ = addChild(Backdrop::image(splashTexture_.get(), screenW, screenH));
     if (onSplashShown) {
         onSplashShown();
     }
@@ -133,6 +135,8 @@ void Brackwell::removeSplashScreen() {
     if (splashScreen_ != nullptr) {
         splashScreen_->removeFromParent();
         splashScreen_ = nullptr;
+        // A screen's worth of pixels that is never shown again.
+        splashTexture_.reset();
     }
 }
 

@@ -1,6 +1,9 @@
 #include "game/DataFiles.h"
 
+#include "game/ArtSet.h"
 #include "game/AssetCatalogue.h"
+
+#include <algorithm>
 
 #include <system_error>
 
@@ -16,6 +19,26 @@ bool holdsData(const std::filesystem::path& dir) {
     return !dir.empty() && std::filesystem::exists(dir / AssetCatalogue::SHEET_0_XML, ec);
 }
 } // namespace
+
+void DataFiles::useArtSet(int scale, double outputScale) {
+    artScale_ = std::max(1, scale);
+    outputScale_ = outputScale > 0 ? outputScale : 1.0;
+}
+
+std::filesystem::path DataFiles::artFile(const std::string& relative, int& foundScale) const {
+    const std::size_t slash = relative.find('/');
+    if (artScale_ > 1 && slash != std::string::npos) {
+        const auto candidate =
+            root_ / (ArtSet::folder(relative.substr(0, slash), artScale_) + relative.substr(slash));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec)) {
+            foundScale = artScale_;
+            return candidate;
+        }
+    }
+    foundScale = 1;
+    return root_ / relative;
+}
 
 std::filesystem::path DataFiles::locate(const std::filesystem::path& given,
                                         const std::filesystem::path& executableDirectory) {

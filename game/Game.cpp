@@ -59,6 +59,7 @@ void Game::initScreens() {
     screenPreloader_->initialize();
 
     pendingSoundButton_ = std::make_unique<SoundButton>(*assets_);
+    context_.scale.applyInterfaceTo(*pendingSoundButton_);
     pendingSoundButton_->setPosition(static_cast<int>(pendingSoundButton_->width() * 0.2),
                                      static_cast<int>(pendingSoundButton_->height() * 0.2));
     pendingSoundButton_->addEventListener(engine::Event::TRIGGERED, this, &Game::onSoundButtonClick);

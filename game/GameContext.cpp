@@ -1,6 +1,7 @@
 #include "game/GameContext.h"
 
 #include "engine/DisplayObject.h"
+#include "game/ui/InterfaceScale.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -15,12 +16,17 @@ Scale Scale::forScreen(int fullScreenWidth, int fullScreenHeight) {
     } else {
         scale.SCALE_X = scale.SCALE_Y;
     }
+    scale.interfaceScale = InterfaceScale::of(fullScreenWidth, fullScreenHeight);
     return scale;
 }
 
 void Scale::applyTo(engine::DisplayObject& object) const {
     object.setScaleX(SCALE_X);
     object.setScaleY(SCALE_Y);
+}
+
+void Scale::applyInterfaceTo(engine::DisplayObject& object) const {
+    object.setScale(interfaceScale);
 }
 
 GameContext::GameContext(platform::Services& services, engine::Renderer* renderer, DataFiles dataFiles)

@@ -24,13 +24,18 @@ struct Services;
 
 namespace game {
 
-// The pair of factors every picture is drawn at: both the larger of width / 960 and height / 540.
+// The pair of factors the play's pictures are drawn at: both the larger of width / 960 and height / 540.
+// Interfaces (menu and its modes, panels, HUD, pause and sound buttons) take `interfaceScale`, the smaller
+// of the two, which fits the 960x540 design inside the screen (see InterfaceScale); on 16:9 screens the
+// three agree.
 struct Scale {
     double SCALE_X = 1;
     double SCALE_Y = 1;
+    double interfaceScale = 1;
 
     [[nodiscard]] static Scale forScreen(int fullScreenWidth, int fullScreenHeight);
     void applyTo(engine::DisplayObject& object) const;
+    void applyInterfaceTo(engine::DisplayObject& object) const;
 };
 
 // Everything about one launch of the game that changes while it runs: the runtime's services and renderer,

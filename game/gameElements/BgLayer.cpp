@@ -3,7 +3,10 @@
 #include "engine/BlendMode.h"
 #include "engine/Image.h"
 #include "engine/Stage.h"
+#include "engine/Texture.h"
 #include "game/Assets.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -15,27 +18,25 @@ BgLayer::~BgLayer() = default;
 
 void BgLayer::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &BgLayer::onAddedToStage);
+    const double stageWidth = stage()->stageWidth();
     const double stageHeight = stage()->stageHeight();
-    engine::Texture* texture = assets_.getTexture("BgLayer" + std::to_string(layer_));
     // The far layers are painted for a screen 800 pixels high; the near ones keep their size and sit on the
-    // bottom edge.
+    // bottom edge. The picture is made at its drawn size once here, so no frame stretches it.
     const bool scaled = layer_ == 0 || layer_ == 5 || layer_ == 1;
     const bool fromTop = layer_ == 0 || layer_ == 5;
-    for (engine::Image** slot : {&image1_, &image2_}) {
+    engine::Texture* texture =
+        assets_.getScaled("BgLayer" + std::to_string(layer_), 1.0, scaled ? stageHeight / 800.0 : 1.0);
+    pictureWidth_ = texture->width();
+    const int copies = static_cast<int>(std::ceil(stageWidth / pictureWidth_)) + 1;
+    const double y = fromTop ? 0.0 : stageHeight - texture->height();
+    for (int i = 0; i < copies; ++i) {
         auto image = std::make_unique<engine::Image>(texture);
-        if (scaled) {
-            image->setScaleY(stageHeight / 800.0);
-        }
         if (layer_ == 1) {
             image->setBlendMode(engine::BlendMode::NONE);
         }
-        *slot = addChild(std::move(image));
+        image->setPosition(i * pictureWidth_, y);
+        images_.push_back(addChild(std::move(image)));
     }
-    image1_->setX(0);
-    image2_->setX(image2_->width());
-    const double y = fromTop ? 0.0 : stageHeight - image1_->height();
-    image1_->setY(y);
-    image2_->setY(y);
 }
 
 } // namespace game

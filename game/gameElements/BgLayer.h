@@ -2,6 +2,8 @@
 
 #include "engine/Sprite.h"
 
+#include <vector>
+
 namespace engine {
 class Event;
 class Image;
@@ -11,7 +13,8 @@ namespace game {
 
 class Assets;
 
-// One layer of the sky: two copies of one picture side by side, moved by a fraction of the run's speed.
+// One layer of the sky: copies of one picture side by side, as many as cover the screen with one to spare,
+// moved by a fraction of the run's speed and wrapped by the picture's width.
 class BgLayer : public engine::Sprite {
 public:
     BgLayer(Assets& assets, int layer);
@@ -20,8 +23,11 @@ public:
     [[nodiscard]] int layer() const { return layer_; }
     [[nodiscard]] double parallaxDepth() const { return parallaxDepth_; }
     void setParallaxDepth(double depth) { parallaxDepth_ = depth; }
-    [[nodiscard]] engine::Image* image1() const { return image1_; }
-    [[nodiscard]] engine::Image* image2() const { return image2_; }
+    [[nodiscard]] engine::Image* image1() const { return images_.empty() ? nullptr : images_[0]; }
+    [[nodiscard]] engine::Image* image2() const { return images_.size() < 2 ? nullptr : images_[1]; }
+    [[nodiscard]] const std::vector<engine::Image*>& images() const { return images_; }
+    // The width of one copy: the distance the layer wraps by.
+    [[nodiscard]] double pictureWidth() const { return pictureWidth_; }
 
 private:
     void onAddedToStage(engine::Event& event);
@@ -29,8 +35,8 @@ private:
     Assets& assets_;
     int layer_;
     double parallaxDepth_ = 0;
-    engine::Image* image1_ = nullptr;
-    engine::Image* image2_ = nullptr;
+    double pictureWidth_ = 0;
+    std::vector<engine::Image*> images_;
 };
 
 } // namespace game

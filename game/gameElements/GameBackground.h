@@ -6,7 +6,8 @@
 
 namespace engine {
 class Event;
-}
+class Image;
+} // namespace engine
 
 namespace game {
 
@@ -30,6 +31,8 @@ public:
 
     // Layers by number, 0 to 5.
     [[nodiscard]] BgLayer* layer(int number) const { return layers_.at(static_cast<std::size_t>(number)); }
+    // The sun, which does not scroll: just in front of layer 0. Null when the game has no sun picture.
+    [[nodiscard]] engine::Image* sun() const { return sun_; }
 
     // One frame's scroll.
     void scroll();
@@ -39,10 +42,12 @@ public:
 private:
     void onAddedToStage(engine::Event& event);
     void onEnterFrame(engine::Event& event);
+    void addSun();
 
     Assets& assets_;
 
     std::array<BgLayer*, 6> layers_{};
+    engine::Image* sun_ = nullptr;
     double speed_ = 0;
     bool gamePaused_ = false;
     int state_ = 0;

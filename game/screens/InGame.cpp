@@ -94,7 +94,7 @@ void InGame::onAddedToStage(engine::Event&) {
     replaceHero();
 
     auto pause = std::make_unique<PauseButton>(assets_);
-    context_.scale.applyTo(*pause);
+    context_.scale.applyInterfaceTo(*pause);
     pause->setPosition(2 * pause->width(), pause->height() / 2);
     pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
     pauseButton_ = addChild(std::move(pause));
@@ -106,7 +106,7 @@ void InGame::onAddedToStage(engine::Event&) {
         for (auto [name, slot] : {std::pair{kind.headerActive, &headerActive_},
                                   std::pair{kind.headerInactive, &headerInactive_}}) {
             auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
-            context_.scale.applyTo(*image);
+            context_.scale.applyInterfaceTo(*image);
             image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
             spotWidth = image->width();
             (*slot)[i] = addChild(std::move(image));
@@ -193,11 +193,15 @@ void InGame::initialize() {
     showConsumables();
 }
 
+int InGame::playIndex() const {
+    return pauseButton_ != nullptr ? getChildIndex(pauseButton_) : numChildren();
+}
+
 Hero* InGame::replaceHero() {
     if (hero_ != nullptr) {
         removeChild(hero_);
     }
-    hero_ = addChild(std::make_unique<Hero>(assets_, context_));
+    hero_ = addToPlay(std::make_unique<Hero>(assets_, context_));
     return hero_;
 }
 
@@ -257,9 +261,10 @@ void InGame::showConsumables() {
     }
     closedPanel_.reset();
     auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_);
-    panel->setScale(context_.scale.SCALE_X);
-    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * context_.scale.SCALE_X) / 2,
-                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * context_.scale.SCALE_Y) / 2);
+    const double interface = context_.scale.interfaceScale;
+    panel->setScale(interface);
+    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2,
+                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * interface) / 2);
     consumablesContainer_ = addChild(std::move(panel));
 
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
@@ -515,14 +520,36 @@ void InGame::shakeAnimation() {
         const double shake = run_.cameraShake;
         const double x = context_.random() * shake - shake * 0.5;
         const double y = context_.random() * shake - shake * 0.5;
-        setPosition(static_cast<int>(x), static_cast<int>(y));
-    } else if (this->x() != 0) {
-        setPosition(0, 0);
+        shakeTo(static_cast<int>(x), static_cast<int>(y));
+    } else if (this->x() != 0 || this->y() != 0) {
+        shakeTo(0, 0);
+    }
+}
+
+// Only the play shakes: the sky, the HUD, the pause button and the power-up header hold still, so that the
+// stage's edge never shows and nothing of the interface leaves the screen.
+void InGame::shakeTo(double x, double y) {
+    const double dx = x - this->x();
+    const double dy = y - this->y();
+    setPosition(x, y);
+    auto holdStill = [dx, dy](engine::DisplayObject* steady) {
+        if (steady != nullptr) {
+            steady->setPosition(steady->x() - dx, steady->y() - dy);
+        }
+    };
+    holdStill(background_);
+    holdStill(hud_);
+    holdStill(pauseButton_);
+    for (engine::Image* icon : headerActive_) {
+        holdStill(icon);
+    }
+    for (engine::Image* icon : headerInactive_) {
+        holdStill(icon);
     }
 }
 
 void InGame::endGame() {
-    setPosition(0, 0);
+    shakeTo(0, 0);
     run_.gameState = GameState::OVER;
     stopTilt();
     sendReport(context_, "END_GAME");

@@ -86,6 +86,11 @@ public:
     [[nodiscard]] PauseButton* pauseButton() const { return pauseButton_; }
     [[nodiscard]] PauseOverlay* pauseOverlay() const { return pauseOverlay_; }
     [[nodiscard]] SteeringHint* steeringHint() const { return steeringHint_; }
+    // Adds a run object (a pooled item, obstacle or particle, a new hero) below the pause button, the
+    // power-up header and the HUD, which always stand above the play.
+    template <class T> T* addToPlay(std::unique_ptr<T> child) {
+        return addChildAt(std::move(child), playIndex());
+    }
     [[nodiscard]] ConsumablesPanel* consumablesContainer() const { return consumablesContainer_; }
     [[nodiscard]] FoodItemSteps& items() const { return *items_; }
     [[nodiscard]] ObstacleSteps& obstacles() const { return *obstacles_; }
@@ -96,6 +101,7 @@ public:
     [[nodiscard]] engine::Image* headerIcon(int index, bool active) const;
 
 private:
+    [[nodiscard]] int playIndex() const;
     void onAddedToStage(engine::Event& event);
     void onKeyBackInGame(engine::KeyboardEvent& event);
     void onStageActivate(engine::Event& event);
@@ -121,6 +127,7 @@ private:
     void flyingStep();
     void overStep();
     void shakeAnimation();
+    void shakeTo(double x, double y);
     void gameOver();
 
     engine::AssetManager& assets_;

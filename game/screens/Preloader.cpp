@@ -13,21 +13,33 @@
 #include "game/Reports.h"
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
+#include "game/ui/Backdrop.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
 
 namespace {
 
-std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name) {
+std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name, double scale) {
     auto image = std::make_unique<engine::Image>(context.preloaderAssets.getTexture(name));
-    context.scale.applyTo(*image);
+    image->setScale(scale);
     return image;
+}
+
+// The title (two words either side of the hero) at the screen's scale, or smaller where a narrow screen
+// would cut its longer word off: it keeps 10 pixels from either edge.
+double titleScale(GameContext& context, double screenWidth) {
+    PreloaderAssets& pictures = context.preloaderAssets;
+    const double hero = pictures.getTexture("titleHero")->width();
+    const double word = std::max(pictures.getTexture("titleWordLeft")->width(),
+                                 pictures.getTexture("titleWordRight")->width());
+    return std::min(context.scale.SCALE_X, (screenWidth / 2 - 10) / (hero / 2 + word));
 }
 
 } // namespace
@@ -47,22 +59,23 @@ void Preloader::onAddedToStage(engine::Event&) {
     const double W = context_.fullScreenWidth;
     const double H = stage()->stageHeight();
 
+    const double cover = Backdrop::coverScale(W, H);
     background_ =
-        addChild(std::make_unique<engine::Image>(context_.preloaderAssets.getTexture("BgPreloader")));
-    background_->setBlendMode(engine::BlendMode::NONE);
+        addChild(Backdrop::image(context_.preloaderAssets.getScaled("BgPreloader", cover, cover), W, H));
 
-    light_ = addChild(scaledImage(context_, "luce"));
+    light_ = addChild(scaledImage(context_, "luce", context_.scale.SCALE_X));
     light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
 
-    hero_ = addChild(scaledImage(context_, "titleHero"));
+    const double title = titleScale(context_, W);
+    hero_ = addChild(scaledImage(context_, "titleHero", title));
     hero_->setPosition(W / 2 - hero_->width() / 2, H / 2);
 
-    wordLeft_ = addChild(scaledImage(context_, "titleWordLeft"));
+    wordLeft_ = addChild(scaledImage(context_, "titleWordLeft", title));
     wordLeft_->setPosition(-wordLeft_->width(), H / 2 - wordLeft_->height() / 2);
-    wordRight_ = addChild(scaledImage(context_, "titleWordRight"));
+    wordRight_ = addChild(scaledImage(context_, "titleWordRight", title));
     wordRight_->setPosition(W, H / 2 - wordRight_->height() / 2);
 
-    star_ = addChild(scaledImage(context_, "bgPreloaderStella"));
+    star_ = addChild(scaledImage(context_, "bgPreloaderStella", context_.scale.SCALE_X));
     star_->setPosition(W - star_->width(), H - star_->height());
     star_->setVisible(false);
 
@@ -72,16 +85,18 @@ void Preloader::onAddedToStage(engine::Event&) {
     logo->addEventListener(engine::Event::TRIGGERED, this, &Preloader::onTollerbyBtnClick);
     logo_ = addChild(std::move(logo));
 
-    auto bar = std::make_unique<engine::ProgressBar>(150, 20);
+    // The bar and its text are sized for the reference screen and grow with it.
+    const double scale = context_.scale.SCALE_X;
+    auto bar = std::make_unique<engine::ProgressBar>(150 * scale, 20 * scale);
     bar->setMinimum(0);
     bar->setMaximum(100);
-    bar->setPosition(W / 2 - 75, H * 4 / 5);
+    bar->setPosition(W / 2 - 75 * scale, H * 4 / 5);
     progressBar_ = addChild(std::move(bar));
 
     const double boxWidth = 0.8 * W;
-    const double boxHeight = 60;
-    auto text = std::make_unique<engine::TextField>(boxWidth, boxHeight, "LOADING.....", "Verdana", 15,
-                                                    0xFFFFFF, true);
+    const double boxHeight = 60 * scale;
+    auto text = std::make_unique<engine::TextField>(boxWidth, boxHeight, "LOADING.....", "Verdana",
+                                                    15 * scale, 0xFFFFFF, true);
     text->setPosition(W / 2 - boxWidth / 2, progressBar_->y() - boxHeight * 3 / 4);
     loadingText_ = addChild(std::move(text));
 }

@@ -19,6 +19,7 @@
 #include "game/screens/welcome/LeadboardTable.h"
 #include "game/screens/welcome/MenuArt.h"
 #include "game/screens/welcome/StoreContainer.h"
+#include "game/ui/Backdrop.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Browser.h"
@@ -83,11 +84,8 @@ void Welcome::drawScreen() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
 
-    auto background = std::make_unique<engine::Image>(context_.assets.getTexture("BgWelcome"));
-    background->setWidth(W);
-    background->setHeight(H);
-    background->setBlendMode(engine::BlendMode::NONE);
-    background_ = addChild(std::move(background));
+    const double cover = Backdrop::coverScale(W, H);
+    background_ = addChild(Backdrop::image(context_.assets.getScaled("BgWelcome", cover, cover), W, H));
 
     title_ = addChild(art_.image("welcome_title"));
     title_->setPosition(W - art_.px(10) - title_->width(), art_.px(20));
@@ -318,12 +316,11 @@ void Welcome::removeLeadboard() {
 // The title sign keeps its top-right corner; beside the leaderboard's table it shrinks where it would
 // otherwise lie over the table's last column.
 void Welcome::fitTitleRightOf(double left) {
-    const Scale& scale = art_.scale();
-    const double right = stage()->stageWidth() - art_.px(10);
-    const double natural = title_->texture()->width() * scale.SCALE_X;
-    const double shrink = std::clamp((right - left) / natural, 0.5, 1.0);
-    title_->setScaleX(scale.SCALE_X * shrink);
-    title_->setScaleY(scale.SCALE_Y * shrink);
+    const double W = stage()->stageWidth();
+    const double right = W - art_.px(10);
+    const double full = context_.scale.interfaceScale;
+    const double natural = title_->texture()->width() * full;
+    title_->setScale(full * std::clamp((right - left) / natural, 0.5, 1.0));
     title_->setX(right - title_->width());
 }
 

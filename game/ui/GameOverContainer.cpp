@@ -77,7 +77,7 @@ void GameOverContainer::onAddedToStage(engine::Event&) {
 void GameOverContainer::drawGameOver() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
-    const double s = context_.scale.SCALE_X;
+    const double s = context_.scale.interfaceScale;
 
     overlay_ = addChild(std::make_unique<engine::Quad>(W, H, 0x000000));
     overlay_->setAlpha(0.75);
@@ -203,7 +203,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
 engine::Button* GameOverContainer::addButton(const char* textureName,
                                              void (GameOverContainer::*onTriggered)(engine::Event&)) {
     auto button = std::make_unique<engine::Button>(assets_.getTexture(textureName));
-    button->setScale(context_.scale.SCALE_X);
+    button->setScale(context_.scale.interfaceScale);
     button->addEventListener(engine::Event::TRIGGERED, this, onTriggered);
     return addChild(std::move(button));
 }
@@ -319,7 +319,7 @@ void GameOverContainer::floatingAnimation(engine::Event&) {
 
 void GameOverContainer::placeMissionBadge() {
     const double t = context_.services.clock->getTimer();
-    const double s = context_.scale.SCALE_X;
+    const double s = context_.scale.interfaceScale;
     missionBadge_->setPosition(dailyBonusText_->x() + 5 * s + 5 * s * std::sin(0.004 * t),
                                dailyBonusText_->y() - 0.8 * missionBadge_->height() +
                                    5 * s * std::cos(0.004 * t));

@@ -37,7 +37,7 @@ engine::TextField* HUD::addText(double x, double y, double width, double height,
     field->setItalic(true);
     field->setHAlign(engine::HAlign::RIGHT);
     field->setVAlign(engine::VAlign::TOP);
-    context_.scale.applyTo(*field);
+    context_.scale.applyInterfaceTo(*field);
     field->setPosition(x, y);
     field->setTouchable(false);
     return addChild(std::move(field));
@@ -45,8 +45,8 @@ engine::TextField* HUD::addText(double x, double y, double width, double height,
 
 void HUD::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
-    const double sx = context_.scale.SCALE_X;
-    const double sy = context_.scale.SCALE_Y;
+    const double sx = context_.scale.interfaceScale;
+    const double sy = context_.scale.interfaceScale;
     const double right = stage()->stageWidth() - RIGHT_MARGIN * sx;
     const double groupWidth = LABEL_WIDTH * sx;
     const double labelY = TOP * sy;

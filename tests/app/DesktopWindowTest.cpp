@@ -135,6 +135,58 @@ TEST(DesktopWindowKeys, F11AndAltEnterToggleFullScreen) {
     EXPECT_FALSE(fullScreen()) << "Enter alone is not a full-screen key";
 }
 
+// --fullscreen lays the game out for the display's own resolution (the dummy display's 1024x768 here);
+// leaving full screen keeps that device size, letterboxed.
+TEST(DesktopFullScreen, TakesTheDisplaysResolutionAsTheDeviceAndKeepsItInAWindow) {
+    support::GameHarness::Config config;
+    config.fullscreen = true;
+    support::GameHarness game(config);
+    game.bootToMenu();
+    SDL_DisplayMode display{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &display), 0);
+    EXPECT_EQ(game.session().stage()->stageWidth(), display.w);
+    EXPECT_EQ(game.session().stage()->stageHeight(), display.h);
+    pressKey(SDLK_F11, KMOD_NONE);
+    game.frames(2);
+    SDL_SetWindowSize(windowOf(game.session()), 800, 800);
+    game.frames(2);
+    EXPECT_EQ(game.session().stage()->stageWidth(), display.w);
+    EXPECT_EQ(game.session().stage()->stageHeight(), display.h);
+}
+
+// A 1280x720 window on an output of two pixels per point: the game lays out for 1280x720, draws into all
+// 2560x1440 pixels, and a touch at a device point reaches what is drawn there.
+TEST(DesktopHighDpi, DrawsAtTheOutputsPixelsAndKeepsDevicePoints) {
+    support::GameHarness::Config config;
+    config.width = 1280;
+    config.height = 720;
+    config.pixelRatio = 2;
+    support::GameHarness game(config);
+    game.bootToMenu();
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(game.session().renderer()->sdl(), &outW, &outH);
+    EXPECT_EQ(outW, 2560);
+    EXPECT_EQ(outH, 1440);
+    EXPECT_DOUBLE_EQ(game.session().renderer()->contentScale(), 2);
+    EXPECT_EQ(game.session().stage()->stageWidth(), 1280);
+    engine::Stage& stage = *game.session().stage();
+    auto* target = stage.addChild(std::make_unique<engine::Quad>(10, 10, MARK));
+    target->setPosition(1000, 600);
+    int touches = 0;
+    target->addEventListener(engine::TouchEvent::TOUCH, [&](engine::Event& e) {
+        touches += static_cast<engine::TouchEvent&>(e).getTouch(target, engine::TouchPhase::BEGAN) != nullptr;
+    });
+    game.session().tap(1005, 605);
+    EXPECT_EQ(touches, 1);
+    game.session().renderNow();
+    const auto frame = game.session().renderer()->readPixels();
+    ASSERT_TRUE(frame);
+    const auto* row = static_cast<const std::uint8_t*>(frame->pixels) + 1210 * frame->pitch;
+    EXPECT_EQ(row[2010 * 4], 0xFF); // red of the mark, at twice its device place
+    EXPECT_EQ(row[2010 * 4 + 1], 0x00);
+}
+
 // A gamepad plugged in while the game runs tilts with its left stick and goes back with B; pulling it out
 // leaves the tilt at rest, and the next one plugged in works the same.
 TEST(DesktopGamepad, HotPluggedPadTiltsAndGoesBack) {

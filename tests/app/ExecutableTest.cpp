@@ -3,6 +3,7 @@
 #include "tests/support/TempDirectory.h"
 
 #include <SDL_image.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -243,5 +244,50 @@ TEST_F(Executable, VersionIsTheOneTheGameReports) {
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.output.find(BRACKWELL_VERSION_TEXT), std::string::npos);
 }
+
+} // namespace
+
+namespace {
+
+class SeededReplay : public ::testing::TestWithParam<const char*> {
+protected:
+    support::TempDirectory dir;
+};
+
+// At every screen size, the same seed gives the same play: the autopilot's two runs end with the same
+// figures, and a frame in the middle of play is the same to the byte.
+TEST_P(SeededReplay, TheSameSeedPlaysTheSameAtEverySize) {
+    std::ofstream(dir.path() / "settings.json")
+        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+    std::string size = GetParam();
+    std::string ratio;
+    if (const auto at = size.find('@'); at != std::string::npos) {
+        ratio = " --pixel-ratio " + size.substr(at + 1);
+        size = size.substr(0, at);
+    }
+    for (const char* name : {"one", "two"}) {
+        std::filesystem::remove_all(dir.path() / "data");
+        std::ofstream(dir.path() / "script.txt")
+            << "9000 screenshot " << (dir.path() / (std::string(name) + ".png")).string() << "\n";
+        const support::BinaryResult run = support::runGameBinary(
+            "--headless --seed 9 --start-time 2026-03-01T10:00:00 --size " + size + ratio + " --data-dir " +
+            (dir.path() / "data").string() + " --settings " + (dir.path() / "settings.json").string() +
+            " --autopilot --runs 2 --summary " + (dir.path() / (std::string(name) + ".json")).string() +
+            " --script " + (dir.path() / "script.txt").string());
+        ASSERT_EQ(run.code, 0) << run.output;
+    }
+    EXPECT_EQ(readBytes(dir.path() / "one.json"), readBytes(dir.path() / "two.json"));
+    EXPECT_FALSE(readBytes(dir.path() / "one.png").empty());
+    EXPECT_EQ(readBytes(dir.path() / "one.png"), readBytes(dir.path() / "two.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SeededReplay,
+                         ::testing::Values("800x480", "854x480", "960x540", "1024x768", "1280x720",
+                                           "1280x800", "1920x1080", "2340x1080", "2560x1440", "1280x720@2"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '@', '_');
+                             return name;
+                         });
 
 } // namespace

@@ -1,8 +1,10 @@
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
@@ -135,6 +137,26 @@ TEST_F(RenderTest, TextFieldDrawsTextAndRendersAgainOnlyOnChange) {
     renderer_->setGlobalTransform(2.0, 0.0, 0.0); // sharper text for a scaled stage
     render(stage);
     EXPECT_EQ(text->renderCount(), 3);
+    renderer_->setGlobalTransform(1.0, 0.0, 0.0);
+
+    // A text inside a container scaled 2x is drawn as sharp as one of twice the size: the same pixels.
+    Stage pair(WIDTH, HEIGHT);
+    auto* scaled = pair.addChild(std::make_unique<Sprite>());
+    scaled->setScale(2);
+    scaled->addChild(std::make_unique<TextField>(WIDTH / 2, 10, "AB", "Verdana", 8, 0xFFFFFF, true));
+    auto* big = pair.addChild(std::make_unique<TextField>(WIDTH, 20, "AB", "Verdana", 16, 0xFFFFFF, true));
+    big->setY(24);
+    render(pair);
+    int differing = 0;
+    int litPixels = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            litPixels += pixel(x, y) != BLACK ? 1 : 0;
+            differing += near(pixel(x, y), pixel(x, y + 24), 8) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(litPixels, 20);
+    EXPECT_LE(differing, 2);
     TextField::closeFonts();
 }
 
@@ -266,6 +288,91 @@ TEST_F(RenderTest, DISABLED_TreeCostAgainstDirectDrawing) {
     const double tree = std::chrono::duration<double, std::milli>(t1 - t0).count() / frames;
     const double direct = std::chrono::duration<double, std::milli>(t2 - t1).count() / frames;
     std::printf("tree %.3f ms/frame, direct %.3f ms/frame, ratio %.3f\n", tree, direct, tree / direct);
+}
+
+} // namespace
+
+namespace {
+
+// A 2x atlas: the same two pictures as the 1x one, in twice the pixels; the trimmed one sits a frame pixel
+// in, which is two of the 2x sheet's.
+TEST_F(RenderTest, HighResolutionAtlasKeepsUnitSizesAndDrawsTheSameFootprint) {
+    const std::uint32_t red = 0xFFFF0000;
+    const std::uint32_t white = 0xFFFFFFFF;
+    std::vector<std::uint32_t> pixels(16 * 4, red);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 4; x < 8; ++x) {
+            pixels[static_cast<std::size_t>(y * 16 + x)] = white;
+        }
+    }
+    const char* xml2 = R"(<TextureAtlas imagePath="x.png" scale="2">
+        <SubTexture name="red" x="0" y="0" width="4" height="4"/>
+        <SubTexture name="white" x="4" y="0" width="4" height="4" frameX="-2" frameY="-2" frameWidth="8"
+                    frameHeight="8"/></TextureAtlas>)";
+    TextureAtlas atlas(Texture::fromPixels(*renderer_, 16, 4, pixels.data()), xml2);
+    Texture* redTexture = atlas.getTexture("red");
+    Texture* whiteTexture = atlas.getTexture("white");
+    ASSERT_NE(redTexture, nullptr);
+    ASSERT_NE(whiteTexture, nullptr);
+    EXPECT_DOUBLE_EQ(redTexture->scale(), 2);
+    EXPECT_DOUBLE_EQ(redTexture->width(), 2);
+    EXPECT_DOUBLE_EQ(whiteTexture->width(), 4);
+    EXPECT_DOUBLE_EQ(whiteTexture->height(), 4);
+
+    Stage stage(WIDTH, HEIGHT);
+    auto* a = stage.addChild(std::make_unique<Image>(redTexture));
+    a->setPosition(4, 4);
+    a->setScale(3); // 6 x 6 pixels
+    auto* b = stage.addChild(std::make_unique<Image>(whiteTexture));
+    b->setPosition(20, 4);
+    b->setScale(2); // an 8 x 8 frame, content 4 x 4 starting 2 in
+    render(stage);
+    EXPECT_EQ(pixel(4, 4), RED);
+    EXPECT_EQ(pixel(9, 9), RED);
+    EXPECT_EQ(pixel(10, 10), BLACK);
+    EXPECT_EQ(pixel(21, 5), BLACK);
+    EXPECT_EQ(pixel(22, 6), WHITE);
+    EXPECT_EQ(pixel(25, 9), WHITE);
+    EXPECT_EQ(pixel(26, 10), BLACK);
+
+    for (const char* bad : {"0", "-1", "nan", "100"}) {
+        const std::string xml = std::string("<TextureAtlas scale=\"") + bad + "\"/>";
+        EXPECT_THROW(TextureAtlas(Texture::empty(*renderer_, 1, 1), xml), std::runtime_error) << bad;
+    }
+    // Rectangles are checked against the sheet's pixels, not its units.
+    EXPECT_THROW(
+        TextureAtlas(Texture::empty(*renderer_, 16, 4),
+                     R"(<TextureAtlas scale="2"><SubTexture name="a" x="8" y="0" width="9" height="4"/>
+                                 </TextureAtlas>)"),
+        std::runtime_error);
+}
+
+TEST_F(RenderTest, ResizedPictureIsMadeOnceAtItsDrawnPixelsAndStaysOpaque) {
+    // tiny.png: 8 x 4 pixels. Twice as high and at 3 pixels a unit: 8 x 8 units, 24 x 24 pixels.
+    auto texture = Texture::fromFileResized(*renderer_, fixture("tiny.png").string(), 1, 1, 2, 3);
+    EXPECT_DOUBLE_EQ(texture->width(), 8);
+    EXPECT_DOUBLE_EQ(texture->height(), 8);
+    // Its lower half is clear: those rows are trimmed off the pixels and kept in the frame.
+    EXPECT_EQ(texture->region().width, 24);
+    EXPECT_GT(texture->region().height, 0);
+    EXPECT_LT(texture->region().height, 24);
+    ASSERT_TRUE(texture->frame().has_value());
+    EXPECT_EQ(texture->frame()->height, 24);
+    SDL_Surface* opaque = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(opaque, nullptr);
+    SDL_FillRect(opaque, nullptr, SDL_MapRGB(opaque->format, 0, 255, 0));
+    const auto path = std::filesystem::path(::testing::TempDir()) / "opaque-resize.png";
+    ASSERT_EQ(IMG_SavePNG(opaque, path.c_str()), 0);
+    SDL_FreeSurface(opaque);
+    auto copy = Texture::fromFileResized(*renderer_, path.string(), 2, 4, 4, 1);
+    EXPECT_TRUE(copy->isOpaque());
+    EXPECT_DOUBLE_EQ(copy->width(), 8);
+    Stage stage(WIDTH, HEIGHT);
+    stage.addChild(std::make_unique<Image>(copy.get()))->setPosition(1, 1);
+    render(stage);
+    EXPECT_EQ(pixel(1, 1), GREEN);
+    EXPECT_EQ(pixel(8, 8), GREEN);
+    EXPECT_EQ(pixel(9, 9), BLACK);
 }
 
 } // namespace

@@ -40,6 +40,10 @@ public:
         bool gamepads = false;
         // Forces the run screen's power-up trails on or off; unset, the renderer decides.
         std::optional<bool> hardwareRendering;
+        // As the command line's --fullscreen (the dummy display's own size becomes the device's) and
+        // --pixel-ratio (a high-DPI output).
+        bool fullscreen = false;
+        double pixelRatio = 1.0;
     };
 
     GameHarness();

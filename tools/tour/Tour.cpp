@@ -1,7 +1,8 @@
-// The tour: one launch per screen size, headless on the simulated clock, that walks the game through every
-// screen and mode and writes OUTDIR/<W>x<H>/<NN>-<screen>.png for each. Buttons are pressed as a player
-// presses them; what a player would need many runs for (credits, a full leaderboard, a power-up, the
-// day's tenth diamond) is set up directly.
+// The tour: one launch per screen size (every supported one, or those named after OUTDIR), headless on the
+// simulated clock, that walks the game through every screen and mode and writes
+// OUTDIR/<W>x<H>/<NN>-<screen>.png for each. Buttons are pressed as a player presses them; what a player
+// would need many runs for (credits, a full leaderboard, a power-up, the day's tenth diamond) is set up
+// directly.
 
 #include "app/Options.h"
 #include "app/Session.h"
@@ -13,27 +14,64 @@
 #include "game/screens/InGame.h"
 #include "platform/Services.h"
 #include "platform/ads/HouseAds.h"
+#include "tools/tour/LayoutReport.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
+// A device screen, and the output pixels per device pixel of the window that shows it ("1280x720@2" is a
+// 1280x720 window on a high-DPI output).
+struct Size {
+    int width = 0;
+    int height = 0;
+    double pixelRatio = 1;
+
+    [[nodiscard]] std::string folder() const {
+        std::string name = std::to_string(width) + "x" + std::to_string(height);
+        if (pixelRatio != 1) {
+            name += "@" + std::to_string(static_cast<int>(pixelRatio));
+        }
+        return name;
+    }
+    static std::optional<Size> parse(const std::string& text) {
+        Size size;
+        int ratio = 1;
+        char at = 0;
+        const int n = std::sscanf(text.c_str(), "%dx%d%c%d", &size.width, &size.height, &at, &ratio);
+        if (n < 2 || (n > 2 && (at != '@' || n != 4)) || size.width < 160 || size.height < 120 || ratio < 1 ||
+            ratio > 4) {
+            return std::nullopt;
+        }
+        size.pixelRatio = ratio;
+        return size;
+    }
+};
+
+// Every screen the game is made for.
+const char* const ALL_SIZES[] = {"800x480",  "854x480",   "960x540",   "1024x768",  "1280x720",
+                                 "1280x800", "1920x1080", "2340x1080", "2560x1440", "1280x720@2"};
+
 class Tour {
 public:
-    Tour(const std::filesystem::path& out, int width, int height)
-        : out_(out / (std::to_string(width) + "x" + std::to_string(height))) {
+    Tour(const std::filesystem::path& out, const Size& size) : out_(out / size.folder()) {
+        const int width = size.width;
+        const int height = size.height;
         std::filesystem::create_directories(out_);
         data_ = std::filesystem::temp_directory_path() /
-                ("brackwell-tour-" + std::to_string(::getpid()) + "-" + std::to_string(width));
+                ("brackwell-tour-" + std::to_string(::getpid()) + "-" + size.folder());
         std::filesystem::remove_all(data_);
         app::Options options;
         options.headless = true;
         options.width = width;
         options.height = height;
+        options.pixelRatio = size.pixelRatio;
         options.seed = 5;
         options.startTimeMs = app::parseLocalDateTime("2026-06-15T10:00:00");
         options.dataDir = data_.string();
@@ -255,6 +293,7 @@ private:
         if (!session_->screenshot(file)) {
             std::cerr << "tour: cannot write " << file << "\n";
         }
+        tour::writeLayoutReport(*session_->stage(), out_ / (prefix + name + ".layout"));
     }
 
     std::filesystem::path out_;
@@ -268,12 +307,21 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: brackwell_tour OUTDIR\n";
+    if (argc < 2) {
+        std::cerr << "usage: brackwell_tour OUTDIR [WxH[@RATIO]...]  (default: every supported size)\n";
         return 2;
     }
-    for (auto [w, h] : {std::pair{960, 540}, std::pair{1920, 1080}}) {
-        Tour tour(argv[1], w, h);
+    std::vector<std::string> names(argv + 2, argv + argc);
+    if (names.empty()) {
+        names.assign(std::begin(ALL_SIZES), std::end(ALL_SIZES));
+    }
+    for (const std::string& name : names) {
+        const std::optional<Size> size = Size::parse(name);
+        if (!size) {
+            std::cerr << "brackwell_tour: expected WxH or WxH@RATIO, got \"" << name << "\"\n";
+            return 2;
+        }
+        Tour tour(argv[1], *size);
         if (!tour.walk()) {
             return 1;
         }

@@ -38,7 +38,7 @@ FoodItemSteps::FoodItemSteps(InGame& screen)
           [this] {
               auto item = std::make_unique<Item>(foodType(context_), screen_.assets());
               item->setX(run_.W + 2 * item->width());
-              return screen_.addChild(std::move(item));
+              return screen_.addToPlay(std::move(item));
           },
           [this](Item* item) { item->setX(run_.W + 100); }, ITEMS_MIN, ITEMS_MAX) {
     itemsToAnimate_.reserve(ITEMS_MAX);

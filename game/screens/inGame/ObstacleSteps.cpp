@@ -38,7 +38,7 @@ ObstacleSteps::ObstacleSteps(InGame& screen)
                                                          obstacleType(context_),
                                                          static_cast<int>(context_.random() * 1000 + 1000));
               obstacle->setX(run_.W + 2 * obstacle->width());
-              return screen_.addChild(std::move(obstacle));
+              return screen_.addToPlay(std::move(obstacle));
           },
           [this](Obstacle* obstacle) { obstacle->setX(run_.W + 2 * obstacle->width()); }, OBSTACLES_MIN,
           OBSTACLES_MAX) {

@@ -32,7 +32,7 @@ PoolParticle::Create ParticleSteps::creator(int type) {
     return [this, type] {
         auto particle = std::make_unique<Particle>(screen_.assets(), type);
         particle->setX(run_.W + 2 * particle->width());
-        return screen_.addChild(std::move(particle));
+        return screen_.addToPlay(std::move(particle));
     };
 }
 

@@ -32,7 +32,7 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
     : art_(art) {
     setTouchable(false);
     // The table stands on a plate like the other panels'; the menu's title sign makes room beside it.
-    const double lineHeight = LINE_HEIGHT * art_.scale().SCALE_Y;
+    const double lineHeight = LINE_HEIGHT * art_.scale().interfaceScale;
     const double top = 0.04 * H - art_.px(8);
     const double bottom = 0.1 * H + 0.025 * H + lineHeight * (MOST_LINES + 1) + art_.px(12);
     const double left = 0.08 * W;
@@ -52,7 +52,7 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
         scores ? &scores->dayArray : nullptr, scores ? &scores->weekArray : nullptr,
         scores ? &scores->monthArray : nullptr, scores ? &scores->allTimeArray : nullptr};
     // A little narrower than the spacing, so neighbouring columns never share a pixel.
-    const double boxWidth = COLUMN_WIDTH * W / art_.scale().SCALE_X - 4;
+    const double boxWidth = COLUMN_WIDTH * W / art_.scale().interfaceScale - 4;
     for (int column = 0; column < COLUMNS; ++column) {
         const double left = COLUMN_LEFT[column] * W;
         auto title =

@@ -8,18 +8,18 @@
 namespace game {
 
 double MenuArt::px(double referencePixels) const {
-    return referencePixels * scale_.SCALE_X;
+    return referencePixels * scale_.interfaceScale;
 }
 
 std::unique_ptr<engine::Image> MenuArt::image(const std::string& name) const {
     auto picture = std::make_unique<engine::Image>(assets_->getTexture(name));
-    scale_.applyTo(*picture);
+    scale_.applyInterfaceTo(*picture);
     return picture;
 }
 
 std::unique_ptr<engine::Button> MenuArt::button(const std::string& name) const {
     auto pressable = std::make_unique<engine::Button>(assets_->getTexture(name));
-    scale_.applyTo(*pressable);
+    scale_.applyInterfaceTo(*pressable);
     // A disarmed button keeps its look: the menu disarms Play and Yes only to ignore a second press.
     pressable->setAlphaWhenDisabled(1.0);
     pressable->setScaleWhenDown(0.95);
@@ -28,8 +28,9 @@ std::unique_ptr<engine::Button> MenuArt::button(const std::string& name) const {
 
 std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, const std::string& text,
                                                  double fontSize, bool bold, std::uint32_t color) const {
-    auto field = std::make_unique<engine::TextField>(width * scale_.SCALE_X, height * scale_.SCALE_Y, text,
-                                                     "Verdana", fontSize * scale_.SCALE_Y, color, bold);
+    auto field =
+        std::make_unique<engine::TextField>(width * scale_.interfaceScale, height * scale_.interfaceScale,
+                                            text, "Verdana", fontSize * scale_.interfaceScale, color, bold);
     field->setHAlign(engine::HAlign::LEFT);
     field->setVAlign(engine::VAlign::TOP);
     field->setTouchable(false);

@@ -1,8 +1,10 @@
 #include "tests/support/TempDirectory.h"
 
 #include <SDL_image.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -95,14 +97,32 @@ const Telling TELLINGS[] = {
     {"22-consumables-locked", "12-consumables", {0.78, 0.14, 0.96, 0.8}}, // padlocked buttons
     {"23-gameover-bonus", "21-gameover", {0.06, 0.45, 0.36, 0.86}},       // mission complete, daily bonus
 };
+constexpr std::size_t SHOTS = 23;
 
-class TourScreens : public ::testing::TestWithParam<std::pair<int, int>> {
+// A screen size the tour takes, with the output pixels per device pixel of its window.
+struct Size {
+    int width;
+    int height;
+    int ratio;
+    [[nodiscard]] std::string folder() const {
+        return std::to_string(width) + "x" + std::to_string(height) +
+               (ratio > 1 ? "@" + std::to_string(ratio) : "");
+    }
+};
+
+const Size SIZES[] = {{800, 480, 1},  {854, 480, 1},   {960, 540, 1},   {1024, 768, 1},  {1280, 720, 1},
+                      {1280, 800, 1}, {1920, 1080, 1}, {2340, 1080, 1}, {2560, 1440, 1}, {1280, 720, 2}};
+
+class TourScreens : public ::testing::TestWithParam<Size> {
 public:
     static void SetUpTestSuite() {
         out_ = std::make_unique<support::TempDirectory>();
-        const std::string command =
-            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + TOUR + " " + out_->path().string() + " 2>&1";
-        exitCode_ = std::system(command.c_str());
+        std::string command =
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + TOUR + " " + out_->path().string();
+        for (const Size& size : SIZES) {
+            command += " " + size.folder();
+        }
+        exitCode_ = std::system((command + " 2>&1").c_str());
     }
     static void TearDownTestSuite() { out_.reset(); }
 
@@ -113,16 +133,19 @@ protected:
 
 TEST_P(TourScreens, EveryScreenIsShotAndToldApartByItsPixels) {
     ASSERT_EQ(exitCode_, 0);
-    const auto [w, h] = GetParam();
-    const auto dir = out_->path() / (std::to_string(w) + "x" + std::to_string(h));
+    const Size size = GetParam();
+    const auto dir = out_->path() / size.folder();
     std::map<std::string, Picture> shots;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".png") {
+            continue;
+        }
         Picture picture = load(entry.path());
-        EXPECT_EQ(picture.width, w) << entry.path();
-        EXPECT_EQ(picture.height, h) << entry.path();
+        EXPECT_EQ(picture.width, size.width * size.ratio) << entry.path();
+        EXPECT_EQ(picture.height, size.height * size.ratio) << entry.path();
         shots[entry.path().stem().string()] = std::move(picture);
     }
-    ASSERT_EQ(shots.size(), std::size(TELLINGS) + 1);
+    ASSERT_EQ(shots.size(), SHOTS);
     for (const Telling& t : TELLINGS) {
         ASSERT_TRUE(shots.contains(t.shot) && shots.contains(t.other)) << t.shot << " / " << t.other;
         EXPECT_GT(difference(shots[t.shot], shots[t.other], t.where), 4.0)
@@ -130,7 +153,131 @@ TEST_P(TourScreens, EveryScreenIsShotAndToldApartByItsPixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TourScreens, ::testing::Values(std::pair{960, 540}, std::pair{1920, 1080}),
-                         [](const auto& info) { return std::to_string(info.param.first); });
+struct Shown {
+    std::string kind;
+    std::string name;
+    double x, y, w, h;
+    [[nodiscard]] double right() const { return x + w; }
+    [[nodiscard]] double bottom() const { return y + h; }
+    [[nodiscard]] bool contains(const Shown& o) const {
+        constexpr double E = 0.5;
+        return o.x >= x - E && o.y >= y - E && o.right() <= right() + E && o.bottom() <= bottom() + E;
+    }
+    [[nodiscard]] bool overlaps(const Shown& o) const {
+        constexpr double E = 0.5; // touching edges and rounding are not an overlap
+        return x < o.right() - E && o.x < right() - E && y < o.bottom() - E && o.y < bottom() - E;
+    }
+};
+
+std::vector<Shown> readLayout(const std::filesystem::path& file) {
+    std::vector<Shown> shown;
+    std::ifstream in(file);
+    Shown s;
+    while (in >> s.kind >> s.name >> s.x >> s.y >> s.w >> s.h) {
+        shown.push_back(s);
+    }
+    return shown;
+}
+
+std::string describe(const Shown& s) {
+    return s.kind + " " + s.name + " at " + std::to_string(static_cast<int>(s.x)) + "," +
+           std::to_string(static_cast<int>(s.y)) + " " + std::to_string(static_cast<int>(s.w)) + "x" +
+           std::to_string(static_cast<int>(s.h));
+}
+
+// How many times a picture shows on a shot, above the last veil.
+int countShown(const std::filesystem::path& file, const std::string& name) {
+    int count = 0;
+    for (const Shown& s : readLayout(file)) {
+        count = s.kind == "cover" ? 0 : count + (s.name == name ? 1 : 0);
+    }
+    return count;
+}
+
+// Screens told apart by a small picture, wherever the size puts it.
+TEST_P(TourScreens, AHitCostsAHeartAndTheTenthDiamondShowsTheMissionRibbon) {
+    ASSERT_EQ(exitCode_, 0);
+    const auto dir = out_->path() / GetParam().folder();
+    EXPECT_EQ(countShown(dir / "15-run-hit.layout", "heartAct"),
+              countShown(dir / "14-run-mushroom.layout", "heartAct") - 1);
+    EXPECT_EQ(countShown(dir / "18-gameover.layout", "dailyMissionCompleted"), 0);
+    EXPECT_EQ(countShown(dir / "19-gameover-bonus.layout", "dailyMissionCompleted"), 1);
+}
+
+// On every screen at every size: each control, text and picture lies wholly on the screen, no control or
+// text overlaps another or a picture (a picture may hold them wholly inside it, as a plate holds its texts),
+// and on the run's screens the sky covers every pixel row of every column. What a veil or backdrop covers is
+// not looked at.
+TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
+    ASSERT_EQ(exitCode_, 0);
+    const Size size = GetParam();
+    const double W = size.width;
+    const double H = size.height;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out_->path() / size.folder())) {
+        if (entry.path().extension() != ".layout") {
+            continue;
+        }
+        ++files;
+        const std::string shot = entry.path().stem().string();
+        std::vector<Shown> shown;
+        std::vector<Shown> sky;
+        for (const Shown& s : readLayout(entry.path())) {
+            if (s.kind == "cover") {
+                shown.clear();
+            } else if (s.kind != "art") { // scenery, often still on its way in
+                (s.kind == "sky" ? sky : shown).push_back(s);
+            }
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Shown& a = shown[i];
+            EXPECT_TRUE(a.x >= -0.5 && a.y >= -0.5 && a.right() <= W + 0.5 && a.bottom() <= H + 0.5)
+                << shot << ": " << describe(a) << " is cut off";
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const Shown& b = shown[j];
+                if (a.kind != "control" && a.kind != "text" && b.kind != "control" && b.kind != "text") {
+                    continue;
+                }
+                const bool held =
+                    (a.kind == "picture" && a.contains(b)) || (b.kind == "picture" && b.contains(a));
+                EXPECT_FALSE(a.overlaps(b) && !held)
+                    << shot << ": " << describe(a) << " overlaps " << describe(b);
+            }
+        }
+        if (sky.empty()) {
+            continue;
+        }
+        // Column by column, the rows the sky's pictures cover must run from the top to the bottom.
+        for (int column = 0; column < size.width; ++column) {
+            const double cx = column + 0.5;
+            std::vector<std::pair<double, double>> spans;
+            for (const Shown& s : sky) {
+                if (s.x <= cx && cx < s.right()) {
+                    spans.emplace_back(s.y, s.bottom());
+                }
+            }
+            std::sort(spans.begin(), spans.end());
+            double covered = 0;
+            for (const auto& [top, bottom] : spans) {
+                if (top > covered + 0.5) {
+                    break;
+                }
+                covered = std::max(covered, bottom);
+            }
+            if (covered < H - 0.5) {
+                ADD_FAILURE() << shot << ": the sky leaves column " << column << " undrawn below row "
+                              << covered;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(files, static_cast<int>(SHOTS));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TourScreens, ::testing::ValuesIn(SIZES), [](const auto& info) {
+    std::string name = info.param.folder();
+    std::replace(name.begin(), name.end(), '@', '_');
+    return name;
+});
 
 } // namespace
