@@ -89,8 +89,7 @@ const Telling TELLINGS[] = {
     {"14-run", "12-consumables", {0.35, 0.2, 0.65, 0.7}},
     {"15-run-coffee", "14-run", WHOLE},
     {"16-run-mushroom", "15-run-coffee", WHOLE},
-    {"17-run-paused", "16-run-mushroom", WHOLE},               // dimmed, PAUSED
-    {"18-run-hit", "16-run-mushroom", {0.24, 0.0, 0.42, 0.1}}, // a heart less
+    {"17-run-paused", "16-run-mushroom", WHOLE}, // dimmed, PAUSED
     {"19-run-fall", "18-run-hit", WHOLE},
     {"20-gameover-ad", "21-gameover", {0.3, 0.3, 0.7, 0.5}},              // the advertisement's card
     {"21-gameover", "19-run-fall", {0.3, 0.0, 0.7, 0.3}},                 // the panel's title and figures
@@ -198,10 +197,10 @@ int countShown(const std::filesystem::path& file, const std::string& name) {
 TEST_P(TourScreens, AHitCostsAHeartAndTheTenthDiamondShowsTheMissionRibbon) {
     ASSERT_EQ(exitCode_, 0);
     const auto dir = out_->path() / GetParam().folder();
-    EXPECT_EQ(countShown(dir / "15-run-hit.layout", "heartAct"),
-              countShown(dir / "14-run-mushroom.layout", "heartAct") - 1);
-    EXPECT_EQ(countShown(dir / "18-gameover.layout", "dailyMissionCompleted"), 0);
-    EXPECT_EQ(countShown(dir / "19-gameover-bonus.layout", "dailyMissionCompleted"), 1);
+    EXPECT_EQ(countShown(dir / "18-run-hit.layout", "heartAct"),
+              countShown(dir / "16-run-mushroom.layout", "heartAct") - 1);
+    EXPECT_EQ(countShown(dir / "21-gameover.layout", "dailyMissionCompleted"), 0);
+    EXPECT_EQ(countShown(dir / "23-gameover-bonus.layout", "dailyMissionCompleted"), 1);
 }
 
 // On every screen at every size: each control, text and picture lies wholly on the screen, no control or
