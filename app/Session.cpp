@@ -22,6 +22,7 @@
 #include "game/Installation.h"
 #include "game/Sounds.h"
 #include "game/screens/Preloader.h"
+#include "platform/Backends.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -30,9 +31,7 @@
 #include "platform/Storage.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/analytics/FileAnalytics.h"
-#include "platform/http/CurlHttpClient.h"
 #include "platform/sdl/DesktopAccelerometer.h"
-#include "platform/sdl/DesktopApplication.h"
 #include "platform/sdl/DesktopBrowser.h"
 #include "platform/sdl/MixerAudio.h"
 
@@ -287,13 +286,13 @@ bool Session::wireServices() {
     storage_ = std::make_unique<platform::Storage>(storageDir_);
 
     audio_ = std::make_unique<platform::MixerAudio>();
-    http_ = std::make_unique<platform::CurlHttpClient>(settings_->httpTimeoutMs);
+    http_ = platform::makeHttpClient(settings_->httpTimeoutMs);
     if (wrapHttp) {
         http_ = wrapHttp(std::move(http_));
     }
     browser_ = std::make_unique<platform::DesktopBrowser>(options_.headless);
-    application_ = std::make_unique<platform::DesktopApplication>(
-        game::applicationDescriptor(), options_.width, options_.height, options_.headless);
+    application_ = platform::makeApplication(game::applicationDescriptor(), options_.width, options_.height,
+                                             options_.headless);
     accelerometer_ = std::make_unique<platform::DesktopAccelerometer>();
     analytics_ = std::make_unique<platform::FileAnalytics>(storageDir_, *clock_);
     ads_ = std::make_unique<platform::HouseAds>(*clock_, settings_->adsSupported);
@@ -361,7 +360,7 @@ void Session::frame() {
     }
     if (simulatedClock_ != nullptr) {
         simulatedClock_->advance(options_.frameMs);
-    } else {
+    } else if (!options_.hostPacesFrames) {
         limitFrameRate();
     }
 }

@@ -18,9 +18,9 @@ namespace platform {
 class Accelerometer;
 class Ads;
 class Analytics;
+class Application;
 class Clock;
 class DesktopAccelerometer;
-class DesktopApplication;
 class DesktopBrowser;
 class HouseAds;
 class HttpClient;
@@ -126,7 +126,7 @@ private:
     std::unique_ptr<platform::MixerAudio> audio_;
     std::unique_ptr<platform::HttpClient> http_;
     std::unique_ptr<platform::DesktopBrowser> browser_;
-    std::unique_ptr<platform::DesktopApplication> application_;
+    std::unique_ptr<platform::Application> application_;
     std::unique_ptr<platform::DesktopAccelerometer> accelerometer_;
     std::unique_ptr<platform::Analytics> analytics_;
     std::unique_ptr<platform::HouseAds> ads_;
