@@ -33,6 +33,7 @@ struct WebGame {
     std::unique_ptr<app::Session> session;
     std::unique_ptr<platform::web::DeviceOrientation> orientation;
     bool ended = false;
+    double startedAtMs = 0; // the page's clock (performance.now) when the game had started
     double lastFrameStart = 0;
     std::array<FrameTime, FRAME_LOG> frames{};
     std::size_t framesLogged = 0;
@@ -72,6 +73,7 @@ bool start() {
     }
     spdlog::info("brackwell {}: {}x{} device screen, data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
                  options.width, options.height, game::DataFiles::root.string(), STORAGE_DIRECTORY);
+    game.startedAtMs = emscripten_get_now();
     game.orientation = std::make_unique<platform::web::DeviceOrientation>(
         [](double ax, double ay, double az) { web().session->tilt(ax, ay, az); });
     return true;
@@ -125,12 +127,13 @@ nlohmann::json centre(const engine::Rectangle& r) {
 } // namespace
 
 // What the screen shows, for the page's own tooling and the browser test: the device screen, the buttons
-// on it by their faces, the hero, the obstacles and the texts (all in device pixels), and the frame times
-// logged since the last call. Reads only; never changes the game.
+// on it by their faces, the hero, the obstacles and the texts (all in device pixels), when the game started,
+// and the frame times logged since the last call. Reads only; never changes the game.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* brackwell_inspect() {
     WebGame& game = web();
     nlohmann::json out;
     out["ended"] = game.ended;
+    out["startedAtMs"] = game.startedAtMs;
     engine::Stage* stage = game.session ? game.session->stage() : nullptr;
     if (stage != nullptr) {
         game.view.look(*stage);

@@ -80,7 +80,7 @@ class Browser:
         args = ["chromium", "--headless=new", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--disable-quic", "--no-default-browser-check", "--mute-audio",
-                "--autoplay-policy=no-user-gesture-required", f"--user-data-dir={profile}",
+                f"--user-data-dir={profile}",
                 f"--window-size={WIDTH},{HEIGHT}", "--remote-debugging-pipe", "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
@@ -279,6 +279,7 @@ def run(args):
         figures["bytes_before_menu"] = sum(downloaded.values())
         figures["downloads_before_menu"] = {urls.get(k, str(k)): v for k, v in downloaded.items()}
         figures["time_to_menu_ms"] = round(to_menu_ms)
+        figures["time_to_game_start_ms"] = round(view["startedAtMs"])
         check(view["width"] == WIDTH and view["height"] == HEIGHT,
               f"the game lays out for the page's {WIDTH}x{HEIGHT} pixels (got {view['width']}x{view['height']})")
         check(figures["bytes_before_menu"] <= 6 * 1024 * 1024,
@@ -288,6 +289,13 @@ def run(args):
 
         # -- a run: touch, tilt, then into the obstacles until it is over ----------------------------------
         game.tap("welcome_playButton")
+        audio = None
+        for _ in range(40):
+            audio = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+            if audio == "running":
+                break
+            time.sleep(0.05)
+        check(audio == "running", f"the first tap unlocks the audio (the audio context is {audio})")
         game.tap("startButton")
         view = game.wait_for(lambda v: v.get("hero") is not None and "startButton" not in v.get("controls", {}),
                              timeout=20)
@@ -369,11 +377,34 @@ def run(args):
         texts = " ".join(board.get("texts", []))
         check(str(score) in texts, f"after a reload the leaderboard lists the run's score {score}: {texts!r}")
 
+        # -- the page follows the viewport without a reload ----------------------------------------------
+        browser.page("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1.5,
+                     mobile=True)
+        time.sleep(0.5)
+        canvas = browser.evaluate("[Module.canvas.width, Module.canvas.height]")
+        check(canvas == [1920, 1080], f"a resized viewport gets a canvas of its real pixels: {canvas}")
+        browser.page("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=True)
+        time.sleep(0.5)
+        turn = browser.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        browser.screenshot(os.path.join(args.out, "web-portrait.png"))
+        check(turn == "flex", "a portrait viewport asks the player to turn the phone")
+        browser.page("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+                     mobile=False)
+        check(game.look() is not None, "the game still runs after the resizes")
+
         # -- a second visit with no server at all -------------------------------------------------------
         server.stop()
         browser.page("Page.reload")
         game.wait_for_control("welcome_playButton", timeout=30)
         check(True, "with the server gone the page starts again from the service worker's copy")
+
+        # -- leaving: "Yes" on the exit dialog ends the game and leaves the closing screen ------------------
+        game.tap("welcome_exitButton")
+        game.tap("yesExitGameButton")
+        ended = game.wait_for(lambda v: v.get("ended"), timeout=10)
+        closed = browser.evaluate("document.body.classList.contains('closed')")
+        browser.screenshot(os.path.join(args.out, "web-closed.png"))
+        check(ended["ended"] and closed, "Yes on the exit dialog ends the game and shows the closing screen")
     finally:
         browser.close()
         server.stop()
