@@ -45,7 +45,7 @@ void CurlHttpClient::postForm(const std::string& url, const FormFields& fields,
     request->url = url;
     CURL* easy = curl_easy_init();
     if (easy == nullptr || multi_ == nullptr) {
-        ended_.push_back({std::move(request->onEnd), {false, 0, "the HTTP client could not be set up"}});
+        ended_.add(std::move(request->onEnd), {false, 0, "the HTTP client could not be set up"});
         return;
     }
     const std::string body = encodeForm(fields);
@@ -61,7 +61,7 @@ void CurlHttpClient::postForm(const std::string& url, const FormFields& fields,
     ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText) == CURLE_OK;
     if (!ok) {
         curl_easy_cleanup(easy);
-        ended_.push_back({std::move(request->onEnd), {false, 0, "the request could not be made for " + url}});
+        ended_.add(std::move(request->onEnd), {false, 0, "the request could not be made for " + url});
         return;
     }
     active_.emplace(easy, std::move(request));
@@ -77,7 +77,7 @@ void CurlHttpClient::startWaiting() {
             found->second->started = true;
             continue;
         }
-        ended_.push_back({std::move(found->second->onEnd), {false, 0, "the request could not be started"}});
+        ended_.add(std::move(found->second->onEnd), {false, 0, "the request could not be started"});
         curl_easy_cleanup(easy);
         active_.erase(found);
     }
@@ -95,18 +95,7 @@ void CurlHttpClient::poll() {
         curl_multi_perform(multi_, &running);
         collectFinished();
     }
-    std::vector<Ended> ended;
-    ended.swap(ended_);
-    for (auto& item : ended) {
-        if (!item.onEnd) {
-            continue;
-        }
-        try {
-            item.onEnd(item.result);
-        } catch (const std::exception& e) {
-            spdlog::error("an HTTP completion handler failed: {}", e.what());
-        }
-    }
+    ended_.run();
     polling_ = false;
 }
 
@@ -133,7 +122,7 @@ void CurlHttpClient::collectFinished() {
             result.error = request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(code);
             spdlog::debug("post to {} failed: {}", request.url, result.error);
         }
-        ended_.push_back({std::move(request.onEnd), std::move(result)});
+        ended_.add(std::move(request.onEnd), std::move(result));
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
         active_.erase(found);

@@ -45,7 +45,7 @@ void FetchHttpClient::postForm(const std::string& url, const FormFields& fields,
     if (emscripten_fetch(&attr, url.c_str()) == nullptr) {
         requests_.pop_back();
         --active_;
-        ended_.push_back({std::move(request->onEnd), {false, 0, "the request could not be made for " + url}});
+        ended_.add(std::move(request->onEnd), {false, 0, "the request could not be made for " + url});
         delete request;
     }
 }
@@ -67,33 +67,12 @@ void FetchHttpClient::onFinished(emscripten_fetch_t* fetch) {
         if (!result.completed) {
             spdlog::debug("post to {} failed: {}", request->url, result.error);
         }
-        owner->ended_.push_back({std::move(request->onEnd), std::move(result)});
+        owner->ended_.add(std::move(request->onEnd), std::move(result));
         owner->requests_.erase(std::find(owner->requests_.begin(), owner->requests_.end(), request));
         --owner->active_;
     }
     emscripten_fetch_close(fetch);
     delete request;
-}
-
-void FetchHttpClient::poll() {
-    // A callback that polls again would deliver the rest out of order; the outer poll finishes the job.
-    if (polling_) {
-        return;
-    }
-    polling_ = true;
-    std::vector<Ended> ended;
-    ended.swap(ended_);
-    for (auto& item : ended) {
-        if (!item.onEnd) {
-            continue;
-        }
-        try {
-            item.onEnd(item.result);
-        } catch (const std::exception& e) {
-            spdlog::error("an HTTP completion handler failed: {}", e.what());
-        }
-    }
-    polling_ = false;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HttpClient.h"
+#include "platform/http/HttpCompletions.h"
 
 #include <string>
 #include <vector>
@@ -23,22 +24,17 @@ public:
 
     void postForm(const std::string& url, const FormFields& fields,
                   std::function<void(const HttpResult&)> onEnd) override;
-    void poll() override;
+    void poll() override { ended_.run(); }
     [[nodiscard]] std::size_t inFlight() const override { return active_ + ended_.size(); }
 
 private:
     struct Request;
-    struct Ended {
-        std::function<void(const HttpResult&)> onEnd;
-        HttpResult result;
-    };
     static void onFinished(emscripten_fetch_t* fetch);
 
     long timeoutMs_;
     std::size_t active_ = 0;
     std::vector<Request*> requests_;
-    std::vector<Ended> ended_;
-    bool polling_ = false;
+    HttpCompletions ended_;
 };
 
 } // namespace platform

@@ -35,16 +35,9 @@ EM_JS(void, brackwellSetWakeLock, (int wanted), {
 
 } // namespace
 
-WebApplication::WebApplication(std::string descriptorXml, int width, int height)
-    : descriptorXml_(std::move(descriptorXml)), width_(width), height_(height) {}
-
 void WebApplication::setKeepAwake(bool keepAwake) {
     spdlog::debug("application: keep awake {}", keepAwake ? "on" : "off");
     brackwellSetWakeLock(keepAwake ? 1 : 0);
-}
-
-std::string WebApplication::deviceDescription() const {
-    return "Web " + std::to_string(width_) + "x" + std::to_string(height_);
 }
 
 } // namespace platform

@@ -1,16 +1,15 @@
 #include "tools/score_server/ScoreServer.h"
 
+#include "platform/Storage.h"
 #include "platform/http/FormDecoding.h"
 #include "tools/score_server/PostStore.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -80,19 +79,6 @@ const ContentType& contentType(const std::filesystem::path& file) {
         }
     }
     return BINARY;
-}
-
-std::optional<std::string> readWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return content.str();
 }
 
 // The file under `root` that a request path names, or empty when it names none: no ".." segment, no
@@ -194,14 +180,14 @@ bool ScoreServer::serveFolder(const std::filesystem::path& root) {
             packed += ".gz";
             if (std::filesystem::is_regular_file(packed, ec) &&
                 std::filesystem::last_write_time(packed, ec) >= std::filesystem::last_write_time(file, ec)) {
-                body = readWhole(packed);
+                body = platform::readFile(packed);
                 if (body) {
                     response.set_header("Content-Encoding", "gzip");
                 }
             }
         }
         if (!body) {
-            body = readWhole(file);
+            body = platform::readFile(file);
         }
         if (!body) {
             response.status = 500;
