@@ -2,6 +2,7 @@
 
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "platform/Storage.h"
 
@@ -23,7 +24,8 @@ engine::Texture* cachedImage(Cache& cache, const std::string& name) {
     if (renderer == nullptr) {
         throw std::logic_error("image " + name + " requested before the renderer exists");
     }
-    const auto path = DataFiles::file("images/" + name + ".png");
+    const auto path =
+        DataFiles::file(AssetCatalogue::IMAGE_DIRECTORY + name + AssetCatalogue::IMAGE_EXTENSION);
     auto texture = engine::Texture::fromFile(*renderer, path.string(), name);
     if (!texture) {
         throw std::runtime_error("missing image " + path.string());
@@ -58,23 +60,23 @@ void PreloaderAssets::clear() {
 }
 
 std::string EmbeddedAssets::mySpritesheet0() {
-    return DataFiles::file("atlas/mySpritesheet0.png").string();
+    return DataFiles::file(AssetCatalogue::SHEET_0_PNG).string();
 }
 std::string EmbeddedAssets::mySpritesheetXml0() {
-    return DataFiles::file("atlas/mySpritesheet0.xml").string();
+    return DataFiles::file(AssetCatalogue::SHEET_0_XML).string();
 }
 std::string EmbeddedAssets::mySpritesheet1() {
-    return DataFiles::file("atlas/mySpritesheet1.png").string();
+    return DataFiles::file(AssetCatalogue::SHEET_1_PNG).string();
 }
 std::string EmbeddedAssets::mySpritesheetXml1() {
-    return DataFiles::file("atlas/mySpritesheet1.xml").string();
+    return DataFiles::file(AssetCatalogue::SHEET_1_XML).string();
 }
 
 std::string ParticleAssets::ParticleCoffeeXML() {
-    return platform::readFile(DataFiles::file("particles/ParticleCoffee.pex")).value_or("");
+    return platform::readFile(DataFiles::file(AssetCatalogue::PARTICLE_COFFEE)).value_or("");
 }
 std::string ParticleAssets::ParticleMushroomXML() {
-    return platform::readFile(DataFiles::file("particles/ParticleMushroom.pex")).value_or("");
+    return platform::readFile(DataFiles::file(AssetCatalogue::PARTICLE_MUSHROOM)).value_or("");
 }
 engine::Texture* ParticleAssets::ParticleTexture() {
     return cachedImage(assetsCache(), "ParticleTexture");

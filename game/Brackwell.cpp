@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
 #include "game/GameConstants.h"
@@ -28,7 +29,7 @@ std::unique_ptr<engine::Texture> splashTexture;
 }
 
 std::string Brackwell::splashScreenImage() {
-    return DataFiles::file("images/Splash.png").string();
+    return DataFiles::file(AssetCatalogue::SPLASH).string();
 }
 
 Brackwell::Brackwell() = default;

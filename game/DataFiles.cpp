@@ -1,5 +1,7 @@
 #include "game/DataFiles.h"
 
+#include "game/AssetCatalogue.h"
+
 #include <system_error>
 
 #ifndef BRACKWELL_DATA_FROM_BIN
@@ -11,7 +13,7 @@ namespace game {
 namespace {
 bool holdsData(const std::filesystem::path& dir) {
     std::error_code ec;
-    return !dir.empty() && std::filesystem::exists(dir / "atlas" / "mySpritesheet0.xml", ec);
+    return !dir.empty() && std::filesystem::exists(dir / AssetCatalogue::SHEET_0_XML, ec);
 }
 } // namespace
 

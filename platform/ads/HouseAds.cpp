@@ -3,11 +3,12 @@
 #include "platform/Clock.h"
 
 #include <spdlog/spdlog.h>
+#include <utility>
 
 namespace platform {
 
-HouseAds::HouseAds(const Clock& clock, bool supported, double readyDelayMs)
-    : clock_(clock), supported_(supported), readyDelayMs_(readyDelayMs) {}
+HouseAds::HouseAds(const Clock& clock, bool supported, double readyDelayMs, HouseAdCard card)
+    : clock_(clock), supported_(supported), readyDelayMs_(readyDelayMs), card_(std::move(card)) {}
 
 void HouseAds::initialize(const std::string& adUnitId) {
     unitId_ = adUnitId;

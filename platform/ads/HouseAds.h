@@ -2,9 +2,25 @@
 
 #include "platform/Ads.h"
 
+#include <cstdint>
+#include <string>
+
 namespace platform {
 
 class Clock;
+
+// What the house ad's card says and its colours (0xRRGGBB), as the game gives them. The ads layer only
+// carries it to whoever draws the card.
+struct HouseAdCard {
+    std::string title;
+    std::string line;
+    std::string hint;
+    std::uint32_t background = 0x000000;
+    double backgroundAlpha = 1;
+    std::uint32_t titleColour = 0xFFFFFF;
+    std::uint32_t lineColour = 0xFFFFFF;
+    std::uint32_t hintColour = 0xFFFFFF;
+};
 
 // The desktop ad service: the game's own full-screen card stands in for an ad network. A requested
 // interstitial is ready `readyDelayMs` after the request, on the first poll past that moment, which is also
@@ -14,7 +30,8 @@ class HouseAds final : public Ads {
 public:
     static constexpr double DEFAULT_READY_DELAY_MS = 500;
 
-    HouseAds(const Clock& clock, bool supported, double readyDelayMs = DEFAULT_READY_DELAY_MS);
+    HouseAds(const Clock& clock, bool supported, double readyDelayMs = DEFAULT_READY_DELAY_MS,
+             HouseAdCard card = {});
 
     void initialize(const std::string& adUnitId) override;
     [[nodiscard]] bool isSupported() const override { return supported_; }
@@ -27,6 +44,7 @@ public:
     [[nodiscard]] bool isShowing() const { return state_ == State::Showing; }
     void close();
     [[nodiscard]] const std::string& unitId() const { return unitId_; }
+    [[nodiscard]] const HouseAdCard& card() const { return card_; }
 
 private:
     enum class State { Idle, Loading, Ready, Showing };
@@ -34,6 +52,7 @@ private:
     const Clock& clock_;
     bool supported_;
     double readyDelayMs_;
+    HouseAdCard card_;
     std::string unitId_;
     State state_ = State::Idle;
     double requestedAt_ = 0;

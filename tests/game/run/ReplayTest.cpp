@@ -3,6 +3,7 @@
 #include "game/ui/GameOverContainer.h"
 #include "platform/Storage.h"
 #include "tests/game/run/RunFixture.h"
+#include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,9 @@ std::vector<std::string> playScripted(const std::filesystem::path& dir) {
 }
 
 TEST(Replay, SameSeedAndScriptGiveTheSameScreens) {
-    const auto base = std::filesystem::path(::testing::TempDir()) / "brackwell-run-replay";
+    // A directory of its own: another build's suite may run the same test at the same time.
+    const support::TempDirectory temp;
+    const auto base = temp.path() / "brackwell-run-replay";
     const auto first = playScripted(base / "first");
     const auto second = playScripted(base / "second");
     ASSERT_EQ(first.size(), 15u);

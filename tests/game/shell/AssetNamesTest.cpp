@@ -1,5 +1,6 @@
 #include "engine/AssetManager.h"
 #include "engine/Texture.h"
+#include "game/AssetCatalogue.h"
 #include "game/Assets.h"
 #include "game/DataFiles.h"
 #include "game/Game.h"
@@ -56,10 +57,16 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
     for (const auto& event : game::GameConstants::EVENTS) {
         names.insert(event.texture);
     }
-    const std::set<std::string> separateImages = {
-        "BgWelcome",      "BgLayer0",  "BgLayer1",          "BgLayer2",       "BgLayer3",
-        "BgLayer4",       "BgLayer5",  "BgPreloader",       "luce",           "titleWordLeft",
-        "titleWordRight", "titleHero", "bgPreloaderStella", "tollerbyButton", "ParticleTexture"};
+    // The separate images are not in the atlases; the start-up check reads each of them.
+    std::set<std::string> separateImages;
+    const std::string directory = game::AssetCatalogue::IMAGE_DIRECTORY;
+    const std::string extension = game::AssetCatalogue::IMAGE_EXTENSION;
+    for (const std::string file : game::AssetCatalogue::REQUIRED_FILES) {
+        if (file.rfind(directory, 0) == 0) {
+            separateImages.insert(
+                file.substr(directory.size(), file.size() - directory.size() - extension.size()));
+        }
+    }
     for (const auto& name : names) {
         if (separateImages.count(name) == 0) {
             EXPECT_NE(assets().getTexture(name), nullptr) << name;

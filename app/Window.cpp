@@ -1,0 +1,127 @@
+#include "app/Window.h"
+
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+Window::Window(int deviceWidth, int deviceHeight) : deviceWidth_(deviceWidth), deviceHeight_(deviceHeight) {}
+
+Window::~Window() {
+    renderer_.reset();
+    if (sdlRenderer_ != nullptr) {
+        SDL_DestroyRenderer(sdlRenderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+std::string Window::open(bool headless, bool fullscreen) {
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (headless) {
+        flags |= SDL_WINDOW_HIDDEN;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+        if (fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+    }
+    int windowW = deviceWidth_;
+    int windowH = deviceHeight_;
+    SDL_Rect usable;
+    if (!headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        // A device larger than the desktop opens scaled down; the game still lays out for the device size.
+        const double fit = std::min({1.0, usable.w * 0.95 / windowW, usable.h * 0.95 / windowH});
+        windowW = static_cast<int>(windowW * fit);
+        windowH = static_cast<int>(windowH * fit);
+    }
+    window_ = SDL_CreateWindow("Captain Brackwell", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
+                               windowH, flags);
+    if (window_ == nullptr) {
+        return std::string("no display: cannot open a window: ") + SDL_GetError();
+    }
+    if (!headless) {
+        SDL_SetWindowMinimumSize(window_, 320, 180);
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (sdlRenderer_ == nullptr) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (sdlRenderer_ == nullptr) {
+        return std::string("no display: cannot create a renderer: ") + SDL_GetError();
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);
+    updateLetterbox();
+    return {};
+}
+
+void Window::present() {
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+void Window::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateLetterbox();
+}
+
+void Window::updateLetterbox() {
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+    letterboxScale_ =
+        std::min(static_cast<double>(outW) / deviceWidth_, static_cast<double>(outH) / deviceHeight_);
+    letterboxX_ = (outW - deviceWidth_ * letterboxScale_) / 2;
+    letterboxY_ = (outH - deviceHeight_ * letterboxScale_) / 2;
+    renderer_->setGlobalTransform(letterboxScale_, letterboxX_, letterboxY_);
+}
+
+// Whatever the game draws beyond the device's edges (objects coming in from the right, say) stays out of the
+// bars around it.
+void Window::drawLetterboxBars() {
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+    const int left = static_cast<int>(std::floor(letterboxX_));
+    const int top = static_cast<int>(std::floor(letterboxY_));
+    const int right = static_cast<int>(std::ceil(letterboxX_ + deviceWidth_ * letterboxScale_));
+    const int bottom = static_cast<int>(std::ceil(letterboxY_ + deviceHeight_ * letterboxScale_));
+    const SDL_Rect bars[] = {{0, 0, left, outH},
+                             {right, 0, outW - right, outH},
+                             {0, 0, outW, top},
+                             {0, bottom, outW, outH - bottom}};
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(sdlRenderer_, &bar);
+        }
+    }
+}
+
+bool Window::windowToDevice(double wx, double wy, double& dx, double& dy) const {
+    int winW = 0;
+    int winH = 0;
+    int outW = 0;
+    int outH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+    const double px = winW > 0 ? wx * outW / winW : wx;
+    const double py = winH > 0 ? wy * outH / winH : wy;
+    dx = (px - letterboxX_) / letterboxScale_;
+    dy = (py - letterboxY_) / letterboxScale_;
+    return dx >= 0 && dy >= 0 && dx < deviceWidth_ && dy < deviceHeight_;
+}
+
+void Window::fingerToDevice(float fx, float fy, double& dx, double& dy) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    windowToDevice(fx * w, fy * h, dx, dy);
+}
+
+} // namespace app
