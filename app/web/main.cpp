@@ -85,8 +85,13 @@ void frame() {
         return;
     }
     if (!game.session) {
-        if (platform::web::persistentStorageReady() && !start()) {
-            end();
+        if (platform::web::persistentStorageReady()) {
+            if (!start()) {
+                end();
+                return;
+            }
+            // Start-up writes the installation id and the first reports.
+            platform::web::syncPersistentStorage();
         }
         return;
     }

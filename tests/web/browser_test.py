@@ -27,6 +27,9 @@ import threading
 import time
 
 WIDTH, HEIGHT = 960, 540
+# Bytes over the wire (headers included) of everything the global has loaded, by its resource timings.
+TRANSFERRED = ("performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+               ".reduce((sum, e) => sum + (e.transferSize || 0), 0)")
 SCORE_FIELDS = ["idApp", "score", "max_score", "total_score", "credit", "total_credit"]
 
 
@@ -55,6 +58,15 @@ class ScoreServer:
         self.posts = []
         self.lock = threading.Lock()
         threading.Thread(target=self._read, daemon=True).start()
+
+    def _watch_workers(self, message):
+        if message.get("method") == "Target.attachedToTarget":
+            child = message["params"]["sessionId"]
+            if message["params"]["targetInfo"]["type"] != "service_worker":
+                return
+            self.workers.append(child)
+            self.send("Network.enable", session=child)
+            self.send("Runtime.runIfWaitingForDebugger", session=child)
 
     def _read(self):
         for line in self.process.stdout:
@@ -94,14 +106,29 @@ class Browser:
         os.close(to_chrome_r)
         os.close(from_chrome_w)
         self.next_id = 0
+        self.sending = threading.Lock()
         self.replies = {}
         self.reply_ready = threading.Condition()
         self.events = queue.Queue()
         self.listeners = []
+        self.workers = []
         threading.Thread(target=self._read, daemon=True).start()
+        # The service worker's downloads count too: each new worker is held until its network is watched.
+        self.listeners.append(self._watch_workers)
+        self.call("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True,
+                  filter=[{"type": "service_worker"}, {"exclude": True}])
         targets = self.call("Target.getTargets")["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
         self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+
+    def _watch_workers(self, message):
+        if message.get("method") == "Target.attachedToTarget":
+            child = message["params"]["sessionId"]
+            if message["params"]["targetInfo"]["type"] != "service_worker":
+                return
+            self.workers.append(child)
+            self.send("Network.enable", session=child)
+            self.send("Runtime.runIfWaitingForDebugger", session=child)
 
     def _read(self):
         buffer = b""
@@ -121,20 +148,27 @@ class Browser:
                     for listener in self.listeners:
                         listener(data)
 
+    def send(self, method, session=None, **params):
+        """Sends a command without waiting for its answer (safe from the reading thread); returns its id."""
+        with self.sending:
+            self.next_id += 1
+            sent = self.next_id
+            message = {"id": sent, "method": method, "params": params}
+            if session:
+                message["sessionId"] = session
+            os.write(self.to_chrome, json.dumps(message).encode() + b"\0")
+        return sent
+
     def call(self, method, session=None, timeout=30, **params):
-        self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params}
-        if session:
-            message["sessionId"] = session
-        os.write(self.to_chrome, json.dumps(message).encode() + b"\0")
+        sent = self.send(method, session, **params)
         deadline = time.time() + timeout
         with self.reply_ready:
-            while self.next_id not in self.replies:
+            while sent not in self.replies:
                 left = deadline - time.time()
                 if left <= 0:
                     raise Failure(f"no answer to {method}")
                 self.reply_ready.wait(left)
-            reply = self.replies.pop(self.next_id)
+            reply = self.replies.pop(sent)
         if "error" in reply:
             raise Failure(f"{method} failed: {reply['error']}")
         return reply.get("result", {})
@@ -239,7 +273,6 @@ def run(args):
         url = f"http://127.0.0.1:{server.port}/"
         downloaded = {}
         streamed = {}
-        declared = {}
         urls = {}
         menu_shown = threading.Event()
 
@@ -250,18 +283,12 @@ def run(args):
                 return
             key = (message.get("sessionId"), message["params"]["requestId"])
             if method == "Network.responseReceived":
-                response = message["params"]["response"]
-                urls[key] = response["url"].rsplit("/", 1)[-1] or "/"
-                # Chromium does not always count an XHR's or a fetch's body; its header says what was sent.
-                length = {k.lower(): v for k, v in response["headers"].items()}.get("content-length")
-                if length is not None and not response.get("fromServiceWorker"):
-                    declared[key] = response.get("encodedDataLength", 0) + int(length)
+                urls[key] = message["params"]["response"]["url"].rsplit("/", 1)[-1] or "/"
             elif method == "Network.dataReceived":
                 streamed[key] = streamed.get(key, 0) + message["params"]["encodedDataLength"]
             else:
                 # Some loads report their body only chunk by chunk, others only at the end.
-                downloaded[key] = max(message["params"]["encodedDataLength"], streamed.get(key, 0),
-                                      declared.get(key, 0))
+                downloaded[key] = max(message["params"]["encodedDataLength"], streamed.get(key, 0))
 
         browser.listeners.append(count)
         browser.page("Network.enable")
@@ -276,8 +303,15 @@ def run(args):
         view = game.wait_for_control("welcome_playButton", timeout=30)
         menu_shown.set()
         to_menu_ms = browser.evaluate("performance.now()")
-        figures["bytes_before_menu"] = sum(downloaded.values())
-        figures["downloads_before_menu"] = {urls.get(k, str(k)): v for k, v in downloaded.items()}
+        # Two counts of the same thing: what the DevTools network events saw, and what the page's and the
+        # service worker's resource timings say went over the wire. The larger one is held to the budget.
+        timed = browser.evaluate(TRANSFERRED) + sum(
+            browser.call("Runtime.evaluate", session=worker, expression=TRANSFERRED, returnByValue=True)
+            ["result"].get("value", 0) for worker in browser.workers)
+        figures["bytes_before_menu"] = max(sum(downloaded.values()), timed)
+        figures["bytes_before_menu_network_events"] = sum(downloaded.values())
+        figures["bytes_before_menu_resource_timing"] = timed
+        figures["downloads_before_menu"] = [[urls.get(k, "?"), v] for k, v in downloaded.items()]
         figures["time_to_menu_ms"] = round(to_menu_ms)
         figures["time_to_game_start_ms"] = round(view["startedAtMs"])
         check(view["width"] == WIDTH and view["height"] == HEIGHT,

@@ -159,12 +159,27 @@ bool ScoreServer::serveFolder(const std::filesystem::path& root) {
             response.set_content("not found\n", "text/plain");
             return;
         }
+        // The copy that goes out: the .gz one to a client that takes it, where the text is not compressed
+        // on the fly.
+        const ContentType& type = contentType(file);
+        std::error_code ec;
+        std::filesystem::path sent = file;
+        if (!type.compressedOnTheFly &&
+            request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
+            std::filesystem::path packed = file;
+            packed += ".gz";
+            if (std::filesystem::is_regular_file(packed, ec) &&
+                std::filesystem::last_write_time(packed, ec) >= std::filesystem::last_write_time(file, ec)) {
+                sent = packed;
+                response.set_header("Content-Encoding", "gzip");
+            }
+        }
         // The page's own service worker keeps the offline copy; the browser asks again every time, and an
         // unchanged file is answered without its body.
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
-        const auto changed = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
-        const std::string tag = "\"" + std::to_string(size) + "-" + std::to_string(changed) + "\"";
+        const auto size = std::filesystem::file_size(sent, ec);
+        const auto changed = std::filesystem::last_write_time(sent, ec).time_since_epoch().count();
+        const std::string tag =
+            "\"" + std::to_string(size) + "-" + std::to_string(changed) + (sent == file ? "" : "-gz") + "\"";
         response.set_header("Cache-Control", "no-cache");
         response.set_header("Vary", "Accept-Encoding");
         response.set_header("ETag", tag);
@@ -172,23 +187,7 @@ bool ScoreServer::serveFolder(const std::filesystem::path& root) {
             response.status = 304;
             return;
         }
-        const ContentType& type = contentType(file);
-        std::optional<std::string> body;
-        if (!type.compressedOnTheFly &&
-            request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos) {
-            std::filesystem::path packed = file;
-            packed += ".gz";
-            if (std::filesystem::is_regular_file(packed, ec) &&
-                std::filesystem::last_write_time(packed, ec) >= std::filesystem::last_write_time(file, ec)) {
-                body = platform::readFile(packed);
-                if (body) {
-                    response.set_header("Content-Encoding", "gzip");
-                }
-            }
-        }
-        if (!body) {
-            body = platform::readFile(file);
-        }
+        const std::optional<std::string> body = platform::readFile(sent);
         if (!body) {
             response.status = 500;
             response.set_content("cannot read the file\n", "text/plain");
