@@ -1,13 +1,14 @@
 #include "app/AssetCheck.h"
 
 #include "engine/ParticleSystem.h"
+#include "engine/TextureAtlas.h"
 #include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
+#include "platform/EchoText.h"
 #include "platform/Storage.h"
 
 #include <SDL_image.h>
 #include <filesystem>
-#include <pugixml.hpp>
 #include <stdexcept>
 #include <system_error>
 
@@ -29,11 +30,17 @@ std::string checkAsset(const std::filesystem::path& file) {
         }
         SDL_FreeSurface(image);
     } else if (extension == ".xml") {
-        pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
-        if (!parsed || !doc.child("TextureAtlas")) {
-            return "broken asset " + file.string() + ": " +
-                   (parsed ? "no TextureAtlas element" : parsed.description());
+        // An atlas is checked against the image drawn from it (the PNG of the same name): a region the
+        // atlas refuses would otherwise leave a screen without its texture.
+        SDL_Surface* image = IMG_Load(std::filesystem::path(file).replace_extension(".png").c_str());
+        const int width = image != nullptr ? image->w : 0;
+        const int height = image != nullptr ? image->h : 0;
+        SDL_FreeSurface(image);
+        const std::string error =
+            engine::TextureAtlas::check(platform::readFile(file).value_or(""), width, height);
+        if (!error.empty()) {
+            // The reason quotes the file's own names.
+            return "broken asset " + file.string() + ": " + platform::echoText(error);
         }
     } else if (extension == ".pex") {
         try {

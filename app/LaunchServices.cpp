@@ -53,7 +53,7 @@ LaunchServices::LaunchServices(const Options& options, std::unique_ptr<platform:
                                           : std::filesystem::path(options.dataDir);
     std::error_code ec;
     if (!storageDir_.empty()) {
-        std::filesystem::create_directories(storageDir_, ec);
+        (void)platform::createPrivateDirectories(storageDir_, ec);
     }
     if (storageDir_.empty() || ec) {
         spdlog::error("storage: cannot use the storage directory {}: {}", storageDir_.string(),

@@ -1,10 +1,14 @@
 #include "app/Logging.h"
 
+#include "platform/Storage.h"
+
 #include <SDL_log.h>
+#include <cstdio>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 
 namespace app {
 
@@ -55,7 +59,8 @@ void setUpLogging(bool verbose) {
     fileSink.reset();
     auto logger = std::make_shared<spdlog::logger>("brackwell", spdlog::sinks_init_list{console, earlyLines});
     logger->set_level(verbose ? spdlog::level::debug : spdlog::level::info);
-    logger->flush_on(spdlog::level::warn);
+    // Every line a player's bug report may need is on disk before the next one: a crash loses none of it.
+    logger->flush_on(spdlog::level::info);
     spdlog::set_default_logger(logger);
     SDL_LogSetOutputFunction(logFromSdl, nullptr);
     if (verbose) {
@@ -72,8 +77,13 @@ void attachFileLog(const std::filesystem::path& storageDirectory) {
         fileSink.reset();
     }
     try {
+        // The log is the player's to read and send; each file it rotates into is made so, whatever the umask.
+        spdlog::file_event_handlers handlers;
+        handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) {
+            ::fchmod(::fileno(file), static_cast<mode_t>(platform::READABLE_FILE_MODE));
+        };
         fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            (storageDirectory / "brackwell.log").string(), LOG_FILE_BYTES, LOG_FILES_KEPT);
+            (storageDirectory / "brackwell.log").string(), LOG_FILE_BYTES, LOG_FILES_KEPT, false, handlers);
     } catch (const spdlog::spdlog_ex& e) {
         spdlog::warn("log: no log file in {}: {}", storageDirectory.string(), e.what());
         return;

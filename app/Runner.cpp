@@ -2,8 +2,13 @@
 
 #include "app/Autopilot.h"
 #include "app/Logging.h"
+#include "app/QuitPosts.h"
 #include "app/Session.h"
 #include "game/DataFiles.h"
+#include "platform/EchoText.h"
+#include "platform/HttpClient.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
 #include "platform/Storage.h"
 
 #include <iostream>
@@ -30,7 +35,7 @@ void execute(Session& session, const ScriptCommand& cmd) {
     case ScriptCommand::Kind::Press:
         if (!session.press(cmd.text)) {
             spdlog::warn("script line {}: nothing drawn with \"{}\" is on screen; skipped", cmd.line,
-                         cmd.text);
+                         platform::echoText(cmd.text));
         }
         break;
     case ScriptCommand::Kind::KeyBack:
@@ -50,6 +55,23 @@ void execute(Session& session, const ScriptCommand& cmd) {
     case ScriptCommand::Kind::Quit:
         session.requestQuit();
         break;
+    }
+}
+
+// Reports and scores posted just before the quit are not cut off: they get the request time-out to end.
+void finishPosts() {
+    const platform::Services& services = platform::services();
+    if (services.http == nullptr || services.http->inFlight() == 0) {
+        return;
+    }
+    const long timeoutMs = services.settings != nullptr ? services.settings->httpTimeoutMs : 10000;
+    const std::size_t waiting = services.http->inFlight();
+    const std::size_t dropped = finishPostsInFlight(*services.http, timeoutMs);
+    if (dropped > 0) {
+        spdlog::warn("http: {} of {} posts in flight at quit got no reply within {} ms; dropped", dropped,
+                     waiting, timeoutMs);
+    } else {
+        spdlog::info("http: {} posts in flight at quit, all answered; none dropped", waiting);
     }
 }
 
@@ -106,6 +128,7 @@ int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
         }
     }
     spdlog::info("brackwell: quit after {:.0f} ms, {} frames", session.nowMs(), session.framesRun());
+    finishPosts();
     if (autopilot && !options.summaryFile.empty() && !autopilot->log().writeSummary(options.summaryFile)) {
         std::cerr << "brackwell: cannot write the summary " << options.summaryFile << "\n";
         return 1;

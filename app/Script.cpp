@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "platform/EchoText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -46,7 +48,8 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
             continue;
         }
         auto fail = [&](const std::string& why) {
-            throw ScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " in \"" + line + "\"");
+            throw ScriptError(source + ":" + std::to_string(lineNo) + ": " + why + " in \"" +
+                              platform::echoText(line) + "\"");
         };
         std::istringstream in(line);
         ScriptCommand cmd;
@@ -101,12 +104,12 @@ std::vector<ScriptCommand> parseScript(const std::string& text, const std::strin
         } else if (name == "quit") {
             cmd.kind = ScriptCommand::Kind::Quit;
         } else {
-            fail("unknown command \"" + name + "\"");
+            fail("unknown command \"" + platform::echoText(name) + "\"");
         }
         std::string extra;
         if (cmd.kind != ScriptCommand::Kind::Press && cmd.kind != ScriptCommand::Kind::Screenshot &&
             (in >> extra)) {
-            fail("unexpected \"" + extra + "\"");
+            fail("unexpected \"" + platform::echoText(extra) + "\"");
         }
         out.push_back(cmd);
     }

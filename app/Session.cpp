@@ -19,6 +19,7 @@
 #include "game/screens/Preloader.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
+#include "platform/EchoText.h"
 #include "platform/HttpClient.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -273,7 +274,7 @@ bool Session::screenshot(const std::filesystem::path& path) {
     render();
     const bool ok = window_->renderer()->savePng(path.string());
     if (!ok) {
-        spdlog::error("screenshot: cannot write {}", path.string());
+        spdlog::error("screenshot: cannot write {}", platform::echoText(path.string()));
     }
     return ok;
 }

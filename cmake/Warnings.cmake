@@ -1,6 +1,12 @@
-# Strict warnings on our own targets only; third-party headers come in as SYSTEM.
+# Strict warnings on our own targets only; third-party headers come in as SYSTEM. The presets and CI make
+# them errors; a plain build (as packagers make it) only shows them, since a compiler's false positive at
+# its own optimisation level must not stop a package from building.
+option(BRACKWELL_WERROR "Treat warnings as errors (the presets switch it on)" OFF)
 function(brackwell_target_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(BRACKWELL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # The game is held to -Werror by g++; clang's extra warnings in the fuzz build are shown, not fatal.
   if(BRACKWELL_FUZZ)
     target_compile_options(${target} PRIVATE -Wno-error)

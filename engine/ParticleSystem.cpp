@@ -7,7 +7,7 @@
 #include <random>
 #include <stdexcept>
 
-#include <pugixml.hpp>
+#include "engine/XmlReader.h"
 
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
@@ -87,9 +87,8 @@ BlendMode blendFromGl(int source, int destination) {
 
 ParticleSystem::Config ParticleSystem::parseConfig(std::string_view pexXml) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(pexXml.data(), pexXml.size());
-    if (!parsed) {
-        throw std::runtime_error(std::string("bad particle description: ") + parsed.description());
+    if (const std::string error = readXml(doc, pexXml); !error.empty()) {
+        throw std::runtime_error("bad particle description: " + error);
     }
     const pugi::xml_node root = doc.first_child();
     Config c;

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
-#include <pugixml.hpp>
+#include "engine/XmlReader.h"
 
 namespace engine {
 
@@ -26,61 +28,99 @@ bool TextureAtlas::nameLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-TextureAtlas::TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xml)
-    : texture_(std::move(texture)) {
+namespace {
+
+struct Region {
+    std::string name;
+    Rectangle region;
+    std::optional<Rectangle> frame;
+    bool rotated = false;
+};
+
+// Throws std::runtime_error naming what is wrong.
+std::vector<Region> readRegions(std::string_view xml, double imageWidth, double imageHeight) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) {
-        throw std::runtime_error(std::string("bad texture atlas: ") + parsed.description());
+    if (const std::string error = readXml(doc, xml); !error.empty()) {
+        throw std::runtime_error("bad texture atlas: " + error);
     }
     const pugi::xml_node root = doc.child("TextureAtlas");
     if (!root) {
         throw std::runtime_error("bad texture atlas: no TextureAtlas element");
     }
+    std::vector<Region> regions;
     for (const pugi::xml_node sub : root.children("SubTexture")) {
-        const Rectangle region{sub.attribute("x").as_double(), sub.attribute("y").as_double(),
-                               sub.attribute("width").as_double(), sub.attribute("height").as_double()};
-        std::optional<Rectangle> frame;
+        Region r;
+        r.name = sub.attribute("name").as_string();
+        r.region = Rectangle{sub.attribute("x").as_double(), sub.attribute("y").as_double(),
+                             sub.attribute("width").as_double(), sub.attribute("height").as_double()};
         if (sub.attribute("frameWidth") && sub.attribute("frameHeight")) {
-            frame =
+            r.frame =
                 Rectangle{sub.attribute("frameX").as_double(), sub.attribute("frameY").as_double(),
                           sub.attribute("frameWidth").as_double(), sub.attribute("frameHeight").as_double()};
         }
         // The renderer takes regions as whole pixels of the image; one outside it, or a frame that is no
         // number, is a broken atlas rather than something to draw.
-        const bool inside = region.x >= 0.0 && region.y >= 0.0 && region.width >= 0.0 &&
-                            region.height >= 0.0 && region.x + region.width <= texture_->width() &&
-                            region.y + region.height <= texture_->height();
-        const bool finiteFrame = !frame || (std::isfinite(frame->x) && std::isfinite(frame->y) &&
-                                            std::isfinite(frame->width) && std::isfinite(frame->height));
+        const Rectangle& area = r.region;
+        const bool inside = area.x >= 0.0 && area.y >= 0.0 && area.width >= 0.0 && area.height >= 0.0 &&
+                            area.x + area.width <= imageWidth && area.y + area.height <= imageHeight;
+        const bool finiteFrame =
+            !r.frame || (std::isfinite(r.frame->x) && std::isfinite(r.frame->y) &&
+                         std::isfinite(r.frame->width) && std::isfinite(r.frame->height));
         if (!inside || !finiteFrame) {
-            throw std::runtime_error(std::string("bad texture atlas: SubTexture \"") +
-                                     sub.attribute("name").as_string() + "\" lies outside its image");
+            throw std::runtime_error("bad texture atlas: SubTexture \"" + r.name +
+                                     "\" lies outside its image");
         }
-        const bool rotated = sub.attribute("rotated").as_bool();
+        r.rotated = sub.attribute("rotated").as_bool();
+        regions.push_back(std::move(r));
+    }
+    return regions;
+}
+
+} // namespace
+
+TextureAtlas::TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xml)
+    : texture_(std::move(texture)) {
+    for (Region& r : readRegions(xml, texture_->width(), texture_->height())) {
         // Region sizes in the file are as the image lies in the atlas; a rotated entry is stored turned.
-        regions_.push_back(
-            Texture::fromRegion(*texture_, region, frame, rotated, sub.attribute("name").as_string()));
+        regions_.push_back(Texture::fromRegion(*texture_, r.region, r.frame, r.rotated, r.name));
     }
     std::stable_sort(regions_.begin(), regions_.end(),
                      [](const auto& a, const auto& b) { return nameLess(a->name(), b->name()); });
 }
 
+std::string TextureAtlas::check(std::string_view xml, int imageWidth, int imageHeight) {
+    try {
+        (void)readRegions(xml, imageWidth, imageHeight);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string TextureAtlas::imagePath(std::string_view xml) {
+    pugi::xml_document doc;
+    if (!readXml(doc, xml).empty()) {
+        return {};
+    }
+    return doc.child("TextureAtlas").attribute("imagePath").as_string();
+}
+
 std::unique_ptr<TextureAtlas> TextureAtlas::fromFiles(Renderer& renderer, const std::string& pngPath,
                                                       const std::string& xmlPath) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(xmlPath.c_str());
-    if (!parsed) {
-        throw std::runtime_error("cannot read texture atlas " + xmlPath + ": " + parsed.description());
+    // The file's own text goes to the reader: printing a parsed document back out would cost as much as
+    // its nesting is deep, for every line.
+    std::ifstream in(xmlPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        throw std::runtime_error("cannot read texture atlas " + xmlPath);
     }
-    std::string imagePath = pngPath;
-    if (imagePath.empty()) {
-        const std::filesystem::path folder = std::filesystem::path(xmlPath).parent_path();
-        imagePath = (folder / doc.child("TextureAtlas").attribute("imagePath").as_string()).string();
+    const std::string xml = text.str();
+    std::string image = pngPath;
+    if (image.empty()) {
+        image = (std::filesystem::path(xmlPath).parent_path() / imagePath(xml)).string();
     }
-    std::ostringstream xml;
-    doc.save(xml);
-    return std::make_unique<TextureAtlas>(Texture::fromFile(renderer, imagePath), xml.str());
+    return std::make_unique<TextureAtlas>(Texture::fromFile(renderer, image), xml);
 }
 
 TextureAtlas::~TextureAtlas() {

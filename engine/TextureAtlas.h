@@ -18,12 +18,18 @@ class Renderer;
 // Lookups by prefix answer in case-insensitive name order (so animation frames come in order).
 class TextureAtlas {
 public:
-    // Throws std::runtime_error when the XML cannot be parsed.
+    // Throws std::runtime_error when the XML cannot be parsed or a region lies outside the image.
     TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xml);
     // An empty pngPath takes the atlas's imagePath, relative to the XML file's folder.
     static std::unique_ptr<TextureAtlas> fromFiles(Renderer& renderer, const std::string& pngPath,
                                                    const std::string& xmlPath);
     ~TextureAtlas();
+
+    // Empty when `xml` reads as an atlas whose every region lies inside an image of the given size; why not
+    // otherwise. Lets start-up refuse a broken atlas before anything is drawn from it.
+    [[nodiscard]] static std::string check(std::string_view xml, int imageWidth, int imageHeight);
+    // The atlas's imagePath attribute; empty when there is none or the XML does not read.
+    [[nodiscard]] static std::string imagePath(std::string_view xml);
 
     // Null when absent.
     [[nodiscard]] Texture* getTexture(std::string_view name) const;

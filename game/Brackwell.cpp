@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "engine/XmlReader.h"
 #include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
@@ -19,7 +20,6 @@
 #include "platform/Settings.h"
 
 #include <cmath>
-#include <pugixml.hpp>
 #include <spdlog/spdlog.h>
 
 namespace game {
@@ -146,7 +146,7 @@ void Brackwell::computeScaleFactors(int fullScreenWidth, int fullScreenHeight, d
 
 std::string Brackwell::readVersionNumber(const std::string& descriptorXml) {
     pugi::xml_document doc;
-    if (!doc.load_string(descriptorXml.c_str())) {
+    if (!engine::readXml(doc, descriptorXml).empty()) {
         spdlog::warn("start-up: the application descriptor is not XML");
         return {};
     }

@@ -24,6 +24,8 @@ public:
                           std::function<void(const HttpResult&)> onEnd) = 0;
     virtual void poll() = 0;
     [[nodiscard]] virtual std::size_t inFlight() const = 0;
+    // Requests that have ended without a reply (refused, timed out, reset...) since the client was made.
+    [[nodiscard]] virtual std::size_t failures() const { return 0; }
 };
 
 // application/x-www-form-urlencoded body, fields in the given order.

@@ -1,10 +1,12 @@
 #include "platform/Storage.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -44,21 +46,37 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return buffer.str();
 }
 
-bool writeFileAtomic(const std::filesystem::path& path, const std::string& content) {
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
+namespace {
+
+// Writes all of `content` to `fd`; false when the system would take no more.
+bool writeAll(int fd, const std::string& content) {
     std::size_t written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
             return false;
         }
         written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomic(const std::filesystem::path& path, const std::string& content, unsigned mode) {
+    const std::filesystem::path temp = path.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        return false;
+    }
+    // The mode given to open is narrowed by the umask; the one asked for is set outright.
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0 || !writeAll(fd, content)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
     }
     const bool synced = ::fsync(fd) == 0;
     if (::close(fd) != 0 || !synced) {
@@ -67,6 +85,45 @@ bool writeFileAtomic(const std::filesystem::path& path, const std::string& conte
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool appendToFile(const std::filesystem::path& path, const std::string& content, bool startOver,
+                  unsigned mode) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (startOver ? O_TRUNC : O_APPEND);
+    const int fd = ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, content);
+    return ::close(fd) == 0 && ok;
+}
+
+bool createPrivateDirectories(const std::filesystem::path& path, std::error_code& error) {
+    error.clear();
+    if (std::filesystem::is_directory(path, error)) {
+        return true;
+    }
+    const std::filesystem::path parent = path.parent_path();
+    if (!parent.empty() && parent != path && !createPrivateDirectories(parent, error)) {
+        return false;
+    }
+    const bool created = ::mkdir(path.c_str(), static_cast<mode_t>(PRIVATE_DIRECTORY_MODE)) == 0;
+    if (!created && errno != EEXIST) {
+        error = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    if (!std::filesystem::is_directory(path, error)) {
+        if (!error) {
+            error = std::make_error_code(std::errc::not_a_directory);
+        }
+        return false;
+    }
+    // mkdir's mode is narrowed by the umask too.
+    if (created && ::chmod(path.c_str(), static_cast<mode_t>(PRIVATE_DIRECTORY_MODE)) != 0) {
+        error = std::error_code(errno, std::generic_category());
         return false;
     }
     return true;

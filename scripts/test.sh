@@ -2,18 +2,52 @@
 # Builds the game and runs every test: the release build, then the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then 30 seconds of each fuzz target (clang), then the web
 # build played in headless Chromium.
-set -euo pipefail
+# Each step that runs is counted; the last line says how many passed and failed, and the exit code is
+# non-zero when any failed. A new step is one more `step NAME COMMAND...` line.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+jobs=$(( $(nproc) > 6 ? 6 : $(nproc) ))
+passed=0
+failed=0
+failures=()
+
+# Runs one step, records whether it passed, and goes on either way.
+step() {
+  local name=$1
+  shift
+  echo "== ${name}"
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    failures+=("${name}")
+    echo "== ${name}: FAILED"
+  fi
+}
+
+build_and_test() {
+  local preset=$1
+  cmake --preset "${preset}" >/dev/null && cmake --build --preset "${preset}" -j "${jobs}" &&
+    ctest --preset "${preset}" -j "${jobs}"
+}
+
 for preset in release asan; do
-  echo "== ${preset}"
-  cmake --preset "${preset}" >/dev/null
-  cmake --build --preset "${preset}" -j "${jobs}"
-  ctest --preset "${preset}"
+  step "${preset} build and tests" build_and_test "${preset}"
 done
-echo "== fuzz"
-scripts/fuzz.sh 30
-echo "== web"
-bash scripts/build-web.sh
-/usr/bin/python3 tests/web/browser_test.py --site build/web \
-  --server build/release/tools/score_server/brackwell_score_server --out build/web-test
+for target in atlas pex legacy_store settings script; do
+  step "fuzz ${target}" scripts/fuzz.sh 30 "${target}"
+done
+
+# The web build (libraries from Debian's sources, once) played in headless Chromium, hosted by the release
+# build's score server.
+web_build_and_test() {
+  bash scripts/build-web.sh && /usr/bin/python3 tests/web/browser_test.py --site build/web \
+    --server build/release/tools/score_server/brackwell_score_server --out build/web-test
+}
+step "web build and browser test" web_build_and_test
+
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "failed: ${failures[*]}"
+fi
+echo "${passed} passed, ${failed} failed"
+[ "${failed}" -eq 0 ]

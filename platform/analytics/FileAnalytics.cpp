@@ -1,8 +1,8 @@
 #include "platform/analytics/FileAnalytics.h"
 
 #include "platform/Clock.h"
+#include "platform/Storage.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -59,19 +59,16 @@ void FileAnalytics::write(const char* kind, const std::string* name) {
 
     std::error_code error;
     const auto size = std::filesystem::file_size(file(), error);
-    auto mode = std::ios::binary | std::ios::app;
+    bool startOver = false;
     if (!error && size > 0 && size + text.size() > maxBytes_) {
         std::filesystem::rename(file(), previousFile(), error);
         if (error) {
             // Starting the file over loses the older lines but keeps the bound.
             spdlog::warn("analytics: cannot rotate {}: {}", file().string(), error.message());
-            mode = std::ios::binary | std::ios::trunc;
+            startOver = true;
         }
     }
-    std::ofstream out(file(), mode);
-    out << text;
-    out.flush();
-    if (!out) {
+    if (!appendToFile(file(), text, startOver)) {
         spdlog::warn("analytics: cannot write {}", file().string());
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/http/CurlHttpClient.h"
 
+#include "platform/EchoText.h"
+
 #include <mutex>
 #include <spdlog/spdlog.h>
 
@@ -45,6 +47,7 @@ void CurlHttpClient::postForm(const std::string& url, const FormFields& fields,
     request->url = url;
     CURL* easy = curl_easy_init();
     if (easy == nullptr || multi_ == nullptr) {
+        ++failures_;
         ended_.add(std::move(request->onEnd), {false, 0, "the HTTP client could not be set up"});
         return;
     }
@@ -61,6 +64,7 @@ void CurlHttpClient::postForm(const std::string& url, const FormFields& fields,
     ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText) == CURLE_OK;
     if (!ok) {
         curl_easy_cleanup(easy);
+        ++failures_;
         ended_.add(std::move(request->onEnd), {false, 0, "the request could not be made for " + url});
         return;
     }
@@ -77,6 +81,7 @@ void CurlHttpClient::startWaiting() {
             found->second->started = true;
             continue;
         }
+        ++failures_;
         ended_.add(std::move(found->second->onEnd), {false, 0, "the request could not be started"});
         curl_easy_cleanup(easy);
         active_.erase(found);
@@ -119,8 +124,12 @@ void CurlHttpClient::collectFinished() {
             result.completed = true;
             result.status = status;
         } else {
+            ++failures_;
             result.error = request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(code);
-            spdlog::debug("post to {} failed: {}", request.url, result.error);
+            if (spdlog::should_log(spdlog::level::debug)) {
+                spdlog::debug("post to {} failed: {}", platform::echoText(request.url),
+                              platform::echoText(result.error));
+            }
         }
         ended_.add(std::move(request.onEnd), std::move(result));
         curl_multi_remove_handle(multi_, easy);

@@ -25,6 +25,7 @@ public:
                   std::function<void(const HttpResult&)> onEnd) override;
     void poll() override;
     [[nodiscard]] std::size_t inFlight() const override;
+    [[nodiscard]] std::size_t failures() const override { return failures_; }
 
 private:
     struct Request;
@@ -41,6 +42,7 @@ private:
     std::deque<CURL*> waiting_;
     HttpCompletions ended_;
     bool polling_ = false;
+    std::size_t failures_ = 0;
 };
 
 } // namespace platform

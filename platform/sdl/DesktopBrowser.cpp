@@ -1,5 +1,7 @@
 #include "platform/sdl/DesktopBrowser.h"
 
+#include "platform/EchoText.h"
+
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
@@ -10,7 +12,7 @@ void DesktopBrowser::openUrl(const std::string& url) {
         spdlog::warn("browser: no address set for this link");
         return;
     }
-    spdlog::info("browser: open {}", url);
+    spdlog::info("browser: open {}", platform::echoText(url));
     if (!headless_) {
         SDL_OpenURL(url.c_str());
     }

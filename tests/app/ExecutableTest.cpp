@@ -1,10 +1,17 @@
 #include "tests/support/GameBinary.h"
+#include "tests/support/RecordingServer.h"
 #include "tests/support/TempDirectory.h"
 
 #include <SDL_image.h>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +108,134 @@ TEST_F(Executable, AMissingAssetIsNamedAndTheGameDoesNotStart) {
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.output.find("missing asset"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("mySpritesheet0.png"), std::string::npos) << run.output;
+}
+
+// "nan" passed every range check and the game never quit; each bad value now stops it with code 2, naming
+// the option, before anything is stored.
+TEST_F(Executable, BadOptionValuesStopWithCodeTwoNamingTheOption) {
+    const std::string data = " --data-dir " + (dir.path() / "data").string();
+    const struct {
+        std::string args;
+        const char* option;
+    } cases[] = {
+        {"--frame-ms nan --exit-after 50" + data, "--frame-ms"},
+        {"--exit-after nan" + data, "--exit-after"},
+        {"--exit-after inf" + data, "--exit-after"},
+        {"--seed -1 --exit-after 50" + data, "--seed"},
+        {"--seed 18446744073709551616 --exit-after 50" + data, "--seed"},
+        {"--start-time 2024-02-31T10:00:00 --exit-after 50" + data, "--start-time"},
+        {"--start-time 2024-06-30T23:59:60 --exit-after 50" + data, "--start-time"},
+        {"--exit-after 50 --data-dir ''", "--data-dir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result run = runGameBinary("--headless " + c.args, 20);
+        EXPECT_EQ(run.code, 2) << run.output;
+        EXPECT_EQ(run.output.rfind(c.option, 0), 0u) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "data")) << "nothing may start";
+    }
+    const Result largest = runGameBinary("--headless --seed 18446744073709551615 --exit-after 50" + data, 20);
+    EXPECT_EQ(largest.code, 0) << largest.output;
+}
+
+// A script line was echoed whole: megabytes of it into the log, and its control bytes raw to the terminal.
+TEST_F(Executable, AnEchoedScriptLineIsCutAndEscaped) {
+    write(dir.path() / "bad.txt", "10 tap 1 2 " + std::string(50000, 'x') + "\x1b[2J\x07\n");
+    const Result run = runGameBinary(common() + " --script " + (dir.path() / "bad.txt").string());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.output.find("bad.txt:1: unexpected \"xxxx"), std::string::npos) << run.output;
+    EXPECT_LT(run.output.size(), 1000u);
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+
+    write(dir.path() / "bad.txt", "10 fly\x1b[2J 1 2\n");
+    const Result escaped = runGameBinary(common() + " --script " + (dir.path() / "bad.txt").string());
+    EXPECT_NE(escaped.output.find("unknown command \"fly\\x1B[2J\""), std::string::npos) << escaped.output;
+}
+
+// Under umask 000 the data directory came out 0777 and the log and analytics 0666: the game sets its own
+// modes instead, private to the player except the log, which is the player's to read and send.
+TEST_F(Executable, TheGamesFilesArePrivateWhateverTheUmask) {
+    const mode_t before = ::umask(0);
+    const auto data = dir.path() / "made" / "data";
+    const Result run = runGameBinary("--headless --seed 5 --exit-after 3000 --data-dir " + data.string() +
+                                     " --settings " + (dir.path() / "settings.json").string());
+    ::umask(before);
+    ASSERT_EQ(run.code, 0) << run.output;
+    const auto mode = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    EXPECT_EQ(mode(dir.path() / "made"), 0700u);
+    EXPECT_EQ(mode(data), 0700u);
+    EXPECT_EQ(mode(data / "brackwell.log"), 0644u);
+    EXPECT_EQ(mode(data / "analytics.jsonl"), 0600u);
+    EXPECT_EQ(mode(data / "BrackwellTLBInstMob"), 0600u);
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        EXPECT_EQ(mode(entry.path()) & 0022u, 0u) << entry.path() << " is writable by others";
+    }
+}
+
+// Only warnings reached the log file before a crash; every line from info up is there now.
+TEST_F(Executable, AKilledGameLeavesItsLogBehind) {
+    const std::string binary = std::string(BRACKWELL_BINARY_DIR) + "/app/brackwell";
+    const auto data = dir.path() / "data";
+    const auto settings = dir.path() / "settings.json";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::freopen("/dev/null", "w", stderr);
+        execl(binary.c_str(), binary.c_str(), "--headless", "--seed", "5", "--data-dir", data.c_str(),
+              "--settings", settings.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto log = data / "brackwell.log";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (readBytes(log).find("storage in") == std::string::npos &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_NE(readBytes(log).find("[info] brackwell " BRACKWELL_VERSION_TEXT ": data in"), std::string::npos)
+        << readBytes(log);
+}
+
+// The quit waited only for the "Yes" report; now every post in flight gets the request time-out to end,
+// and the log says how many were lost.
+TEST_F(Executable, PostsInFlightAtQuitAreGivenTheTimeOutToEnd) {
+    support::RecordingServer server;
+    const auto launch = [&](long timeoutMs) {
+        const std::string url = server.url("/brackwell/android/saveReport.php");
+        write(dir.path() / "settings.json", "{\"URL_REPORT_WORK\": \"" + url + "\", \"URL_REPORT_TEST\": \"" +
+                                                url + "\", \"httpTimeoutMs\": " + std::to_string(timeoutMs) +
+                                                "}");
+        const auto start = std::chrono::steady_clock::now();
+        Result run = runGameBinary(common() + " --exit-after 10", 30);
+        const auto took = std::chrono::steady_clock::now() - start;
+        return std::make_pair(run, took);
+    };
+
+    server.setMode(support::RecordingServer::Mode::Late);
+    server.setDelay(std::chrono::milliseconds(1500));
+    const auto [answered, answeredTook] = launch(6000);
+    EXPECT_EQ(answered.code, 0) << answered.output;
+    EXPECT_GE(answeredTook, std::chrono::milliseconds(1400)) << "the game left before the reply came";
+    EXPECT_NE(answered.output.find("1 posts in flight at quit, all answered; none dropped"),
+              std::string::npos)
+        << answered.output;
+    EXPECT_EQ(server.postCount(), 1u);
+
+    server.setMode(support::RecordingServer::Mode::Never);
+    const auto [dropped, droppedTook] = launch(700);
+    EXPECT_EQ(dropped.code, 0) << dropped.output;
+    EXPECT_LT(droppedTook, std::chrono::seconds(10));
+    EXPECT_NE(dropped.output.find("1 of 1 posts in flight at quit got no reply within 700 ms; dropped"),
+              std::string::npos)
+        << dropped.output;
 }
 
 TEST_F(Executable, VersionIsTheOneTheGameReports) {

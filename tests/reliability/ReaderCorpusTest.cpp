@@ -5,9 +5,11 @@
 #include "fuzz/Readers.h"
 #include "platform/Settings.h"
 #include "platform/Storage.h"
+#include "tests/support/TempDirectory.h"
 
 #include <SDL.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -72,6 +74,61 @@ TEST(ReaderFaults, AnAtlasRegionOutsideItsImageIsRefusedByName) {
             engine::Texture::empty(renderer, 32, 32),
             R"(<TextureAtlas><SubTexture name="all" x="0" y="0" width="32" height="32"/></TextureAtlas>)");
         EXPECT_NE(whole.getTexture("all"), nullptr);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Readers walked whatever nesting a file held: the atlas loader printed a 200,000-deep document back out
+// (tens of gigabytes of indentation) and deep records reached recursive code. Every reader now refuses a
+// document nested past its bound, quickly and by name.
+TEST(ReaderFaults, DocumentsNestedFarTooDeepAreRefused) {
+    constexpr int DEPTH = 200000;
+    std::string xml;
+    std::string json;
+    for (int i = 0; i < DEPTH; ++i) {
+        xml += "<n>";
+        json += "{\"k\":";
+    }
+    for (int i = 0; i < DEPTH; ++i) {
+        xml += "</n>";
+        json += "}";
+    }
+    const std::string atlasXml = "<TextureAtlas>" + xml + "</TextureAtlas>";
+    const std::string pexXml = "<particleEmitterConfig>" + xml + "</particleEmitterConfig>";
+
+    EXPECT_NE(engine::TextureAtlas::check(atlasXml, 32, 32).find("nested deeper"), std::string::npos);
+    try {
+        (void)engine::ParticleSystem::parseConfig(pexXml);
+        ADD_FAILURE() << "a deep particle description was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper"), std::string::npos) << e.what();
+    }
+    platform::Settings settings;
+    try {
+        settings.mergeJson(json, "deep.json");
+        ADD_FAILURE() << "deep settings were read";
+    } catch (const platform::SettingsError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("deep.json: nested deeper", 0), 0u) << e.what();
+    }
+
+    // The loader from files reads the text as it is; the same atlas a few levels deep still loads.
+    support::TempDirectory temp;
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("atlas", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    {
+        engine::Renderer renderer(sdl);
+        const std::string png = std::string(BRACKWELL_SOURCE_DATA_DIR) + "/images/luce.png";
+        const auto deep = temp.path() / "deep.xml";
+        std::ofstream(deep) << atlasXml;
+        EXPECT_THROW((void)engine::TextureAtlas::fromFiles(renderer, png, deep.string()), std::runtime_error);
+        const auto shallow = temp.path() / "shallow.xml";
+        std::ofstream(shallow)
+            << R"(<TextureAtlas><x><y/></x><SubTexture name="a" x="0" y="0" width="1" height="1"/></TextureAtlas>)";
+        EXPECT_NE(engine::TextureAtlas::fromFiles(renderer, png, shallow.string())->getTexture("a"), nullptr);
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

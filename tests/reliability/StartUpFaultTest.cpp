@@ -58,6 +58,16 @@ TEST_F(StartUpFault, BrokenSettingsStopWithCodeTwoNamingFileAndKey) {
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "brackwell")) << "nothing may start";
     }
 
+    // The parser's own message quoted the text around the fault: an unterminated key went to the log whole.
+    write(settings(),
+          "{\"URL_WORK\": \"http://127.0.0.1:9/s\",\n  \"analyticsKey\": \"QX7SECRET0KEY0990017\n}");
+    Result secret = launch();
+    EXPECT_EQ(secret.code, 2) << secret.output;
+    EXPECT_NE(secret.output.find("settings.json: not valid JSON at line 2, column 40 (in \"analyticsKey\")"),
+              std::string::npos)
+        << secret.output;
+    EXPECT_EQ(secret.output.find("SECRET"), std::string::npos) << secret.output;
+
     std::filesystem::remove(settings());
     std::filesystem::create_directory(settings());
     Result run = launch();
@@ -78,11 +88,17 @@ TEST_F(StartUpFault, AMissingOrBrokenAssetStopsWithCodeOneNamingIt) {
         const char* file;
         bool remove;
         const char* message;
+        const char* content = "garbage, and not what the name says\n";
     };
+    // A region the atlas refuses once left the game-over panel a null texture to draw.
+    const char* farRegion =
+        R"(<TextureAtlas imagePath="mySpritesheet0.png"><SubTexture name="gameOver_panel" x="0" y="0" )"
+        R"(width="99999" height="10"/></TextureAtlas>)";
     const Case cases[] = {
         {"images/BgPreloader.png", false, "broken asset"},
         {"images/BgLayer3.png", true, "missing asset"},
         {"atlas/mySpritesheet1.xml", false, "broken asset"},
+        {"atlas/mySpritesheet0.xml", false, "broken asset", farRegion},
         {"atlas/mySpritesheet0.png", false, "broken asset"},
         {"particles/ParticleCoffee.pex", true, "missing asset"},
         {"particles/ParticleMushroom.pex", false, "broken asset"},
@@ -95,7 +111,7 @@ TEST_F(StartUpFault, AMissingOrBrokenAssetStopsWithCodeOneNamingIt) {
         if (c.remove) {
             std::filesystem::remove(file);
         } else {
-            write(file, "garbage, and not what the name says\n");
+            write(file, c.content);
         }
         const Result run = launch();
         EXPECT_EQ(run.code, 1) << run.output;

@@ -28,6 +28,7 @@ public:
     }
     void poll() override { real_->poll(); }
     [[nodiscard]] std::size_t inFlight() const override { return real_->inFlight(); }
+    [[nodiscard]] std::size_t failures() const override { return real_->failures(); }
 
 private:
     std::unique_ptr<platform::HttpClient> real_;

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::atomic<bool> counting{false};
+// Only the thread that counts: the frame runs on one thread, and a test's HTTP server or the resolver's
+// threads allocate beside it at moments the test does not choose.
+thread_local bool counting = false;
 std::atomic<std::size_t> allocations{0};
 
 } // namespace
@@ -17,7 +19,7 @@ std::atomic<std::size_t> allocations{0};
 namespace {
 
 void* allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
+    if (counting) {
         allocations.fetch_add(1, std::memory_order_relaxed);
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -27,7 +29,7 @@ void* allocate(std::size_t size) {
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t align) {
-    if (counting.load(std::memory_order_relaxed)) {
+    if (counting) {
         allocations.fetch_add(1, std::memory_order_relaxed);
     }
     const auto alignment = static_cast<std::size_t>(align);
@@ -81,11 +83,11 @@ namespace runtest {
 
 AllocationCounter::AllocationCounter() {
     allocations.store(0);
-    counting.store(true);
+    counting = true;
 }
 
 AllocationCounter::~AllocationCounter() {
-    counting.store(false);
+    counting = false;
 }
 
 bool AllocationCounter::available() {

@@ -4,7 +4,7 @@
 
 namespace runtest {
 
-// Counts the program's calls of operator new while counting is on.
+// Counts the calls of operator new made on the counting thread while counting is on.
 class AllocationCounter {
 public:
     AllocationCounter();
