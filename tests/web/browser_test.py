@@ -59,15 +59,6 @@ class ScoreServer:
         self.lock = threading.Lock()
         threading.Thread(target=self._read, daemon=True).start()
 
-    def _watch_workers(self, message):
-        if message.get("method") == "Target.attachedToTarget":
-            child = message["params"]["sessionId"]
-            if message["params"]["targetInfo"]["type"] != "service_worker":
-                return
-            self.workers.append(child)
-            self.send("Network.enable", session=child)
-            self.send("Runtime.runIfWaitingForDebugger", session=child)
-
     def _read(self):
         for line in self.process.stdout:
             with self.lock:
@@ -256,6 +247,13 @@ class Game:
         self.touch("touchEnd", view, x, y)
         return view
 
+    def click(self, name, timeout=20):
+        view = self.wait_for_control(name, timeout)
+        x, y = self.to_page(view, *view["controls"][name])
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.browser.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        return view
+
 
 def percentile(values, fraction):
     ordered = sorted(values)
@@ -410,6 +408,9 @@ def run(args):
         browser.screenshot(os.path.join(args.out, "web-leaderboard.png"))
         texts = " ".join(board.get("texts", []))
         check(str(score) in texts, f"after a reload the leaderboard lists the run's score {score}: {texts!r}")
+        game.click("leadboard_backButton")
+        game.wait_for_control("welcome_playButton")
+        check(True, "a mouse click presses a button as a tap does")
 
         # -- the page follows the viewport without a reload ----------------------------------------------
         browser.page("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1.5,
