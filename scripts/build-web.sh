@@ -6,6 +6,7 @@
 # The libraries land in build/web-deps/<key>/prefix, where the key is a hash of this script, the compiler's
 # version and the source packages' versions: a second run with the same inputs reuses them.
 set -euo pipefail
+script="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(( $(nproc) > 6 ? 6 : $(nproc) ))
@@ -50,7 +51,7 @@ for s in "${SOURCES[@]}"; do
   [ -n "$v" ] || { echo "build-web: no source package $s in the archive" >&2; exit 1; }
   versions+="$s=$v "
 done
-key=$( { cat "$0"; emcc --version | head -1; echo "$versions"; } | sha256sum | cut -c1-16)
+key=$( { cat "$script"; emcc --version | head -1; echo "$versions"; } | sha256sum | cut -c1-16)
 deps="$root/build/web-deps"
 prefix="$deps/$key/prefix"
 
