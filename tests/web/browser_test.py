@@ -318,6 +318,10 @@ def run(args):
               f"{figures['bytes_before_menu']} bytes downloaded before the menu (at most 6 MB)")
         check(to_menu_ms <= 5500, f"the menu shows {to_menu_ms:.0f} ms after the page opened (at most 5500)")
         browser.screenshot(os.path.join(args.out, "web-menu.png"))
+        awake = browser.evaluate("Module.brackwellWakeLock ? [Module.brackwellWakeLock.wanted,"
+                                 " !!Module.brackwellWakeLock.lock, 'wakeLock' in navigator] : null")
+        figures["wake_lock_held"] = bool(awake and awake[1])
+        check(awake is not None and awake[0], f"the game asks to keep the screen awake (wanted, held, offered: {awake})")
 
         # -- a run: touch, tilt, then into the obstacles until it is over ----------------------------------
         game.tap("welcome_playButton")
