@@ -49,19 +49,20 @@ def _tails(s, look, t):
 
 def _legs(s, look, t):
     ph = 2 * math.pi * t / FRAMES
-    k = math.sin(ph) * 2.5
+    k = math.sin(ph) * 2.0
     tr = look["trousers"]
     boot = mix(NAVY, WOOD, 0.35) if not look.get("monkey") else dark(WOOD, 0.2)
     out = []
     # back leg, then front leg
-    out.append(path("M52,68 C44,74 34,%s 26,%s" % (f(78 - k), f(80 - k)), "none", 12, ""))
-    out.append('<path d="M52,68 C44,74 34,%s 26,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
-               % (f(78 - k), f(80 - k), dark(tr, 0.12)))
-    out.append(ellipse(22, 80 - k, 8, 5.5, boot, 3))
-    out.append(path("M56,72 C50,80 40,%s 32,%s" % (f(86 + k), f(88 + k)), "none", 12, ""))
-    out.append('<path d="M56,72 C50,80 40,%s 32,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
-               % (f(86 + k), f(88 + k), tr))
-    out.append(ellipse(28, 88 + k, 8.5, 5.5, light(boot, 0.1), 3))
+    # the boots stay inside the frame at the lowest bob, so no picture cuts a sole off flat
+    out.append(path("M52,68 C44,73 34,%s 26,%s" % (f(76 - k), f(78 - k)), "none", 12, ""))
+    out.append('<path d="M52,68 C44,73 34,%s 26,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
+               % (f(76 - k), f(78 - k), dark(tr, 0.12)))
+    out.append(ellipse(22, 78 - k, 8, 5.5, boot, 3))
+    out.append(path("M56,72 C50,78 40,%s 32,%s" % (f(81 + k), f(83 + k)), "none", 12, ""))
+    out.append('<path d="M56,72 C50,78 40,%s 32,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
+               % (f(81 + k), f(83 + k), tr))
+    out.append(ellipse(28, 83 + k, 8.5, 5, light(boot, 0.1), 3))
     return out
 
 
@@ -183,7 +184,7 @@ def pirate_group(s, prefix, t):
     """The drawing of one frame inside a 120x96 box, as a list of SVG elements."""
     look = PIRATES[prefix]
     ph = 2 * math.pi * t / FRAMES
-    bob = 2.5 * math.sin(ph)
+    bob = 1.8 * math.sin(ph)
     parts = []
     if look.get("monkey"):
         parts += _monkey_tail(s, t)
@@ -194,7 +195,7 @@ def pirate_group(s, prefix, t):
     parts += _torso(s, look)
     parts.append('<g transform="translate(0,-2)">%s</g>' % "".join(_head(s, look, t)))
     parts += _arm(s, look, t)
-    return '<g transform="translate(0,%s)">%s</g>' % (f(bob), "".join(parts))
+    return '<g transform="translate(0,%s)">%s</g>' % (f(bob + 1), "".join(parts))
 
 
 def frame_svg(prefix, t):

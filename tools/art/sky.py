@@ -1,4 +1,4 @@
-"""The sky layers, the menu, preloader and splash backgrounds. Every scrolling layer wraps at 960."""
+"""The sky layers, the sun, the menu, preloader and splash backgrounds. Every scrolling layer wraps at 960."""
 
 import math
 import random
@@ -44,9 +44,6 @@ def layer0():
 def layer5():
     s = Svg(W, 800)
     rng = random.Random(5)
-    glow = s.rgrad([(0, CREAM, 0.9), (0.35, light(GOLD, 0.5), 0.45), (1, GOLD, 0)], "sunglow")
-    s.add(circle(690, 150, 120, glow, 0))
-    s.add(circle(690, 150, 46, light(GOLD, 0.55), 0, 'opacity="0.85"'))
     g = []
     for i in range(7):
         x = i * 140 + rng.uniform(0, 60)
@@ -56,6 +53,15 @@ def layer5():
         op = 0.35 + 0.3 * (y / 360)
         g.append('<path d="%s" fill="%s" opacity="%s"/>' % (cloud_path(x, y, w, h, rng), WHITE, f(op)))
     s.add(wrapped("".join(g)))
+    return s.render()
+
+
+def sun():
+    """The pale sun of the run's sky, on its own: it stays put while the clouds of BgLayer5 scroll past."""
+    s = Svg(240, 240)
+    glow = s.rgrad([(0, CREAM, 0.9), (0.35, light(GOLD, 0.5), 0.45), (1, GOLD, 0)], "sunglow")
+    s.add(circle(120, 120, 120, glow, 0))
+    s.add(circle(120, 120, 46, light(GOLD, 0.55), 0, 'opacity="0.85"'))
     return s.render()
 
 
@@ -256,8 +262,9 @@ def bg_preloader():
     s = Svg(W, 540)
     s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, mix(NAVY, SEA, 0.15), 1), (1, mix(NAVY, SEA, 0.6), 1)], "night", 0, 0, 0, 540), 0))
     s.add(night_stars(s, 9, 120, W, 540))
-    s.add(circle(820, 90, 40, CREAM, 0, 'opacity="0.9"'))
-    s.add(circle(838, 80, 36, mix(NAVY, SEA, 0.2), 0))
+    # the moon stays inside the middle 720x444 that a cover-scaled background shows from 4:3 to 19.5:9
+    s.add(circle(730, 100, 40, CREAM, 0, 'opacity="0.9"'))
+    s.add(circle(748, 90, 36, mix(NAVY, SEA, 0.2), 0))
     rng = random.Random(19)
     for i in range(5):
         x, w = i * 200 + rng.uniform(0, 50), rng.uniform(240, 320)
@@ -346,7 +353,7 @@ def icon_svg():
 def all_images():
     return {
         "BgLayer0": layer0(), "BgLayer1": layer1(), "BgLayer2": layer2(), "BgLayer3": layer3(),
-        "BgLayer4": layer4(), "BgLayer5": layer5(), "BgWelcome": bg_welcome(), "BgPreloader": bg_preloader(),
+        "BgLayer4": layer4(), "BgLayer5": layer5(), "BgSun": sun(), "BgWelcome": bg_welcome(), "BgPreloader": bg_preloader(),
         "luce": luce(), "titleWordLeft": title_word(300, 100, "CAPTAIN"), "titleWordRight": title_word(380, 100, "BRACKWELL"),
         "titleHero": title_hero(), "bgPreloaderStella": stella(), "tollerbyButton": tollerby(), "Splash": splash(),
     }

@@ -9,6 +9,10 @@ from style import (
 import ui
 
 
+STORM = mix(NAVY, GREY, 0.4)  # the thundercloud, dark under its gold bolt
+STRIPE = mix(NAVY, SEA, 0.2)  # the rival balloon's stripes on white
+
+
 def _svg(w, h, *parts):
     s = Svg(w, h)
     for p in parts:
@@ -27,10 +31,11 @@ def apple():
 
 def cheese():
     s = Svg(46, 40)
-    s.add(path("M3,30 L40,5 C43,8 44,12 43,16 V36 H5 C3,36 3,33 3,30 Z", s.shade(GOLD)))
+    body = mix(GOLD, SUNSET, 0.35)  # a ripe, mid-tone cheese, well apart from a white balloon
+    s.add(path("M3,30 L40,5 C43,8 44,12 43,16 V36 H5 C3,36 3,33 3,30 Z", s.shade(body)))
     s.add(path("M3,30 L43,16", "none", 2))
     for (x, y, r) in ((14, 31, 3), (27, 27, 4), (37, 31, 2.5), (36, 22, 2)):
-        s.add(circle(x, y, r, dark(GOLD, 0.2), 2))
+        s.add(circle(x, y, r, dark(body, 0.2), 2))
     return s.render()
 
 
@@ -38,8 +43,8 @@ def drumstick():
     s = Svg(48, 40)
     s.add(path("M8,32 L14,26", "none", 10))
     s.add(path("M8,32 L14,26", "none", 5, color=CREAM))
-    s.add(circle(5.5, 30, 4, CREAM, 2.5))
-    s.add(circle(10, 35, 4, CREAM, 2.5))
+    s.add(circle(5.5, 29.5, 4, CREAM, 2.5))
+    s.add(circle(10, 33.8, 4, CREAM, 2.5))
     s.add(path("M14,26 C10,14 20,3 32,3 C42,3 46,12 45,20 C44,30 32,34 22,30 C19,29 16,28 14,26 Z",
                s.shade(mix(SUNSET, WOOD, 0.45))))
     s.add(ellipse(31, 11, 6, 3, WHITE, 0, 'opacity="0.5"'))
@@ -48,7 +53,7 @@ def drumstick():
 
 def fish():
     s = Svg(50, 34)
-    s.add(path("M38,17 L48,6 C49,12 49,22 48,28 Z", s.shade(dark(SEA, 0.05)), 3))
+    s.add(path("M38,17 L47,6 C48,12 48,22 47,28 Z", s.shade(dark(SEA, 0.05)), 3))
     s.add(path("M4,17 C10,5 24,3 34,9 C38,12 40,14 41,17 C40,20 38,22 34,25 C24,31 10,29 4,17 Z", s.shade(light(SEA, 0.25))))
     s.add(path("M18,8 C22,4 28,4 30,8", SEA, 2))
     s.add(path("M26,11 C24,15 24,19 26,23", "none", 2))
@@ -59,13 +64,13 @@ def fish():
 
 def cupcake():
     s = Svg(42, 46)
-    pink = mix(RED, WHITE, 0.55)
+    pink = mix(RED, WHITE, 0.3)  # mid-tone frosting, darker than the white of a balloon
     s.add(path("M6,26 H36 L32,44 H10 Z", s.shade(SUNSET)))
     for x in (14, 21, 28):
         s.add('<path d="M%d,27 L%d,43" %s/>' % (x, x - (x - 21) // 3 + 0, stroke(2)))
     s.add(path("M4,27 C2,18 10,12 14,13 C16,8 26,8 28,13 C34,12 40,18 38,27 C28,30 14,30 4,27 Z", s.shade(pink)))
     s.add(circle(22, 7, 5, s.shade(RED), 2.5))
-    s.add('<path d="M22,2 C23,0 25,0 27,0" fill="none" %s/>' % stroke(2))
+    s.add('<path d="M22,3 C23,1.5 25,1.5 27,1.5" fill="none" %s/>' % stroke(2))
     for (x, y, c) in ((12, 20, GOLD), (20, 16, LEAF), (29, 21, SKY), (24, 24, GOLD)):
         s.add(rect(x - 2, y - 1, 4, 2, 1, c, 0))
     return s.render()
@@ -89,7 +94,7 @@ def diamond_item():
 
 def banana():
     s = Svg(52, 44)
-    s.add('<g transform="translate(2,0)">%s</g>' % ui.banana_group(s))
+    s.add('<g transform="translate(1.8,7.6) scale(0.82)">%s</g>' % ui.banana_group(s))  # the whole bunch inside the frame
     return s.render()
 
 
@@ -110,7 +115,8 @@ def _spiral_eye(x, y):
 
 def cloud(t, crash=False):
     s = Svg(150, 115)
-    body = GREY if not crash else GREY_LIGHT
+    # obstacles read dark-and-white, apart from the mid-tone food
+    body = STORM if not crash else mix(STORM, GREY_LIGHT, 0.35)
     bob = [0, 1.5, 0, -1.5][t % 4]
     d = ("M22,78 C6,78 4,56 20,52 C16,34 36,24 48,32 C54,14 82,10 92,28 C104,18 126,26 124,44 "
          "C142,46 146,72 128,78 Z")
@@ -124,18 +130,18 @@ def cloud(t, crash=False):
         for x in (36, 116):
             g.append('<path d="M%d,%d l-4,10" %s stroke-dasharray="1 6"/>' % (x, 84 + (t % 2) * 4, stroke(3, SKY)))
     g.append(path(d, s.shade(body)))
-    g.append(path("M30,66 C40,72 56,72 64,66", "none", 2.2, 'opacity="0.4"'))
+    g.append(path("M30,66 C40,72 56,72 64,66", "none", 2.2, 'opacity="0.5"', color=GREY_LIGHT))
     if crash:
         g.append(_spiral_eye(60, 46))
         g.append(_spiral_eye(88, 46))
-        g.append(path("M64,62 C70,58 78,66 84,62", "none", 2.5))
+        g.append(path("M64,62 C70,58 78,66 84,62", "none", 2.5, color=WHITE))
     else:
-        g.append('<path d="M52,38 L66,44 M96,38 L82,44" fill="none" %s/>' % stroke(3.2))
+        g.append('<path d="M52,38 L66,44 M96,38 L82,44" fill="none" %s/>' % stroke(3.2, WHITE))
         g.append(ellipse(61, 49, 4, 4.5, WHITE, 2))
         g.append(ellipse(87, 49, 4, 4.5, WHITE, 2))
         g.append(circle(62, 50, 2, NAVY, 0))
         g.append(circle(86, 50, 2, NAVY, 0))
-        g.append(path("M64,64 C70,60 78,60 84,64", "none", 2.8))
+        g.append(path("M64,64 C70,60 78,60 84,64", "none", 2.8, color=WHITE))
     inner = "".join(g)
     if crash:
         inner = '<g transform="rotate(-8 75 55) translate(0,10)">%s</g>%s' % (inner, _dazed(s, 75, 22, 40, 10, 20))
@@ -151,7 +157,7 @@ def mine(t, crash=False):
     for i in range(3):
         y = 4 + i * 10
         g.append(ellipse(55, y + 4, 3.5 if i % 2 == 0 else 1.8, 5.5, "none", 2.6))
-    cx, cy, r = 55, 70, 30
+    cx, cy, r = 55, 66, 30
     spikes = []
     n = 10
     for i in range(n):
@@ -192,11 +198,13 @@ def balloon(t, crash=False):
         env = "M60,10 C90,2 112,26 108,44 C112,56 96,66 84,86 H50 C44,74 22,70 24,56 C14,46 20,18 60,10 Z"
     g.append('<path d="M48,86 L52,100 M82,86 L78,100" fill="none" %s/>' % stroke(2.5))
     s.define("envClip%d" % crash, '<clipPath id="envClip%d"><path d="%s"/></clipPath>' % (crash, env))
-    g.append(path(env, s.shade(CREAM)))
+    g.append(path(env, s.shade(WHITE)))
     stripes = "".join('<path d="M%d,0 C%d,40 %d,70 65,90" fill="none" stroke="%s" stroke-width="14"/>'
-                      % (x, x + (65 - x) * 0.2, x + (65 - x) * 0.6, RED) for x in (10, 42, 88, 120))
+                      % (x, x + (65 - x) * 0.2, x + (65 - x) * 0.6, STRIPE) for x in (10, 42, 88, 120))
     g.append('<g clip-path="url(#envClip%d)">%s</g>' % (crash, stripes))
     g.append(path(env, "none"))
+    # the face sits on a white patch, clear of the dark stripes
+    g.append(ellipse(65, 53, 22, 17, s.shade(WHITE), 2.2))
     # patches
     g.append(rect(26, 34, 16, 14, 2, mix(LEAF, CREAM, 0.3), 2.2, 'transform="rotate(-12 34 41)"'))
     g.append('<path d="M28,38 l3,-2 M30,45 l3,-2 M38,36 l3,-2" %s/>' % stroke(1.5))
@@ -224,7 +232,7 @@ def balloon(t, crash=False):
 def gull(t, crash=False):
     s = Svg(120, 80)
     g = []
-    wing_up = [-26, -8, 14, -8][t % 4]  # wing tip y offset: up, level, down, level
+    wing_up = [-11, -4, 12, -4][t % 4]  # wing tip y offset: up, level, down, level (the tip stays in the frame)
     body = WHITE
     if crash:
         wing_up = 18
@@ -254,12 +262,13 @@ def gull(t, crash=False):
     g.append('<path d="M60,58 l-2,8 M70,58 l-2,8" fill="none" %s/>' % stroke(3, GOLD))
     inner = "".join(g)
     if crash:
-        inner = '<g transform="rotate(14 60 40) translate(0,-4)">%s</g>%s' % (inner, _dazed(s, 40, 14, 26, 6, 10))
+        inner = '<g transform="rotate(14 60 40) translate(0,-4)">%s</g>%s' % (inner, _dazed(s, 40, 18, 26, 6, 10))
     s.add(inner)
     return s.render()
 
 
 OBSTACLES = {1: cloud, 2: mine, 3: balloon, 4: gull}
+
 
 
 def particle_eat():

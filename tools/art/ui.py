@@ -3,7 +3,7 @@
 import math
 
 from style import (
-    CREAM, GOLD, GREY, GREY_DARK, GREY_LIGHT, LEAF, LINE, LINE_SMALL, NAVY, ORANGE, RED, SEA, SKY_DEEP,
+    CREAM, GOLD, GREY, GREY_DARK, GREY_LIGHT, LEAF, LINE, LINE_SMALL, NAVY, ORANGE, RED, SEA, SKY, SKY_DEEP,
     SUNSET, WHITE, WOOD, Svg, caption, circle, dark, ellipse, f, heart_path, light, mix, path, rect,
     star_points, stroke, text,
 )
@@ -32,6 +32,33 @@ def padlock(x, y, sc=1.0, fill=GREY_LIGHT):
     )
 
 
+ICE = mix(WHITE, SKY, 0.28)  # the lit diamond: near-white cyan
+ICE_DEEP = mix(WHITE, SKY, 0.5)
+
+
+def padlock_icon():
+    """28x34: the padlock over a pirate the player has not unlocked yet in the store."""
+    s = Svg(28, 34)
+    s.add('<path d="M7,16 V11.5 A7,7 0 0 1 21,11.5 V16" fill="none" %s/>' % stroke(7))
+    s.add('<path d="M7,16 V11.5 A7,7 0 0 1 21,11.5 V16" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
+          % GREY_LIGHT)
+    s.add(rect(2, 15, 24, 17, 4, s.shade(GOLD), LINE_SMALL))
+    s.add(circle(14, 22, 3, NAVY, 0))
+    s.add(path("M12.6,23 L11.8,28 H16.2 L15.4,23 Z", NAVY, 0))
+    s.add(rect(5, 17, 18, 3, 1.5, WHITE, 0, 'opacity="0.45"'))
+    return s.render()
+
+
+def store_selected():
+    """130x36: marks the pirate the player flies with in the store: a navy tag with a white tick."""
+    s = Svg(130, 36)
+    s.add(rect(2, 2, 126, 32, 16, WHITE, 2.5))
+    s.add(rect(5, 5, 120, 26, 13, s.vgrad(NAVY_FACE[0], NAVY_FACE[1]), 0))
+    s.add(tick(13, 19, 0.75))
+    s.add(caption(76, 18, "SELECTED", 92, 16, outline_w=0))
+    return s.render()
+
+
 def tick(x, y, sc=1.0, color=WHITE):
     d = "M%s,%s L%s,%s L%s,%s" % (f(x), f(y), f(x + 6 * sc), f(y + 6 * sc), f(x + 17 * sc), f(y - 6 * sc))
     return ('<path d="%s" fill="none" %s/>' % (d, stroke(7 * sc)) +
@@ -39,17 +66,25 @@ def tick(x, y, sc=1.0, color=WHITE):
             % (d, color, f(3.4 * sc)))
 
 
-def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None):
+NAVY_FACE = (mix(NAVY, SEA, 0.45), mix(NAVY, SEA, 0.12), dark(NAVY, 0.5))
+
+
+def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, face=None):
+    """face: (top, bottom, edge) colours; gold-to-orange unless given (navy marks a state that is on)."""
     s = Svg(w, h)
     if disabled:
         s.body += _button_face(s, w, h, GREY_LIGHT, GREY, GREY_DARK)
     else:
-        s.body += _button_face(s, w, h, light(GOLD, 0.15), ORANGE, dark(ORANGE, 0.3))
+        s.body += _button_face(s, w, h, *(face or (light(GOLD, 0.15), ORANGE, dark(ORANGE, 0.3))))
     pad = 16
     lx, avail = w / 2, w - 2 * pad
     if icon or disabled:
         avail -= 26
         lx += 13
+    if ribbon:
+        # the caption moves left, clear of the tag in the top-right corner
+        tag_x = w - RIBBON_W - 3
+        lx, avail = (tag_x - 2) / 2 + 4, tag_x - 2 - 24
     size = max_size or int((h - 3) * 0.42)
     s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, fill=GREY_LIGHT if disabled else WHITE))
     if disabled:
@@ -57,15 +92,18 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None):
     elif icon == "tick":
         s.add(tick(13, (h - 3) / 2 + 1, 1.0))
     if ribbon:
-        s.add(ribbon_badge(w - 58, -2, 58, 24, ribbon))
+        s.add(ribbon_badge(w - RIBBON_W - 3, 3, RIBBON_W, 19, ribbon))
     return s.render()
 
 
+RIBBON_W = 50  # the NEW! tag's width, in the button's top-right corner
+
+
 def ribbon_badge(x, y, w, h, label):
-    """A red corner ribbon with a notched end."""
-    d = "M%s,%s H%s L%s,%s L%s,%s H%s Z" % (
-        f(x + 2), f(y + 3), f(x + w - 2), f(x + w - 8), f(y + 3 + h / 2), f(x + w - 2), f(y + 3 + h), f(x + 2))
-    return (path(d, RED, 2) + caption(x + w / 2 - 3, y + 3 + h / 2, label, w - 14, 13))
+    """A navy tag with a notched left end and a white caption: far in lightness from the gold face."""
+    d = "M%s,%s H%s V%s H%s L%s,%s Z" % (
+        f(x), f(y), f(x + w), f(y + h), f(x), f(x + 6), f(y + h / 2))
+    return path(d, NAVY, 2, color=WHITE) + caption(x + w / 2 + 3, y + h / 2, label, w - 10, 12, outline_w=0)
 
 
 def arrow_button(w, h, direction):
@@ -82,8 +120,8 @@ def arrow_button(w, h, direction):
 
 def store_new():
     s = Svg(90, 40)
-    s.add(path("M4,6 H86 L78,20 L86,34 H4 L12,20 Z", s.shade(RED)))
-    s.add(caption(45, 20, "NEW!", 56, 19))
+    s.add(path("M4,6 H86 L78,20 L86,34 H4 L12,20 Z", NAVY, 2.5, color=WHITE))
+    s.add(caption(45, 20, "NEW!", 56, 19, outline_w=0))
     return s.render()
 
 
@@ -102,7 +140,7 @@ def coin_consum():
 
 def heart(w, h, full, width):
     s = Svg(w, h)
-    sc = min(w / 2.1, h / 1.9)
+    sc = min((w - width - 1) / 2.1, (h - width - 1) / 1.9)  # the outline stays inside the frame
     cx, cy = w / 2, h / 2 - sc * 0.02
     if full:
         s.add(path(heart_path(cx, cy, sc), s.shade(RED), width))
@@ -122,16 +160,22 @@ def diamond_shape(s, w, h, lit, width):
         f(w * 0.26), f(top), f(w * 0.74), f(r), f(mid), f(cx), f(bot), f(l), f(mid))
     out = []
     if lit:
-        blue = light(SKY_DEEP, 0.1)
-        out.append(path(outline, s.vgrad(light(blue, 0.55), SEA), width))
-        out.append('<path d="M%s,%s H%s M%s,%s L%s,%s L%s,%s M%s,%s L%s,%s L%s,%s" fill="none" %s opacity="0.8"/>' % (
+        # near-white cyan with white facets: brighter than any sky it flies in
+        out.append(path(outline, s.vgrad(WHITE, ICE, "ice"), width))
+        crown = "M%s,%s L%s,%s L%s,%s L%s,%s Z" % (f(w * 0.26), f(top), f(w * 0.36), f(mid), f(l), f(mid), f(w * 0.26), f(top))
+        out.append(path(crown, WHITE, 0))
+        out.append(path("M%s,%s L%s,%s L%s,%s Z" % (f(w * 0.64), f(mid), f(r), f(mid), f(cx), f(bot)), ICE_DEEP, 0))
+        out.append('<path d="M%s,%s H%s M%s,%s L%s,%s L%s,%s M%s,%s L%s,%s L%s,%s" fill="none" %s opacity="0.55"/>' % (
             f(l), f(mid), f(r), f(w * 0.26), f(top), f(w * 0.36), f(mid), f(cx), f(bot),
-            f(w * 0.74), f(top), f(w * 0.64), f(mid), f(cx), f(bot), stroke(max(width - 1, 1))))
-        out.append(path("M%s,%s L%s,%s L%s,%s Z" % (f(w * 0.3), f(top + 2), f(w * 0.45), f(top + 2), f(w * 0.36), f(mid - 1)),
-                        WHITE, 0, 'opacity="0.85"'))
+            f(w * 0.74), f(top), f(w * 0.64), f(mid), f(cx), f(bot), stroke(max(width - 1.5, 0.8))))
+        out.append(path(outline, "none", width))
         out.append(path(star_points(w * 0.8, h * 0.16, w * 0.14, w * 0.04, 4, 0), WHITE, 0))
     else:
-        out.append(path(outline, GREY_LIGHT, width))
+        # unlit: a hollow outline, like the empty heart
+        out.append(path(outline, "none", width))
+        inner = "M%s,%s H%s L%s,%s L%s,%s L%s,%s Z" % (
+            f(w * 0.34), f(top + h * 0.12), f(w * 0.66), f(w * 0.8), f(mid), f(cx), f(bot - h * 0.2), f(w * 0.2), f(mid))
+        out.append(path(inner, "none", 1, 'opacity="0.5"'))
     return out
 
 
@@ -171,7 +215,7 @@ def mug(s, x, y, sc, lit=True):
         for i, x0 in enumerate((14, 24)):
             g.append('<path d="M%d,18 C%d,12 %d,10 %d,4" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" opacity="0.9"/>'
                      % (x0, x0 - 5, x0 + 5, x0, mix(WHITE, NAVY, 0.3), f(3 / sc if sc < 0.9 else 3)))
-    handle = "M34,28 C46,26 46,44 32,42"
+    handle = "M34,28 C43,26 43,44 32,42"
     if lit:
         g.append(path(handle, "none", w * 3.4 / sc if sc < 0.9 else 9))
         g.append(path(handle, "none", 4 / sc if sc < 0.9 else 4, color=cup))
@@ -235,7 +279,7 @@ def coins_pile(checked):
         s.add(ellipse(x, y, 11, 5, dark(GOLD, 0.15), LINE_SMALL))
         s.add(ellipse(x, y - 3, 11, 5, s.shade(GOLD), LINE_SMALL))
     if checked:
-        s.add(circle(44, 12, 10, s.shade(LEAF), LINE_SMALL))
+        s.add(circle(44, 12, 10, NAVY, LINE_SMALL))
         s.add(tick(38.5, 12.5, 0.62))
     return s.render()
 
@@ -251,11 +295,12 @@ def bonus_day(n):
 
 def mission_complete():
     s = Svg(170, 70)
-    s.add(path("M4,24 H26 V58 H4 L12,41 Z", dark(RED, 0.2)))
-    s.add(path("M166,24 H144 V58 H166 L158,41 Z", dark(RED, 0.2)))
-    s.add(path("M16,12 C60,6 110,6 154,12 V52 C110,46 60,46 16,52 Z", s.shade(RED)))
-    s.add(caption(85, 24, "MISSION", 120, 16))
-    s.add(caption(85, 41, "COMPLETE!", 128, 17))
+    # white, so it stands far in lightness from the dimmed run behind the game-over panel
+    s.add(path("M4,24 H26 V58 H4 L12,41 Z", GREY_LIGHT))
+    s.add(path("M166,24 H144 V58 H166 L158,41 Z", GREY_LIGHT))
+    s.add(path("M16,12 C60,6 110,6 154,12 V52 C110,46 60,46 16,52 Z", s.vgrad(WHITE, mix(WHITE, CREAM, 0.6), "ribbon")))
+    s.add(caption(85, 24, "MISSION", 120, 16, fill=NAVY, outline_w=0))
+    s.add(caption(85, 41, "COMPLETE!", 128, 17, fill=NAVY, outline_w=0))
     s.add(path(star_points(24, 14, 9, 4), GOLD, 2))
     s.add(path(star_points(146, 14, 9, 4), GOLD, 2))
     return s.render()
@@ -272,7 +317,7 @@ def event_banana():
 
 def banana_group(s):
     """A banana bunch in a 52x44 box."""
-    yel = mix(GOLD, WHITE, 0.1)
+    yel = mix(GOLD, SUNSET, 0.15)  # mid-tone yellow, apart from white
     g = []
     for i, rot in enumerate((-28, -8, 14)):
         g.append('<g transform="rotate(%d 12 36)">%s</g>' % (

@@ -14,7 +14,8 @@ import numpy as np
 
 SR = 44100
 MUSIC_PEAK = 0.89  # -1 dBFS
-EFFECT_PEAK = 0.71  # about 2 dB under the music's peaks
+EFFECT_PEAK = 0.84  # -1.5 dBFS: a little under the music's peaks, with room for the encoder's overshoot
+WINDOW = 0.4  # an effect's loudness is that of its loudest 400 ms, as the ear hears a short sound
 QUALITY = "4"
 
 
@@ -286,10 +287,65 @@ def encode(x, out, serial):
         subprocess.run(["oggenc", "-Q", "-q", QUALITY, "--serial", str(serial), "-o", out, wav], check=True)
 
 
-def rms(x):
-    x = np.asarray(x)
-    loud = np.abs(x) > 1e-3 * np.max(np.abs(x))
-    return float(np.sqrt(np.mean(np.square(x[loud]))))
+def filtered(x, sections, pad=SR):
+    """Runs x (channels x samples) through biquad sections (b, a) in the frequency domain, with a second of
+    silence after it so every tail has died out before the transform wraps round."""
+    n = x.shape[-1] + pad
+    spectrum = np.fft.rfft(x, n, axis=-1)
+    z = np.exp(-1j * np.pi * np.arange(spectrum.shape[-1]) / (n / 2))
+    for b, a in sections:
+        spectrum = spectrum * (b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z)
+    return np.fft.irfft(spectrum, n, axis=-1)[..., : x.shape[-1]]
+
+
+def k_weighted(x):
+    """The broadcast loudness weighting: a +4 dB shelf above about 1.5 kHz, then a high pass at 38 Hz."""
+    x = np.atleast_2d(np.asarray(x, dtype=float))
+    # high shelf (RBJ), gain 4 dB, f0 1681.97 Hz, Q 0.7072
+    A, w0, q = 10 ** (3.99984 / 40), 2 * np.pi * 1681.974 / SR, 0.7071752
+    al, c = np.sin(w0) / (2 * q), np.cos(w0)
+    b = [A * ((A + 1) + (A - 1) * c + 2 * np.sqrt(A) * al), -2 * A * ((A - 1) + (A + 1) * c),
+         A * ((A + 1) + (A - 1) * c - 2 * np.sqrt(A) * al)]
+    a = [(A + 1) - (A - 1) * c + 2 * np.sqrt(A) * al, 2 * ((A - 1) - (A + 1) * c),
+         (A + 1) - (A - 1) * c - 2 * np.sqrt(A) * al]
+    shelf = (b, a)
+    # high pass (RBJ), f0 38.13 Hz, Q 0.5003
+    w0, q = 2 * np.pi * 38.13547 / SR, 0.5003270
+    al, c = np.sin(w0) / (2 * q), np.cos(w0)
+    b = [(1 + c) / 2, -(1 + c), (1 + c) / 2]
+    a = [1 + al, -2 * c, 1 - al]
+    return filtered(x, [shelf, (b, a)])
+
+
+def loudness_db(x, window=None):
+    """K-weighted mean power per channel in dB: over the whole signal, or over its loudest window (in s)."""
+    p = np.mean(np.square(k_weighted(x)), axis=0)
+    if window and len(p) > window * SR:
+        n = int(window * SR)
+        c = np.concatenate([[0.0], np.cumsum(p)])
+        step = n // 4
+        return float(10 * np.log10(max((c[i + n] - c[i]) / n for i in range(0, len(p) - n + 1, step))))
+    return float(10 * np.log10(np.mean(p)))
+
+
+def soft_limit(x, ceiling):
+    """Leaves everything under 70 % of the ceiling alone and rounds the rest smoothly towards it."""
+    knee = 0.7 * ceiling
+    over = np.abs(x) > knee
+    y = x.copy()
+    y[over] = np.sign(x[over]) * (knee + (ceiling - knee) * np.tanh((np.abs(x[over]) - knee) / (ceiling - knee)))
+    return y
+
+
+def level_effect(x, target_db):
+    """Brings an effect to the target loudness; peaks that would pass the ceiling are limited, not clipped."""
+    for _ in range(8):
+        x = x * 10 ** ((target_db - loudness_db(x, WINDOW)) / 20)
+        if np.max(np.abs(x)) > EFFECT_PEAK:
+            x = soft_limit(x, EFFECT_PEAK)
+        if abs(loudness_db(x, WINDOW) - target_db) < 0.1:
+            break
+    return x
 
 
 def main(out_dir):
@@ -298,17 +354,14 @@ def main(out_dir):
     music = {"sndBgMain": menu_music(), "sndBgGame": run_music()}
     for name in music:
         music[name] = music[name] * (MUSIC_PEAK / np.max(np.abs(music[name])))
-    target = min(rms(m) for m in music.values()) * 1.15
+    # Effects are heard over the run's music: one loudness for all, the run music's own.
+    target = loudness_db(music["sndBgGame"])
     effects = {
         "sndEat": snd_eat(), "sndCoffee": snd_coffee(rng), "sndMushroom": snd_mushroom(),
         "sndDiamond": snd_diamond(), "sndHit": snd_hit(rng), "sndHurt": snd_hurt(),
     }
     for name, x in effects.items():
-        x = x * (target / rms(x))
-        peak = np.max(np.abs(x))
-        if peak > EFFECT_PEAK:
-            x = x * (EFFECT_PEAK / peak)
-        effects[name] = x
+        effects[name] = level_effect(x, target)
     serial = 3100
     for name in sorted(music):
         serial += 1
