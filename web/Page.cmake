@@ -49,3 +49,11 @@ add_custom_target(brackwell_page ALL
           -DICON=${PROJECT_SOURCE_DIR}/data/icon -P ${CMAKE_CURRENT_LIST_DIR}/Publish.cmake
   DEPENDS brackwell
   COMMENT "Writing the page to ${BRACKWELL_WEB_OUTPUT}")
+
+# The browser test's probe of the HTTP client on its own (tests/web/FetchProbe.cpp).
+add_executable(brackwell_fetch_probe ${PROJECT_SOURCE_DIR}/tests/web/FetchProbe.cpp)
+brackwell_target_options(brackwell_fetch_probe)
+target_link_libraries(brackwell_fetch_probe PRIVATE brackwell_platform)
+set_target_properties(brackwell_fetch_probe PROPERTIES SUFFIX ".js"
+                                                       RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fetch-probe)
+target_link_options(brackwell_fetch_probe PRIVATE -sENVIRONMENT=web -sFETCH=1 -sALLOW_MEMORY_GROWTH=1)

@@ -25,6 +25,8 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 WIDTH, HEIGHT = 960, 540
 # Bytes over the wire (headers included) of everything the global has loaded, by its resource timings.
@@ -255,6 +257,81 @@ class Game:
         return view
 
 
+PROBE_PAGE = """<!doctype html><meta charset="utf-8"><title>HTTP probe</title>
+<script>var Module = {{arguments: ["{port}"]}};</script><script src="brackwell_fetch_probe.js"></script>"""
+
+
+def probe_http(browser, probe_dir):
+    """The browser's HTTP client on its own, against a server that answers, answers 404 and never answers,
+    and a port where nothing listens: the desktop client's rules, in the browser."""
+    posts = []
+    closed = __import__("socket").socket()
+    closed.bind(("127.0.0.1", 0))
+    refused_port = closed.getsockname()[1]
+    closed.close()
+
+    class Handler(BaseHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            name = self.path.lstrip("/") or "index.html"
+            if name == "index.html":
+                body, kind = PROBE_PAGE.format(port=refused_port).encode(), "text/html"
+            elif name in ("brackwell_fetch_probe.js", "brackwell_fetch_probe.wasm"):
+                with open(os.path.join(probe_dir, name), "rb") as f:
+                    body = f.read()
+                kind = "application/wasm" if name.endswith(".wasm") else "text/javascript"
+            else:
+                self.send_error(404)
+                return
+            self.send_response(200)
+            self.send_header("Content-Type", kind)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_POST(self):
+            body = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
+            posts.append((self.path, self.headers.get("Content-Type"), body))
+            if self.path == "/hang":
+                time.sleep(2)
+            try:
+                self.send_response(404 if self.path == "/missing" else 200)
+                self.send_header("Content-Length", "3")
+                self.end_headers()
+                self.wfile.write(b"OK\n")
+            except OSError:
+                pass  # the client has given up
+
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        browser.page("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/")
+        deadline = time.time() + 20
+        result = None
+        while result is None and time.time() < deadline:
+            time.sleep(0.1)
+            result = browser.evaluate("window.probeResult || null")
+        check(result is not None, "the HTTP probe ran to its end")
+        ended = json.loads(result)
+        answered, missing, silent, refused = (ended[k] for k in ("answered", "missing", "silent", "refused"))
+        check(answered["completed"] and answered["status"] == 200, f"an answered post completes: {answered}")
+        check(missing["completed"] and missing["status"] == 404,
+              f"an answer with an error status still completes, with its status: {missing}")
+        check(not silent["completed"] and "timed out" in silent["error"] and 400 <= silent["afterMs"] < 1500,
+              f"a post never answered fails by its time-out: {silent}")
+        check(not refused["completed"] and refused["error"] and "timed out" not in refused["error"],
+              f"a refused post fails with its reason: {refused}")
+        check(all(e["inPoll"] for e in ended.values()), "every callback ran inside the client's poll")
+        sent = [p for p in posts if p[0] == "/ok"]
+        check(len(sent) == 1 and sent[0][1] == "application/x-www-form-urlencoded" and
+              urllib.parse.parse_qsl(sent[0][2]) == [("idApp", "A&B"), ("event", "one two")],
+              f"the form goes out encoded, its fields in order: {sent}")
+    finally:
+        server.shutdown()
+
+
 def percentile(values, fraction):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(math.ceil(fraction * len(ordered))) - 1)]
@@ -267,6 +344,9 @@ def run(args):
     browser = Browser(profile)
     figures = {}
     try:
+        browser.page("Page.enable")
+        probe_http(browser, args.probe)
+
         game = Game(browser)
         url = f"http://127.0.0.1:{server.port}/"
         downloaded = {}
@@ -458,6 +538,7 @@ def main():
     parser.add_argument("--site", default="build/web", help="the web build's folder")
     parser.add_argument("--server", default="build/release/tools/score_server/brackwell_score_server")
     parser.add_argument("--out", default="build/web-test", help="screenshots and figures go here")
+    parser.add_argument("--probe", default="build/web-cmake/fetch-probe", help="the built HTTP probe")
     args = parser.parse_args()
     try:
         run(args)
