@@ -3,8 +3,9 @@
 set(BRACKWELL_WEB_OUTPUT "${PROJECT_BINARY_DIR}/site" CACHE PATH "Where the web build writes the page")
 file(MAKE_DIRECTORY ${BRACKWELL_WEB_OUTPUT})
 
-# What the game loads, staged without what the browser does not need (the oblique fonts, the desktop icon);
-# the settings point the score posts at the page's own server.
+# What the game loads, staged without what the browser does not need (the oblique fonts, the desktop icon,
+# the 2x and 3x art sets, which the game does not load: they would more than double the download); the
+# settings point the score posts at the page's own server.
 set(WEB_DATA ${PROJECT_BINARY_DIR}/web-data)
 set(WEB_DATA_STAMP ${PROJECT_BINARY_DIR}/web-data.stamp)
 file(GLOB_RECURSE DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
