@@ -12,6 +12,7 @@
 #include "game/Sounds.h"
 #include "game/report/SaveReport.h"
 #include "game/score/MigrateScoreToLocalDB.h"
+#include "game/ui/gameOver/RunSettlement.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Application.h"
@@ -78,6 +79,8 @@ void Brackwell::onAddedToStage() {
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
     SaveReport().save(Installation::id(), "START SESSION", GameConstants::sessionID,
                       GameConstants::versionNumber);
+    // Runs an earlier launch could not store go in before anything newer (and are posted once stored).
+    RunSettlement::settleAtLaunch();
 
     // 6. Analytics.
     services.analytics->setSessionId(GameConstants::sessionID);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 namespace app::autopilot {
 
@@ -23,7 +24,15 @@ game::RunState* runState(Session& session) {
 } // namespace
 
 int RunLog::balance() const {
-    return game::RunRecords().getCreditLocalDB().value_or(0);
+    // The bot reads the database as the screens do: a read that fails is logged and the game goes on, here
+    // with the balance last read.
+    try {
+        lastBalance_ = game::RunRecords().getCreditLocalDB().value_or(0);
+    } catch (const std::exception& e) {
+        spdlog::error("autopilot: the balance cannot be read, taking the last one read ({}): {}",
+                      lastBalance_, e.what());
+    }
+    return lastBalance_;
 }
 
 void RunLog::launched() {
@@ -111,8 +120,13 @@ std::string RunLog::summaryJson() const {
     totals["storeVisits"] = storeVisits_;
     totals["leaderboardVisits"] = leaderboardVisits_;
 
-    game::ScoreLocalDB db;
-    const int records = db.connection().execAndGet("SELECT COUNT(*) FROM scoresPartialData").getInt();
+    int records = -1;
+    try {
+        game::ScoreLocalDB db;
+        records = db.connection().execAndGet("SELECT COUNT(*) FROM scoresPartialData").getInt();
+    } catch (const std::exception& e) {
+        spdlog::error("autopilot: the run records cannot be counted: {}", e.what());
+    }
     return nlohmann::json{{"runs", runs}, {"totals", totals}, {"records", records}}.dump(2) + "\n";
 }
 

@@ -55,6 +55,7 @@ private:
     Run current_;
     bool inRun_ = false;
     int balanceAtLaunch_ = 0;
+    mutable int lastBalance_ = 0;
     int lastLives_ = 0;
     int storeVisits_ = 0;
     int leaderboardVisits_ = 0;

@@ -1,8 +1,10 @@
 #include "game/score/LegacyScoreStore.h"
 
 #include "game/score/ScoreLocalDB.h"
+#include "platform/Calendar.h"
 #include "platform/Storage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -26,35 +28,87 @@ std::optional<int> intField(const nlohmann::json& record, const char* name) {
     return static_cast<int>(value);
 }
 
-std::optional<RunRecord> readRecord(const nlohmann::json& record) {
+// The ranges the game itself writes: a record outside them was not written by the game and would break the
+// ledger (a total near the int limit, a negative score, month 13).
+struct FieldRange {
+    const char* name;
+    int RunRecord::*field;
+    int lowest;
+    int highest;
+};
+constexpr int MOST = std::numeric_limits<int>::max();
+constexpr FieldRange FIELDS[] = {
+    {"dayOfWeek", &RunRecord::dayOfWeek, 0, 6},
+    {"dayOfMonth", &RunRecord::dayOfMonth, 1, 31},
+    {"month", &RunRecord::month, 0, 11},
+    {"year", &RunRecord::year, 1970, 9999},
+    {"weekNumber", &RunRecord::weekNumber, 1, 53},
+    {"scoreValue", &RunRecord::scoreValue, 0, MOST},
+    {"totalScore", &RunRecord::totalScore, 0, MOST},
+    {"diamondNumber", &RunRecord::diamondNumber, 0, MOST},
+    // Purchases come out of credit, so it may be below zero; the balance credit + totalScore may not.
+    {"credit", &RunRecord::credit, std::numeric_limits<int>::min(), MOST},
+};
+
+// Why the record cannot be taken, or nullopt when it can.
+std::optional<std::string> readRecord(const nlohmann::json& record, RunRecord& r) {
     if (!record.is_object()) {
-        return std::nullopt;
+        return std::string("not an object");
     }
-    RunRecord r;
     const auto day = record.find("annoMeseGiorno");
     if (day == record.end() || !day->is_string()) {
-        return std::nullopt;
+        return std::string("annoMeseGiorno is not a text");
     }
     const auto midnight = ScoreLocalDB::annoMeseGiornoFromText(day->get<std::string>());
     if (!midnight) {
-        return std::nullopt;
+        return std::string("annoMeseGiorno is not a date");
     }
     r.annoMeseGiorno = *midnight;
-    const std::pair<const char*, int*> fields[] = {
-        {"dayOfWeek", &r.dayOfWeek},   {"dayOfMonth", &r.dayOfMonth},
-        {"month", &r.month},           {"year", &r.year},
-        {"weekNumber", &r.weekNumber}, {"scoreValue", &r.scoreValue},
-        {"totalScore", &r.totalScore}, {"diamondNumber", &r.diamondNumber},
-        {"credit", &r.credit},
-    };
-    for (const auto& [name, target] : fields) {
-        const auto value = intField(record, name);
+    for (const FieldRange& range : FIELDS) {
+        const auto value = intField(record, range.name);
         if (!value) {
-            return std::nullopt;
+            return std::string(range.name) + " is not a number";
         }
-        *target = *value;
+        if (*value < range.lowest || *value > range.highest) {
+            return std::string(range.name) + " out of range";
+        }
+        r.*range.field = *value;
     }
-    return r;
+    const std::int64_t balance = std::int64_t{r.credit} + r.totalScore;
+    if (balance < 0 || balance > MOST) {
+        return std::string("credit + totalScore out of range");
+    }
+    const platform::LocalTime check =
+        platform::toLocalTime(platform::fromLocalTime(r.year, r.month, r.dayOfMonth, 12));
+    if (check.year != r.year || check.month != r.month || check.day != r.dayOfMonth) {
+        return std::string("dayOfMonth is not a day of its month");
+    }
+    return std::nullopt;
+}
+
+// How deep the store's text nests, counted without parsing it, so that a hostile file is refused before any
+// recursive walk of it.
+std::size_t nestingDepth(const std::string& text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 } // namespace
@@ -77,6 +131,10 @@ LegacyScoreStore::Contents LegacyScoreStore::read() const {
 LegacyScoreStore::Contents LegacyScoreStore::parse(const std::string& text, const std::string& source) {
     Contents out;
     out.state = State::Unreadable;
+    if (nestingDepth(text) > MAX_DEPTH) {
+        spdlog::error("older store {}: nested deeper than {} levels, left as it is", source, MAX_DEPTH);
+        return out;
+    }
     const nlohmann::json store = nlohmann::json::parse(text, nullptr, false);
     if (!store.is_object()) {
         spdlog::error("older store {}: not a JSON object, left as it is", source);
@@ -93,12 +151,12 @@ LegacyScoreStore::Contents LegacyScoreStore::parse(const std::string& text, cons
     }
     out.state = State::HasScore;
     for (std::size_t i = 0; i < score->size(); ++i) {
-        if (auto record = readRecord((*score)[i])) {
-            out.records.push_back(*record);
-        } else {
+        RunRecord record;
+        if (const auto fault = readRecord((*score)[i], record)) {
             ++out.skipped;
-            spdlog::error("older store {}: score record {} cannot be read: {}", source, i,
-                          (*score)[i].dump());
+            spdlog::error("older store {}: score record {} cannot be read: {}", source, i, *fault);
+        } else {
+            out.records.push_back(record);
         }
     }
     return out;

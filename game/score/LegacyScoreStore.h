@@ -23,6 +23,8 @@ namespace game {
 class LegacyScoreStore {
 public:
     static constexpr const char* FILE_NAME = "TLBStorage.json";
+    // The game's own store nests three levels; far deeper text is refused unread.
+    static constexpr std::size_t MAX_DEPTH = 64;
 
     enum class State {
         Missing,    // no file: nothing to copy
@@ -34,7 +36,7 @@ public:
     struct Contents {
         State state = State::Missing;
         std::vector<RunRecord> records; // in the store's order; credit as the store keeps it
-        int skipped = 0;                // records that could not be read (each one logged)
+        int skipped = 0;                // records refused (each logged by its index, never echoed)
     };
 
     explicit LegacyScoreStore(std::filesystem::path file);

@@ -2,6 +2,7 @@
 
 #include "game/GameConstants.h"
 #include "game/score/LegacyScoreStore.h"
+#include "game/score/PendingSettlements.h"
 #include "game/score/Transaction.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -56,6 +57,7 @@ ScoreLocalDB& MigrateScoreToLocalDB::reopen() {
 }
 
 void MigrateScoreToLocalDB::migrate() {
+    PendingSettlements::load(file_.parent_path() / PendingSettlements::FILE_NAME);
     const auto characters = GameConstants::CHARACTERS;
     const auto consumables = GameConstants::CONSUMABLES;
     const int selected = GameConstants::characterNumberSelected;
@@ -124,15 +126,10 @@ bool MigrateScoreToLocalDB::moveDamagedFileAside() {
 }
 
 void MigrateScoreToLocalDB::migrateOnce() {
-    std::error_code error;
-    const bool exists = std::filesystem::exists(file_, error);
-    if (error) {
-        throw std::filesystem::filesystem_error("cannot look for the database", file_, error);
-    }
-    if (!exists) {
+    reopen();
+    if (!isSetUp()) {
         firstLaunch();
     } else {
-        reopen();
         // Harmless on a complete database; mends one that lost a table.
         createTables();
         updateCharacters();
@@ -140,57 +137,86 @@ void MigrateScoreToLocalDB::migrateOnce() {
     updateConsumables();
 }
 
-void MigrateScoreToLocalDB::firstLaunch() {
-    reopen();
-    createTables();
-    LegacyScoreStore store(file_.parent_path() / LegacyScoreStore::FILE_NAME);
-    const LegacyScoreStore::Contents contents = store.read();
-    bool copied = false;
-    if (contents.state == LegacyScoreStore::State::HasScore) {
-        std::vector<RunRecord> records = contents.records;
-        std::stable_sort(records.begin(), records.end(),
-                         [](const RunRecord& a, const RunRecord& b) { return a.totalScore < b.totalScore; });
-        int skipped = contents.skipped;
-        int inserted = 0;
-        // The history is copied whole or not at all; the older store is erased only once the copy is stored.
-        try {
-            Transaction scope(current());
-            for (RunRecord record : records) {
-                const std::int64_t balance = std::int64_t{record.credit} + record.totalScore;
-                if (balance > std::numeric_limits<int>::max() || balance < std::numeric_limits<int>::min()) {
-                    spdlog::error(
-                        "older run record with totalScore {} and credit {} skipped: balance too large",
-                        record.totalScore, record.credit);
-                    ++skipped;
-                    continue;
-                }
-                record.credit = static_cast<int>(balance);
-                savePartialData(record);
-                ++inserted;
-            }
-            scope.commit();
-            copied = skipped == 0;
-            spdlog::info("{} older run records copied, {} skipped", inserted, skipped);
-        } catch (const std::exception& e) {
-            spdlog::error("older run records not copied, the older store is kept: {}", e.what());
-        }
+bool MigrateScoreToLocalDB::isSetUp() {
+    SQLite::Database& db = current().connection();
+    if (db.execAndGet("PRAGMA user_version").getInt() >= SET_UP_VERSION) {
+        return true;
     }
-    seedCharacters();
+    // Versions before the mark kept no user_version: their databases count as set up once their pirates are
+    // stored. A file with no pirates (empty, or left by a launch cut short) is set up again from the start.
+    if (!db.tableExists("characters") || db.execAndGet("SELECT COUNT(*) FROM characters").getInt64() == 0) {
+        return false;
+    }
+    try {
+        db.exec("PRAGMA user_version = " + std::to_string(SET_UP_VERSION));
+    } catch (const SQLite::Exception& e) {
+        // Only the mark is missing; a launch that can write sets it.
+        spdlog::debug("database {} cannot be marked set up yet: {}", file_.string(), e.what());
+    }
+    return true;
+}
+
+void MigrateScoreToLocalDB::firstLaunch() {
+    LegacyScoreStore store(file_.parent_path() / LegacyScoreStore::FILE_NAME);
+    bool copied = false;
+    {
+        // The tables, the older history and the pirates commit as one, with the mark that says so last: a
+        // launch killed anywhere before the commit leaves nothing, and the next one does it all again.
+        Transaction scope(current());
+        createTables();
+        copied = copyOlderRecords(store);
+        seedCharacters();
+        current().connection().exec("PRAGMA user_version = " + std::to_string(SET_UP_VERSION));
+        scope.commit();
+    }
+    GameConstants::characterNumberSelected = 0;
     if (copied) {
         store.clear();
     }
 }
 
+bool MigrateScoreToLocalDB::copyOlderRecords(const LegacyScoreStore& store) {
+    const LegacyScoreStore::Contents contents = store.read();
+    if (contents.state != LegacyScoreStore::State::HasScore) {
+        return false;
+    }
+    SQLite::Database& db = current().connection();
+    if (db.execAndGet("SELECT COUNT(*) FROM scoresPartialData").getInt64() > 0) {
+        // Only a version that copied and seeded in two steps leaves records without pirates: the copy
+        // happened, and doing it again would count the history twice.
+        spdlog::warn("older run records already copied, not copied again");
+        return false;
+    }
+    std::vector<RunRecord> records = contents.records;
+    std::stable_sort(records.begin(), records.end(),
+                     [](const RunRecord& a, const RunRecord& b) { return a.totalScore < b.totalScore; });
+    int skipped = contents.skipped;
+    int inserted = 0;
+    // The history is copied whole or not at all (with the rest of the first launch); the older store is
+    // erased only once the copy is stored.
+    for (RunRecord record : records) {
+        const std::int64_t balance = std::int64_t{record.credit} + record.totalScore;
+        if (balance > std::numeric_limits<int>::max() || balance < 0) {
+            spdlog::error("older run record with totalScore {} and credit {} skipped: balance out of range",
+                          record.totalScore, record.credit);
+            ++skipped;
+            continue;
+        }
+        record.credit = static_cast<int>(balance);
+        savePartialData(record);
+        ++inserted;
+    }
+    spdlog::info("{} older run records copied, {} skipped", inserted, skipped);
+    return skipped == 0;
+}
+
 void MigrateScoreToLocalDB::seedCharacters() {
-    Transaction scope(current());
     for (std::size_t i = 0; i < GameConstants::CHARACTERS.size(); ++i) {
         const CharacterRow& builtIn = GameConstants::CHARACTERS_BUILT_IN[i];
         const bool first = i == 0;
         saveCharacter(builtIn.idPirata, builtIn.sbloccato, first ? 1 : 0, first ? 0 : 1);
         GameConstants::CHARACTERS[i].nuovo = first ? 0 : 1;
     }
-    scope.commit();
-    GameConstants::characterNumberSelected = 0;
 }
 
 void MigrateScoreToLocalDB::updateCharacters() {
@@ -284,6 +310,8 @@ void MigrateScoreToLocalDB::createTables() {
     db.exec(
         "CREATE TABLE IF NOT EXISTS characters (idPirata INTEGER, sbloccato INTEGER, selezionato INTEGER, "
         "nuovo INTEGER)");
+    // The keys of runs settled after their launch, so that each is stored once.
+    db.exec("CREATE TABLE IF NOT EXISTS settledPending (key TEXT PRIMARY KEY)");
     for (const char* index : INDEXES) {
         db.exec(index);
     }

@@ -13,8 +13,14 @@ namespace game {
 
 // Brings the database to the current layout at every launch and loads the stored pirate and consumable
 // states into GameConstants' catalogues; on the first launch it also moves the older store's run records in.
+// It also loads the runs an earlier launch left pending (see PendingSettlements).
+class LegacyScoreStore;
+
 class MigrateScoreToLocalDB {
 public:
+    // PRAGMA user_version of a database whose first launch completed.
+    static constexpr int SET_UP_VERSION = 1;
+
     struct CharacterState {
         int idPirata = 0;
         int sbloccato = 0;
@@ -51,8 +57,10 @@ private:
     ScoreLocalDB& current();
     ScoreLocalDB& reopen();
     void migrateOnce();
+    bool isSetUp();
     void firstLaunch();
-    void copyOlderRecords();
+    // True when every older record was copied, so the older store may be cleared.
+    bool copyOlderRecords(const LegacyScoreStore& store);
     void seedCharacters();
     void updateCharacters();
     void updateConsumables();

@@ -5,7 +5,9 @@
 #include "platform/Clock.h"
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace game {
 
@@ -13,6 +15,13 @@ namespace {
 
 std::int64_t nowMs() {
     return platform::services().clock->nowMs();
+}
+
+// Totals add up in 64 bits and are kept at the int limit the stored figures and the score post use; far
+// beyond anything a player reaches, but an imported or edited history must not wrap round to a negative.
+int saturatedSum(std::int64_t a, std::int64_t b) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::vector<RunRecord> orEmpty(std::optional<std::vector<RunRecord>> rows) {
@@ -60,14 +69,17 @@ std::optional<int> RunRecords::updateCreditLocalDB(int credit) {
     if (!balance) {
         return std::nullopt;
     }
-    const int newBalance = balance->credit + credit;
+    const int newBalance = saturatedSum(balance->credit, credit);
     db_.updateCredit(balance->id, newBalance);
     scope.commit();
     return newBalance;
 }
 
 RunRecords::RunTotals RunRecords::updateTopScoreLocalDB(int scoreValue, int diamondNumber) {
-    const std::int64_t now = nowMs();
+    return updateTopScoreLocalDB(scoreValue, diamondNumber, nowMs());
+}
+
+RunRecords::RunTotals RunRecords::updateTopScoreLocalDB(int scoreValue, int diamondNumber, std::int64_t now) {
     const platform::LocalTime local = platform::toLocalTime(now);
     RunRecord record;
     record.dayOfWeek = local.dayOfWeek;
@@ -81,8 +93,8 @@ RunRecords::RunTotals RunRecords::updateTopScoreLocalDB(int scoreValue, int diam
 
     Transaction scope(db_);
     const auto balance = db_.getBalanceRecord();
-    record.totalScore = balance ? balance->totalScore + scoreValue : scoreValue;
-    record.credit = balance ? balance->credit + scoreValue : scoreValue;
+    record.totalScore = balance ? saturatedSum(balance->totalScore, scoreValue) : scoreValue;
+    record.credit = balance ? saturatedSum(balance->credit, scoreValue) : scoreValue;
     db_.savePartialData(record);
     const int best = db_.getBestScore().value_or(scoreValue);
     scope.commit();
@@ -117,8 +129,12 @@ std::optional<RunRecords::TopScores> RunRecords::getTopScores() {
 }
 
 std::array<int, 5> RunRecords::getDiamondNumberOfLast5Days() {
+    return getDiamondNumberOfLast5Days(nowMs());
+}
+
+std::array<int, 5> RunRecords::getDiamondNumberOfLast5Days(std::int64_t now) {
     std::array<int, 5> sums{};
-    const auto days = lastFiveDays(nowMs());
+    const auto days = lastFiveDays(now);
     for (std::size_t i = 0; i < days.size(); ++i) {
         sums[i] = db_.getDiamondNumberOfDay(days[i].year, days[i].month, days[i].day);
     }

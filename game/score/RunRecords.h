@@ -51,8 +51,9 @@ public:
     // The game over's credit: adds credit to the balance; the new balance, or nullopt (nothing written)
     // without any record.
     std::optional<int> updateCreditLocalDB(int credit);
-    // Appends the record of a finished run dated now.
+    // Appends the record of a finished run dated now, or at endedAtMs (a run settled after its time).
     RunTotals updateTopScoreLocalDB(int scoreValue, int diamondNumber);
+    RunTotals updateTopScoreLocalDB(int scoreValue, int diamondNumber, std::int64_t endedAtMs);
 
     // Today's, this week's and this month's best ten, by scoreValue descending; empty when there are none.
     [[nodiscard]] std::vector<RunRecord> getDayArray();
@@ -64,6 +65,7 @@ public:
 
     // Diamonds per local calendar day, four days ago first, today last.
     [[nodiscard]] std::array<int, 5> getDiamondNumberOfLast5Days();
+    [[nodiscard]] std::array<int, 5> getDiamondNumberOfLast5Days(std::int64_t nowMs);
 
     // ISO 8601 week number (1 ... 53) of the local date of epochMs, without the week's own year.
     [[nodiscard]] static int weekNumber(std::int64_t epochMs);

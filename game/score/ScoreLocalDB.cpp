@@ -5,8 +5,11 @@
 #include "platform/Services.h"
 #include "platform/Storage.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 namespace game {
 
@@ -24,6 +27,14 @@ std::string recordSelect(const std::string& tail) {
     return std::string("SELECT ") + RECORD_COLUMNS + " FROM scoresPartialData" + tail;
 }
 
+// A stored figure as the game's int fields hold it: a file edited by hand or written by an older version may
+// hold more, which saturates rather than wrapping.
+int clampedInt(const SQLite::Column& column) {
+    const std::int64_t value = column.getInt64();
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 RunRecord readRecord(SQLite::Statement& query) {
     RunRecord r;
     r.id = query.getColumn(0).getInt64();
@@ -32,11 +43,11 @@ RunRecord readRecord(SQLite::Statement& query) {
     r.month = query.getColumn(3).getInt();
     r.year = query.getColumn(4).getInt();
     r.weekNumber = query.getColumn(5).getInt();
-    r.scoreValue = query.getColumn(6).getInt();
-    r.totalScore = query.getColumn(7).getInt();
-    r.diamondNumber = query.getColumn(8).getInt();
+    r.scoreValue = clampedInt(query.getColumn(6));
+    r.totalScore = clampedInt(query.getColumn(7));
+    r.diamondNumber = clampedInt(query.getColumn(8));
     r.annoMeseGiorno = ScoreLocalDB::annoMeseGiornoFromText(query.getColumn(9).getString()).value_or(0);
-    r.credit = query.getColumn(10).getInt();
+    r.credit = clampedInt(query.getColumn(10));
     return r;
 }
 
@@ -44,8 +55,40 @@ RunRecord readRecord(SQLite::Statement& query) {
 
 ScoreLocalDB::ScoreLocalDB() : ScoreLocalDB(defaultFile()) {}
 
-ScoreLocalDB::ScoreLocalDB(const std::filesystem::path& file)
-    : db_(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE) {}
+ScoreLocalDB::ScoreLocalDB(const std::filesystem::path& file) : db_(open(file)) {}
+
+SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file) {
+    SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BUSY_TIMEOUT_MS);
+    // In WAL mode readers (a second copy of the game, a backup tool) never hold up the writer. The mode is
+    // kept in the file, so only the first connection ever changes anything; a file that cannot take it
+    // (read-only) stays in its rollback journal and still works.
+    try {
+        db.exec("PRAGMA journal_mode = WAL");
+        return db;
+    } catch (const SQLite::Exception& e) {
+        std::error_code error;
+        if ((e.getErrorCode() & 0xff) != SQLITE_CANTOPEN || !std::filesystem::exists(file, error)) {
+            spdlog::warn("database {} stays in its journal mode: {}", file.string(), e.what());
+            return db;
+        }
+    }
+    // A WAL database in a directory that cannot be written: SQLite cannot make the shared-memory file it
+    // reads through, so the file is read as it stands, without writes.
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    SQLite::Database readOnly(uri + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI,
+                              BUSY_TIMEOUT_MS);
+    spdlog::warn("database {} is in a directory that cannot be written: read only", file.string());
+    return readOnly;
+}
 
 std::filesystem::path ScoreLocalDB::defaultFile() {
     return platform::services().storage->file(FILE_NAME);
@@ -139,7 +182,7 @@ std::optional<int> ScoreLocalDB::getBestScore() {
     if (!query.executeStep() || query.getColumn(0).isNull()) {
         return std::nullopt;
     }
-    return query.getColumn(0).getInt();
+    return clampedInt(query.getColumn(0));
 }
 
 std::optional<std::vector<RunRecord>> ScoreLocalDB::getBestTen() {
@@ -178,7 +221,7 @@ int ScoreLocalDB::getDiamondNumberOfDay(int year, int month, int dayOfMonth) {
     query.bind(2, month);
     query.bind(3, dayOfMonth);
     query.executeStep();
-    return query.getColumn(0).getInt();
+    return clampedInt(query.getColumn(0));
 }
 
 std::string ScoreLocalDB::annoMeseGiornoText(std::int64_t epochMs) {

@@ -16,6 +16,9 @@ namespace game {
 class ScoreLocalDB {
 public:
     static constexpr const char* FILE_NAME = "brackwell";
+    // How long a statement waits for another connection's lock before it fails: short enough that a frame
+    // that meets a lock held elsewhere is never held up for long.
+    static constexpr int BUSY_TIMEOUT_MS = 20;
 
     // Opens (creating when missing) the file in the application storage directory.
     ScoreLocalDB();
@@ -52,6 +55,7 @@ public:
     [[nodiscard]] static std::optional<std::int64_t> annoMeseGiornoFromText(const std::string& text);
 
 private:
+    [[nodiscard]] static SQLite::Database open(const std::filesystem::path& file);
     [[nodiscard]] std::optional<std::vector<RunRecord>> selectRecords(SQLite::Statement& query);
 
     SQLite::Database db_;

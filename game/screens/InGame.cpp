@@ -31,6 +31,7 @@
 #include "platform/Clock.h"
 
 #include <cmath>
+#include <spdlog/spdlog.h>
 
 namespace game {
 
@@ -344,13 +345,22 @@ void InGame::hideConsumablesHeader() {
 }
 
 void InGame::getCreditLocalDB() {
-    if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
-        credit_ = *balance;
+    try {
+        if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
+            credit_ = *balance;
+        }
+    } catch (const std::exception& e) {
+        spdlog::error("run screen: the balance cannot be read, keeping {}: {}", credit_, e.what());
     }
 }
 
 int InGame::getTotalCreditLocalDB() {
-    return RunRecords().getTotalCreditLocalDB();
+    try {
+        return RunRecords().getTotalCreditLocalDB();
+    } catch (const std::exception& e) {
+        spdlog::error("run screen: the lifetime total cannot be read: {}", e.what());
+        return 0;
+    }
 }
 
 void InGame::updateOnlyCreditLocalDB(int credit) {

@@ -28,6 +28,7 @@
 #include "platform/Settings.h"
 
 #include <cmath>
+#include <spdlog/spdlog.h>
 
 namespace game {
 
@@ -220,7 +221,12 @@ void Welcome::setMenuContentVisible(bool visible) {
 }
 
 bool Welcome::lifetimeTotalReachesRateMe() {
-    return RunRecords().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
+    try {
+        return RunRecords().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
+    } catch (const std::exception& e) {
+        spdlog::error("menu: the lifetime total cannot be read, no rate-me button: {}", e.what());
+        return false;
+    }
 }
 
 // The menu's controls.
@@ -269,7 +275,13 @@ void Welcome::onKeyBackWelcome(engine::KeyboardEvent& event) {
 // The leaderboard.
 
 void Welcome::getTopScoreLocalDB() {
-    topScores_ = RunRecords().getTopScores();
+    try {
+        topScores_ = RunRecords().getTopScores();
+    } catch (const std::exception& e) {
+        // The leaderboard still opens, empty, with its way back.
+        spdlog::error("leaderboard: the run records cannot be read: {}", e.what());
+        topScores_.reset();
+    }
     noScore_ = !topScores_.has_value();
 }
 
@@ -330,8 +342,12 @@ void Welcome::checkStoreNew() {
 void Welcome::showStore() {
     screenMode_ = "store";
     takeBackKey(&Welcome::onKeyBackStore);
-    if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
-        credit_ = *balance;
+    try {
+        if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
+            credit_ = *balance;
+        }
+    } catch (const std::exception& e) {
+        spdlog::error("store: the balance cannot be read, showing {}: {}", credit_, e.what());
     }
     removeStore();
     removeLeadboard();
@@ -341,10 +357,15 @@ void Welcome::showStore() {
     CharacterRow& character = GameConstants::CHARACTERS.at(characterNumber_);
     const bool firstView = character.nuovo == 1;
     if (firstView) {
-        // Stored before the memory copy changes, so a failed write leaves the two agreeing.
-        updateCharacterNew(character.idPirata, 0);
-        character.nuovo = 0;
-        checkStoreNew();
+        // Stored before the memory copy changes, so a failed write leaves the two agreeing; the store opens
+        // either way.
+        try {
+            updateCharacterNew(character.idPirata, 0);
+            character.nuovo = 0;
+            checkStoreNew();
+        } catch (const std::exception& e) {
+            spdlog::error("store: pirate {} stays marked new: {}", character.idPirata, e.what());
+        }
     }
     StoreContainer::Shown shown;
     shown.characterNumber = characterNumber_;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <spdlog/spdlog.h>
 #include <stdexcept>
 #include <string>
 
@@ -247,7 +248,12 @@ void GameOverContainer::initialize(int score, int distance, int diamondNumber) {
 }
 
 int GameOverContainer::getTotalCreditLocalDB() {
-    return RunRecords().getTotalCreditLocalDB();
+    try {
+        return RunRecords().getTotalCreditLocalDB();
+    } catch (const std::exception& e) {
+        spdlog::error("game over: the lifetime total cannot be read, no rate-me button: {}", e.what());
+        return 0;
+    }
 }
 
 void GameOverContainer::checkStoreNew() {

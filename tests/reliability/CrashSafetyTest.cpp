@@ -1,3 +1,4 @@
+#include "tests/reliability/FaultSession.h"
 #include "tests/support/TempDirectory.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -36,30 +37,6 @@ std::vector<Stored> storedRuns(const std::filesystem::path& file) {
     return runs;
 }
 
-// Launches the autopilot on `dir` and kills it without warning after `delay`.
-void playAndKill(const std::filesystem::path& dir, const std::filesystem::path& settings, int seed,
-                 std::chrono::milliseconds delay) {
-    const std::string binary = std::string(BRACKWELL_BINARY_DIR) + "/app/brackwell";
-    const std::string seedText = std::to_string(seed);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        execl(binary.c_str(), binary.c_str(), "--headless", "--autopilot", "--runs", "100000", "--seed",
-              seedText.c_str(), "--data-dir", dir.c_str(), "--settings", settings.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the game ended by itself before the kill (status " << status << ")";
-}
-
 // The player's storage survives the process being killed at any moment, 200 times in a row: the database
 // stays sound, no finished run is ever lost, and every stored run follows from the one before it.
 // (200 kills in ordinary builds.)
@@ -85,7 +62,7 @@ TEST(CrashSafety, KillsAtRandomMomentsOfAutopilotPlayLeaveTheRecordsWhole) {
     std::string installation;
     for (int kill = 0; kill < KILLS; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        playAndKill(dir, settings, kill, std::chrono::milliseconds(delayMs(random)));
+        reliability::playAndKill(dir, settings, kill, std::chrono::milliseconds(delayMs(random)));
         if (!std::filesystem::exists(dir / "brackwell")) {
             continue;
         }

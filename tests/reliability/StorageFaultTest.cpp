@@ -1,18 +1,33 @@
+#include "engine/TextField.h"
+#include "game/Game.h"
 #include "game/GameConstants.h"
 #include "game/Installation.h"
 #include "game/Reports.h"
+#include "game/score/PendingSettlements.h"
 #include "game/score/RunRecords.h"
+#include "game/screens/InGame.h"
+#include "game/screens/Welcome.h"
+#include "game/ui/GameOverContainer.h"
 #include "platform/Storage.h"
 #include "tests/reliability/FaultSession.h"
 #include "tests/support/ReadOnlyDirectory.h"
 #include "tests/support/TempDirectory.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -36,11 +51,12 @@ int runRecords(const std::filesystem::path& db) {
 // A launch of the real game on a storage directory that something has been done to: it must reach the main
 // menu and go on running with every frame short, and the log must say what went wrong.
 class StorageFault : public ::testing::Test {
-protected:
+public:
     support::TempDirectory temp;
     std::filesystem::path dir() const { return temp.path() / "storage"; }
     std::filesystem::path db() const { return dir() / "brackwell"; }
 
+protected:
     // A first launch that leaves a database holding one run of 500 points.
     void earlierLaunch() {
         GameHarness earlier(config());
@@ -65,6 +81,24 @@ protected:
         return longest;
     }
     bool runEnded = false;
+
+    // The real game's autopilot plays `runs` runs and must end them itself (exit 0); answers what it printed.
+    std::string autopilotToTheEnd(int runs, rlim_t fileSizeLimit) {
+        const auto settings = temp.path() / "settings.json";
+        std::ofstream(settings)
+            << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+        const auto output = temp.path() / "output.txt";
+        const pid_t pid =
+            reliability::spawnGame({"--autopilot", "--runs", std::to_string(runs), "--seed", "7",
+                                    "--data-dir", dir().string(), "--settings", settings.string()},
+                                   output, fileSizeLimit);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const std::string text = platform::readFile(output).value_or("");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n"
+                                                                   << text.substr(0, 3000);
+        return text;
+    }
 };
 
 TEST_F(StorageFault, DamagedDatabasesAreMovedAsideAndTheGamePlaysOnANewOne) {
@@ -137,21 +171,243 @@ TEST_F(StorageFault, ForeignValuesAndMissingTablesDoNotStopTheGame) {
     }
 }
 
-TEST_F(StorageFault, ALockedDatabaseIsLeftAloneAndKeepsItsRecords) {
+std::string panelText(GameHarness& harness, const char* name) {
+    const auto* field = dynamic_cast<const engine::TextField*>(
+        harness.session().game()->screenInGame()->gameOverContainer()->getChildByName(name));
+    return field != nullptr ? field->text() : "";
+}
+
+// The file flag that even root cannot write through; chmod alone stops everyone else.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::filesystem::path file) : file_(std::move(file)) {
+        ::chmod(file_.c_str(), 0444);
+        setImmutable(true);
+    }
+    ~ReadOnlyFile() {
+        setImmutable(false);
+        ::chmod(file_.c_str(), 0644);
+    }
+    [[nodiscard]] bool writable() const {
+        const int fd = ::open(file_.c_str(), O_WRONLY);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return fd >= 0;
+    }
+
+private:
+    void setImmutable(bool on) const {
+        const int fd = ::open(file_.c_str(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    std::filesystem::path file_;
+};
+
+// A launched game plays a run whose settlement cannot be stored: the panel shows the run's figures, the run
+// is held, the frames stay short and the back key still leads to the menu.
+void expectRunHeld(GameHarness& harness, const LogCapture& log) {
+    ASSERT_TRUE(reliability::playOneRun(harness)) << log.text().substr(0, 3000);
+    EXPECT_LT(reliability::longestFrameMs(harness, 60), 100.0);
+    EXPECT_TRUE(log.contains("kept to be settled")) << log.text().substr(0, 3000);
+    EXPECT_EQ(game::PendingSettlements::runs().size(), 1u);
+    const std::string score = panelText(harness, "scoreText");
+    ASSERT_EQ(score.rfind("SCORE: ", 0), 0u) << score;
+    EXPECT_EQ(panelText(harness, "totalScoreText"),
+              "TOTAL SCORE: " + std::to_string(500 + std::stoi(score.substr(7))))
+        << "the 500 points stored before and this run's";
+    // The first press closes the interstitial, if one shows.
+    for (int press = 0; press < 2 && !harness.session().game()->screenWelcome()->visible(); ++press) {
+        harness.session().keyBack();
+        harness.frames(10);
+    }
+    EXPECT_TRUE(harness.session().game()->screenWelcome()->visible()) << "the game over has its way out";
+}
+
+// The run held by the launch before is stored by the next one, and nothing is left pending.
+void expectSettledByTheNextLaunch(const StorageFault& fault, const GameHarness::Config& config) {
+    {
+        GameHarness next(config);
+        next.bootToMenu();
+    }
+    EXPECT_EQ(runRecords(fault.db()), 2);
+    EXPECT_FALSE(std::filesystem::exists(fault.dir() / "pendingSettlements.json"));
+    EXPECT_EQ(integrity(fault.db()), "ok");
+}
+
+// A second copy of the game writing: the run's end cannot store the run, the panel shows it anyway, and the
+// next launch stores it.
+TEST_F(StorageFault, ALockedDatabaseKeepsTheRunForTheNextLaunch) {
     earlierLaunch();
     {
         SQLite::Database holder(db(), SQLite::OPEN_READWRITE);
+        GameHarness harness(config());
+        harness.bootToMenu();
         holder.exec("BEGIN EXCLUSIVE");
         LogCapture log;
-
-        EXPECT_LT(launchAndPlay(), 100.0);
-
-        EXPECT_TRUE(log.contains("cannot be used")) << log.text();
-        EXPECT_FALSE(log.contains("moved aside"));
+        expectRunHeld(harness, log);
+        EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
         holder.exec("ROLLBACK");
     }
     EXPECT_EQ(runRecords(db()), 1);
-    EXPECT_EQ(integrity(db()), "ok");
+    expectSettledByTheNextLaunch(*this, config());
+}
+
+TEST_F(StorageFault, AReadOnlyDatabaseFileKeepsTheRunForTheNextLaunch) {
+    earlierLaunch();
+    {
+        ReadOnlyFile readOnly(db());
+        if (readOnly.writable()) {
+            GTEST_SKIP() << "cannot make a file read-only here";
+        }
+        GameHarness harness(config());
+        harness.bootToMenu();
+        LogCapture log;
+        expectRunHeld(harness, log);
+    }
+    EXPECT_EQ(runRecords(db()), 1);
+    expectSettledByTheNextLaunch(*this, config());
+}
+
+// Neither the database nor the pending file can be written: the run is held in memory and goes in, before the
+// newer one, at the next game over once the directory can be written again.
+TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) {
+    earlierLaunch();
+    std::optional<GameHarness> harness;
+    {
+        support::ReadOnlyDirectory readOnly(dir());
+        if (readOnly.writable()) {
+            GTEST_SKIP() << "cannot make a directory read-only here";
+        }
+        harness.emplace(config());
+        harness->bootToMenu();
+        LogCapture log;
+        expectRunHeld(*harness, log);
+        EXPECT_TRUE(log.contains("held until the game quits")) << log.text().substr(0, 3000);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+    ASSERT_TRUE(reliability::playOneRun(*harness));
+    EXPECT_TRUE(game::PendingSettlements::runs().empty());
+    SQLite::Database check(db(), SQLite::OPEN_READONLY);
+    SQLite::Statement totals(check, "SELECT scoreValue, totalScore FROM scoresPartialData ORDER BY id");
+    int previous = 0;
+    int count = 0;
+    while (totals.executeStep()) {
+        EXPECT_EQ(totals.getColumn(1).getInt(), previous + totals.getColumn(0).getInt());
+        previous = totals.getColumn(1).getInt();
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
+}
+
+// Overwrites the root page of one index, a page that start-up never reads.
+void damageIndex(const std::filesystem::path& db, const char* index) {
+    int page = 0;
+    int pageSize = 0;
+    {
+        SQLite::Database connection(db, SQLite::OPEN_READWRITE);
+        connection.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        SQLite::Statement root(connection, "SELECT rootpage FROM sqlite_master WHERE name = ?");
+        root.bind(1, index);
+        ASSERT_TRUE(root.executeStep());
+        page = root.getColumn(0).getInt();
+        pageSize = connection.execAndGet("PRAGMA page_size").getInt();
+    }
+    std::fstream file(db, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
+    const std::string garbage(static_cast<std::size_t>(pageSize), '\x5A');
+    file.write(garbage.data(), pageSize);
+}
+
+// A page that start-up never reads is damaged: the run cannot go in, at this game over or the next launch,
+// and stays held, never lost.
+TEST_F(StorageFault, ADamagedPageThatStartUpDoesNotReadKeepsTheRunHeld) {
+    earlierLaunch();
+    damageIndex(db(), "scoresPartialData_week");
+    {
+        GameHarness harness(config());
+        harness.bootToMenu();
+        LogCapture log;
+        expectRunHeld(harness, log);
+    }
+    LogCapture log;
+    {
+        GameHarness next(config());
+        next.bootToMenu();
+        EXPECT_FALSE(next.session().quitRequested());
+    }
+    EXPECT_TRUE(log.contains("earlier runs still cannot be stored")) << log.text().substr(0, 3000);
+    EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+    EXPECT_EQ(runRecords(db()), 1);
+}
+
+// The bot reads the balance outside any screen's handler: a balance that cannot be read is logged and the
+// bot plays on to its last run.
+TEST_F(StorageFault, TheAutopilotPlaysOnWhenTheBalanceCannotBeRead) {
+    earlierLaunch();
+    damageIndex(db(), "scoresPartialData_balance");
+    const std::string text = autopilotToTheEnd(2, 0);
+    EXPECT_NE(text.find("the balance cannot be read"), std::string::npos) << text.substr(0, 3000);
+}
+
+// The disk fills up during play: the run's end cannot grow the database, the game plays on, and the next
+// launch stores the run.
+TEST_F(StorageFault, AFullDiskAtTheRunsEndKeepsTheRunForTheNextLaunch) {
+    earlierLaunch();
+    // Held open so that the log and its shared-memory index already exist at their sizes; the game's files
+    // then cannot grow past the limit.
+    std::optional<SQLite::Database> holder(std::in_place, db(), SQLite::OPEN_READWRITE);
+    holder->execAndGet("PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::string text = autopilotToTheEnd(1, 8 * 1024); // a run's pages in the log take more
+    EXPECT_NE(text.find("kept to be settled later"), std::string::npos) << text.substr(0, 3000);
+    EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+    holder.reset();
+    EXPECT_EQ(runRecords(db()), 1);
+    expectSettledByTheNextLaunch(*this, config());
+}
+
+// Another process reads the file, 100 ms every 300 ms, as a second copy of the game on its menu would: every
+// run is stored at its own game over.
+TEST_F(StorageFault, AReaderElsewhereNeverHoldsUpTheRunsEnd) {
+    earlierLaunch();
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        try {
+            SQLite::Database connection(db(), SQLite::OPEN_READONLY);
+            for (;;) {
+                connection.exec("BEGIN");
+                connection.execAndGet("SELECT COUNT(*) FROM scoresPartialData");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                connection.exec("COMMIT");
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    constexpr int RUNS = 4;
+    LogCapture log;
+    for (int run = 0; run < RUNS; ++run) {
+        GameHarness harness(config());
+        harness.bootToMenu();
+        ASSERT_TRUE(reliability::playOneRun(harness)) << "run " << run;
+        EXPECT_EQ(runRecords(db()), 2 + run) << "run " << run;
+    }
+    EXPECT_FALSE(log.contains("kept to be settled")) << log.text().substr(0, 3000);
+    kill(reader, SIGKILL);
+    int status = 0;
+    waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the reader failed by itself (status " << status << ")";
+    EXPECT_EQ(runRecords(db()), 1 + RUNS);
 }
 
 TEST_F(StorageFault, AReadOnlyDirectoryStartsOnBuiltInValuesAndChangesNothing) {

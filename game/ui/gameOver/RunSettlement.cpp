@@ -2,61 +2,165 @@
 
 #include "game/GameConstants.h"
 #include "game/Installation.h"
+#include "game/score/PendingSettlements.h"
 #include "game/score/RunRecords.h"
 #include "game/score/SaveScore.h"
 #include "game/score/Transaction.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+
+#include <algorithm>
+#include <limits>
+#include <spdlog/spdlog.h>
 
 namespace game {
 
 int RunSettlement::calculateDiamondNumberOfLast5DaysLocalDB() {
-    RunRecords records;
-    publish(readStreak(records));
+    try {
+        RunRecords records;
+        publish(readStreak(records, platform::services().clock->nowMs()));
+    } catch (const std::exception& e) {
+        spdlog::error("the diamond streak cannot be read, showing the last one known: {}", e.what());
+    }
     return streak_.todayDiamondNumber;
 }
 
 RunSettlement::Result RunSettlement::settle(int score, int diamondNumber) {
+    const bool missionReached = GameConstants::FIRST_TODAY_MISSION && GameConstants::FIRST_TODAY_MISSION_1;
+    if (missionReached) {
+        GameConstants::FIRST_TODAY_MISSION = false;
+        GameConstants::FIRST_TODAY_MISSION_1 = false;
+    }
+    const std::int64_t now = platform::services().clock->nowMs();
+    const PendingSettlements::Run run{PendingSettlements::newKey(now), score, diamondNumber, now,
+                                      missionReached};
+    // Older runs first: a newer one is never stored before them.
+    if (settlePending()) {
+        try {
+            Streak streak;
+            const Result result = settleRun(run, false, streak);
+            publish(streak);
+            return result;
+        } catch (const std::exception& e) {
+            spdlog::error("run of {} points cannot be stored, kept to be settled later: {}", score, e.what());
+        }
+    } else {
+        spdlog::error("run of {} points kept to be settled after the {} runs before it", score,
+                      PendingSettlements::runs().size());
+    }
+    PendingSettlements::add(run);
+    return unsettled(score);
+}
+
+bool RunSettlement::settlePending() {
+    while (!PendingSettlements::runs().empty()) {
+        const PendingSettlements::Run run = PendingSettlements::runs().front();
+        try {
+            Streak streak;
+            settleRun(run, true, streak);
+        } catch (const std::exception& e) {
+            spdlog::error("{} earlier runs still cannot be stored: {}", PendingSettlements::runs().size(),
+                          e.what());
+            return false;
+        }
+        spdlog::info("earlier run of {} points settled", run.score);
+        PendingSettlements::removeFirst();
+    }
+    return true;
+}
+
+RunSettlement::Result RunSettlement::settleRun(const PendingSettlements::Run& run, bool late,
+                                               Streak& streak) {
     RunRecords records;
     Result result;
     std::optional<int> balance;
-    Streak streak;
-
-    const bool missionReached = GameConstants::FIRST_TODAY_MISSION && GameConstants::FIRST_TODAY_MISSION_1;
     {
         Transaction tx(records.database());
-        const RunRecords::RunTotals totals = records.updateTopScoreLocalDB(score, diamondNumber);
+        if (late) {
+            SQLite::Statement mark(records.database().connection(),
+                                   "INSERT OR IGNORE INTO settledPending (key) VALUES (?)");
+            mark.bind(1, run.key);
+            if (mark.exec() == 0) {
+                spdlog::warn("earlier run of {} points was already stored", run.score);
+                tx.commit();
+                return result;
+            }
+        }
+        const RunRecords::RunTotals totals =
+            records.updateTopScoreLocalDB(run.score, run.diamondNumber, run.endedAtMs);
         result.bestScore = totals.bestScore;
         result.totalScore = totals.totalScore;
         result.totalCredit = totals.credit;
 
-        // Read on the same connection, so today's count already holds this run's diamonds.
-        streak = readStreak(records);
+        // Read on the same connection, so the day's count already holds this run's diamonds.
+        streak = readStreak(records, run.endedAtMs);
 
-        // The flags say the tenth diamond of a day came during this launch; a count below ten means that day
-        // has passed since (the run crossed midnight), and its bonus is not owed any more.
-        result.dailyBonusPaid = missionReached && streak.todayDiamondNumber >= DAILY_MISSION_DIAMONDS;
+        // The flag says the tenth diamond of a day came during the run's launch; a count below ten means that
+        // day had passed by the end of the run (it crossed midnight), and its bonus is not owed any more.
+        result.dailyBonusPaid = run.missionReached && streak.todayDiamondNumber >= DAILY_MISSION_DIAMONDS;
         result.credit =
             result.dailyBonusPaid ? GameConstants::DAYLY_BONUS_UNIT * (streak.consecutiveDays + 1) : 0;
 
         balance = records.updateCreditLocalDB(result.credit);
         tx.commit();
     }
-
-    publish(streak);
-    if (missionReached) {
-        GameConstants::FIRST_TODAY_MISSION = false;
-        GameConstants::FIRST_TODAY_MISSION_1 = false;
-    }
+    result.stored = true;
     if (balance) {
         result.totalCredit = *balance;
-        SaveScore().save(Installation::id(), score, result.bestScore, result.totalScore, result.credit,
+        SaveScore().save(Installation::id(), run.score, result.bestScore, result.totalScore, result.credit,
                          result.totalCredit);
     }
     return result;
 }
 
-RunSettlement::Streak RunSettlement::readStreak(RunRecords& records) {
+RunSettlement::Result RunSettlement::unsettled(int score) {
+    // The figures the run will have once stored, as far as the database can still be read.
+    Result result;
+    result.bestScore = score;
+    result.totalScore = score;
+    result.totalCredit = score;
+    try {
+        RunRecords records;
+        std::int64_t total = score;
+        std::int64_t credit = score;
+        if (const auto best = records.database().getBestScore()) {
+            result.bestScore = std::max(*best, score);
+        }
+        if (const auto balance = records.database().getBalanceRecord()) {
+            total += balance->totalScore;
+            credit += balance->credit;
+        }
+        for (const PendingSettlements::Run& run : PendingSettlements::runs()) {
+            result.bestScore = std::max(result.bestScore, run.score);
+            total += run.score;
+            credit += run.score;
+        }
+        // The run just held is in the list already.
+        total -= score;
+        credit -= score;
+        const auto limit = [](std::int64_t v) {
+            return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+        };
+        result.totalScore = limit(total);
+        result.totalCredit = limit(credit);
+    } catch (const std::exception& e) {
+        spdlog::error("the stored totals cannot be read either: {}", e.what());
+    }
+    return result;
+}
+
+void RunSettlement::settleAtLaunch() {
+    if (PendingSettlements::runs().empty()) {
+        return;
+    }
+    if (settlePending()) {
+        spdlog::info("every earlier run is settled");
+    }
+}
+
+RunSettlement::Streak RunSettlement::readStreak(RunRecords& records, std::int64_t nowMs) {
     // Oldest first: index 4 is today, index 3 yesterday.
-    const std::array<int, 5> days = records.getDiamondNumberOfLast5Days();
+    const std::array<int, 5> days = records.getDiamondNumberOfLast5Days(nowMs);
     Streak streak;
     const int today = static_cast<int>(days.size()) - 1;
     while (streak.consecutiveDays < MAX_STREAK &&

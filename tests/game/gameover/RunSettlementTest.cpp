@@ -8,6 +8,7 @@ namespace game::test {
 namespace {
 
 using Rows = std::vector<std::vector<std::int64_t>>;
+constexpr int BONUS = GameConstants::DAYLY_BONUS_UNIT; // a day's mission without earlier days
 
 // The flags the run left set, and what it hands over.
 struct GameOver {
@@ -153,8 +154,9 @@ TEST_F(Settlement, RecordCarriesTheRunningTotalsAndTheBalance) {
               (Rows{{350, 350, 0, 350}, {550, 900, 0, 200}, {50, 950, 2, 250}}));
 }
 
-// Without its own transaction scope, a failing credit update would leave the record of the run behind.
-TEST_F(Settlement, AFailingCreditUpdateLeavesNoRecordAndKeepsTheFlags) {
+// Without its own transaction scope, a failing credit update would leave the record of the run behind. The
+// run is kept pending, bonus owed and all, and goes in whole before the next one.
+TEST_F(Settlement, AFailedSettlementIsKeptAndStoredWholeBeforeTheNextRun) {
     RunSettlement().settle(100, 0);
     {
         SQLite::Database db(dbFile(), SQLite::OPEN_READWRITE);
@@ -164,12 +166,52 @@ TEST_F(Settlement, AFailingCreditUpdateLeavesNoRecordAndKeepsTheFlags) {
     GameConstants::FIRST_TODAY_MISSION = true;
     GameConstants::FIRST_TODAY_MISSION_1 = true;
 
-    EXPECT_THROW(RunSettlement().settle(70, 10), SQLite::Exception);
+    const RunSettlement::Result failed = RunSettlement().settle(70, 10);
 
+    EXPECT_FALSE(failed.stored);
+    EXPECT_EQ(failed.totalScore, 170) << "the panel shows what the run will make";
     EXPECT_EQ(rows("SELECT scoreValue, credit FROM scoresPartialData"), (Rows{{100, 100}}));
-    EXPECT_TRUE(GameConstants::FIRST_TODAY_MISSION);
-    EXPECT_TRUE(GameConstants::FIRST_TODAY_MISSION_1);
-    EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, 0);
+    ASSERT_EQ(PendingSettlements::runs().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / PendingSettlements::FILE_NAME));
+
+    // Still refused: the newer run waits behind it.
+    RunSettlement().settle(5, 0);
+    EXPECT_EQ(PendingSettlements::runs().size(), 2u);
+
+    SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DROP TRIGGER refuse");
+    const RunSettlement::Result next = RunSettlement().settle(30, 0);
+
+    EXPECT_TRUE(next.stored);
+    EXPECT_EQ(rows("SELECT scoreValue, totalScore, diamondNumber, credit FROM scoresPartialData ORDER BY id"),
+              (Rows{{100, 100, 0, 100},
+                    {70, 170, 10, 170 + BONUS},
+                    {5, 175, 0, 175 + BONUS},
+                    {30, 205, 0, 205 + BONUS}}));
+    EXPECT_TRUE(PendingSettlements::runs().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / PendingSettlements::FILE_NAME));
+}
+
+// The file outlives the launch; a run whose key the database already holds (the game died after storing it,
+// before rewriting the file) is not stored twice.
+TEST_F(Settlement, PendingRunsAreSettledOnceAtTheNextLaunch) {
+    RunSettlement().settle(100, 0);
+    const std::int64_t ended = now();
+    ASSERT_TRUE(platform::writeFileAtomic(
+        dir_ / PendingSettlements::FILE_NAME,
+        R"({"runs": [{"key": "a", "score": 40, "diamondNumber": 1, "endedAtMs": )" + std::to_string(ended) +
+            R"(, "missionReached": false}, {"key": "b", "score": 9, "diamondNumber": 0,
+                                  "endedAtMs": )" +
+            std::to_string(ended) + R"(, "missionReached": false}]})"));
+    SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("INSERT INTO settledPending (key) VALUES ('a')");
+
+    launch();
+    RunSettlement::settleAtLaunch();
+    launch();
+    RunSettlement::settleAtLaunch();
+
+    EXPECT_EQ(rows("SELECT scoreValue, totalScore FROM scoresPartialData ORDER BY id"),
+              (Rows{{100, 100}, {9, 109}}));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / PendingSettlements::FILE_NAME));
 }
 
 } // namespace

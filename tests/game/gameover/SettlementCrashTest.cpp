@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,12 +18,15 @@ constexpr int BONUS = GameConstants::DAYLY_BONUS_UNIT; // no earlier day: every 
 
 // Settles runs until it is killed. Each run completes the day's mission, so each game over writes a record
 // and then raises its credit by the bonus: a run cut between the two would show as a record without it.
-[[noreturn]] void settleForever(int readyFd) {
+// `inside` is set while a settlement runs.
+[[noreturn]] void settleForever(int readyFd, volatile std::sig_atomic_t* inside) {
     try {
         for (int i = 0;; ++i) {
             GameConstants::FIRST_TODAY_MISSION = true;
             GameConstants::FIRST_TODAY_MISSION_1 = true;
+            *inside = 1;
             RunSettlement().settle(1 + i % 97, 10);
+            *inside = 0;
             if (i == 0) {
                 const char ready = 'r';
                 (void)!write(readyFd, &ready, 1);
@@ -72,6 +76,11 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
     std::uniform_int_distribution<int> delayUs(0, 15000);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(55);
     int killedMidway = 0;
+    // Shared with the settling process: in WAL mode a transaction cut short leaves no journal to count.
+    void* shared =
+        mmap(nullptr, sizeof(std::sig_atomic_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* inside = static_cast<volatile std::sig_atomic_t*>(shared);
     for (int round = 0; round < KILLS; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -79,7 +88,7 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            settleForever(ready[1]);
+            settleForever(ready[1], inside);
         }
         close(ready[1]);
         char byte = 0;
@@ -90,11 +99,13 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        killedMidway += std::filesystem::exists(dbFile().string() + "-journal") ? 1 : 0;
+        killedMidway += *inside != 0 ? 1 : 0;
+        *inside = 0;
 
         ASSERT_TRUE(everyRunIsWhole()) << "after kill " << round + 1;
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "after kill " << round + 1;
     }
+    munmap(shared, sizeof(std::sig_atomic_t));
     // The kills must have caught settlements in their middle, or the test proves nothing.
     EXPECT_GT(killedMidway, KILLS / 10) << killedMidway;
 }

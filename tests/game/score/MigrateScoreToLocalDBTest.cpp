@@ -1,4 +1,5 @@
 #include "ScoreDbFixture.h"
+#include "tests/reliability/FaultSession.h"
 
 #include "game/score/LegacyScoreStore.h"
 #include "game/score/RunRecords.h"
@@ -6,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 namespace game::test {
 namespace {
@@ -107,6 +109,82 @@ TEST_F(MigrateTest, OlderStoreThatCannotBeCopiedWholeIsKept) {
         EXPECT_EQ(rows("SELECT COUNT(*) FROM characters"), (Rows{{4}}));
         EXPECT_EQ(legacyText(), c.store);
     }
+}
+
+// Values the game could never have stored are refused, each logged by its index and never echoed; what is
+// refused keeps the older store as it was.
+TEST_F(MigrateTest, OlderValuesTheGameCouldNotHaveStoredAreRefusedByIndex) {
+    const auto field = [](const char* name, const std::string& value) {
+        std::string record = legacyRecord(100, 0);
+        const std::string key = std::string("\"") + name + "\":";
+        const std::size_t at = record.find(key) + key.size();
+        return record.replace(at, record.find_first_of(",}", at) - at, value);
+    };
+    const std::string refused[] = {
+        field("month", "13"),         field("month", "-1"),      field("dayOfMonth", "45"),
+        field("year", "-5"),          field("scoreValue", "-3"), field("totalScore", "-100"),
+        field("diamondNumber", "-1"), field("dayOfWeek", "7"),   field("weekNumber", "54"),
+        field("credit", "-200"), // a balance credit + totalScore below zero
+    };
+    std::string store = R"({"score":[)" + legacyRecord(50, 0);
+    for (const std::string& record : refused) {
+        store += "," + record;
+    }
+    // 7 February and 31 May are real days.
+    store += "," + field("month", "1") + "," + field("dayOfMonth", "31") + "]}";
+    std::string february = field("month", "1");
+    february.replace(february.find("\"dayOfMonth\":7"), 14, "\"dayOfMonth\":30");
+    const std::string february30 = R"({"score":[)" + february + "]}";
+    for (const std::string& text : {store, february30}) {
+        std::filesystem::remove(dbFile());
+        GameConstants::resetToLaunchState();
+        writeLegacy(text);
+        reliability::LogCapture log;
+
+        launch();
+
+        EXPECT_EQ(legacyText(), text) << "a store not copied whole is kept";
+        if (text == store) {
+            EXPECT_EQ(rows("SELECT totalScore FROM scoresPartialData ORDER BY totalScore"),
+                      (Rows{{50}, {100}, {100}}));
+            for (int index = 1; index <= 10; ++index) {
+                SCOPED_TRACE(index);
+                EXPECT_TRUE(log.contains("score record " + std::to_string(index) + " cannot be read"))
+                    << log.text();
+            }
+            EXPECT_FALSE(log.contains("score record 11 ")) << log.text();
+            EXPECT_FALSE(log.contains("score record 12 ")) << log.text();
+        } else {
+            EXPECT_TRUE(log.contains("score record 0 cannot be read: dayOfMonth is not a day")) << log.text();
+        }
+        EXPECT_FALSE(log.contains("\"dayOfWeek\"")) << "records are never echoed";
+    }
+}
+
+// A total at the int limit neither wraps round to a negative nor freezes the balance.
+TEST_F(MigrateTest, ATotalAtTheIntLimitSaturates) {
+    const int most = std::numeric_limits<int>::max();
+    writeLegacy(R"({"score":[)" + legacyRecord(most - 10, 0) + "]}");
+    launch();
+    RunRecords records;
+    const RunRecords::RunTotals totals = records.updateTopScoreLocalDB(500, 0);
+    EXPECT_EQ(totals.totalScore, most);
+    EXPECT_EQ(totals.credit, most);
+    EXPECT_EQ(records.updateCreditLocalDB(1000), most);
+    EXPECT_EQ(records.getCreditLocalDB(), most);
+}
+
+// A hundred thousand levels of nesting are refused before anything walks them.
+TEST_F(MigrateTest, ADeeplyNestedOlderStoreIsRefusedUnread) {
+    const std::string deep = R"({"score":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}";
+    writeLegacy(deep);
+    reliability::LogCapture log;
+
+    launch();
+
+    EXPECT_TRUE(log.contains("nested deeper than")) << log.text().substr(0, 2000);
+    EXPECT_TRUE(legacyText() == deep);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM characters"), (Rows{{4}}));
 }
 
 TEST_F(MigrateTest, DatabaseWithoutTheNewColumnGetsItAndTheMissingPirate) {

@@ -2,6 +2,7 @@
 
 #include "game/GameConstants.h"
 #include "game/score/MigrateScoreToLocalDB.h"
+#include "game/score/PendingSettlements.h"
 #include "game/score/RunRecords.h"
 #include "game/score/ScoreLocalDB.h"
 #include "platform/Calendar.h"
@@ -46,6 +47,7 @@ protected:
         GameConstants::resetToLaunchState();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
+        PendingSettlements::load(dir_ / PendingSettlements::FILE_NAME); // forget this test's runs
         if (oldTz_) {
             setenv("TZ", oldTz_->c_str(), 1);
         } else {

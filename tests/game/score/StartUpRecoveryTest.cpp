@@ -100,7 +100,8 @@ TEST_F(StartUpRecoveryTest, UnwritableDatabaseIsLeftAloneAndTheCatalogueStaysBui
     EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
 }
 
-TEST_F(StartUpRecoveryTest, LockedDatabaseIsLeftAlone) {
+// A writer elsewhere (a second copy of the game) holds no reader up: the launch reads what is stored.
+TEST_F(StartUpRecoveryTest, LockedDatabaseIsReadAndLeftAlone) {
     launch();
     ScoreLocalDB().saveSelectedCharacter(1);
     ScoreLocalDB().saveUnlockCharacter(1, 1);
@@ -110,11 +111,11 @@ TEST_F(StartUpRecoveryTest, LockedDatabaseIsLeftAlone) {
 
     EXPECT_NO_THROW(launch());
 
-    EXPECT_EQ(listing(dir_), std::vector<std::string>{"brackwell"});
-    EXPECT_TRUE(catalogueIsBuiltIn());
-    holder.exec("ROLLBACK");
-    launch();
     EXPECT_EQ(GameConstants::characterNumberSelected, 1);
+    EXPECT_EQ(GameConstants::CHARACTERS[1].sbloccato, 1);
+    EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
+    holder.exec("ROLLBACK");
+    EXPECT_EQ(RunRecords().updateTopScoreLocalDB(40, 0).totalScore, 40);
 }
 
 } // namespace
