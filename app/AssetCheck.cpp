@@ -54,9 +54,9 @@ std::string checkAsset(const std::filesystem::path& file) {
 
 } // namespace
 
-std::string findBrokenAsset() {
+std::string findBrokenAsset(const game::DataFiles& data) {
     for (const char* file : game::AssetCatalogue::REQUIRED_FILES) {
-        std::string reason = checkAsset(game::DataFiles::file(file));
+        std::string reason = checkAsset(data.file(file));
         if (!reason.empty()) {
             return reason;
         }

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 
 #include <spdlog/spdlog.h>
 #include <string>
@@ -222,8 +223,8 @@ void Autopilot::onMenu() {
 
 void Autopilot::onStore() {
     int pirate = -1;
-    for (std::size_t i = 0; i < game::GameConstants::CHARACTERS.size(); ++i) {
-        if (game::GameConstants::CHARACTERS[i].stillTexture == view_.storePirate()) {
+    for (std::size_t i = 0; i < game::GameConstants::CHARACTERS_BUILT_IN.size(); ++i) {
+        if (game::GameConstants::CHARACTERS_BUILT_IN[i].stillTexture == view_.storePirate()) {
             pirate = static_cast<int>(i);
         }
     }
@@ -258,7 +259,7 @@ void Autopilot::onConsumables() {
     for (const auto& row : rows) {
         affordable += row.enabled ? 1 : 0;
     }
-    if (affordable > 0 && rows.size() == game::GameConstants::CONSUMABLES.size() && chance(0.35)) {
+    if (affordable > 0 && rows.size() == game::ItemKinds::CONSUMABLES.size() && chance(0.35)) {
         int pick = std::uniform_int_distribution<int>(0, affordable - 1)(random_);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].enabled && pick-- == 0) {

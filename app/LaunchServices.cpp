@@ -21,9 +21,10 @@
 
 namespace app {
 
-std::unique_ptr<platform::Settings> LaunchServices::loadSettings(const Options& options) {
+std::unique_ptr<platform::Settings> LaunchServices::loadSettings(const Options& options,
+                                                                 const game::DataFiles& data) {
     auto settings = std::make_unique<platform::Settings>();
-    const auto shipped = game::DataFiles::file("settings.json");
+    const auto shipped = data.file("settings.json");
     if (std::filesystem::exists(shipped)) {
         settings->mergeFile(shipped);
     }

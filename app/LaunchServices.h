@@ -21,6 +21,10 @@ class Storage;
 struct Settings;
 } // namespace platform
 
+namespace game {
+class DataFiles;
+}
+
 namespace app {
 
 // The runtime's services for one launch, made from the options and the settings and installed in
@@ -33,7 +37,8 @@ public:
         std::function<std::unique_ptr<platform::HttpClient>(std::unique_ptr<platform::HttpClient>)>;
 
     // The shipped settings with the options' file over them; throws platform::SettingsError.
-    [[nodiscard]] static std::unique_ptr<platform::Settings> loadSettings(const Options& options);
+    [[nodiscard]] static std::unique_ptr<platform::Settings> loadSettings(const Options& options,
+                                                                          const game::DataFiles& data);
 
     // `wrapHttp`, when set, wraps the real HTTP client.
     LaunchServices(const Options& options, std::unique_ptr<platform::Settings> settings,

@@ -90,7 +90,7 @@ int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
         return session.errorExitCode();
     }
     spdlog::info("brackwell {}: data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
-                 game::DataFiles::root.string(), session.storageDirectory().string());
+                 session.dataDirectory().string(), session.storageDirectory().string());
     std::unique_ptr<Autopilot> autopilot;
     if (options.autopilot) {
         autopilot = std::make_unique<Autopilot>(session, options.runs, options.seed.value_or(1));

@@ -12,10 +12,8 @@
 #include "game/DataFiles.h"
 #include "game/DisplayFramework.h"
 #include "game/Game.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/HouseAd.h"
-#include "game/Installation.h"
-#include "game/Sounds.h"
 #include "game/screens/Preloader.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -41,9 +39,8 @@ Session::Session(Options options) : options_(std::move(options)) {}
 Session::~Session() {
     adCard_.reset();
     brackwell_.reset();
+    context_.reset();
     engine::TextField::closeFonts();
-    game::Assets::clear();
-    game::PreloaderAssets::clear();
     platform::services() = platform::Services{};
     input_.reset();
     if (services_) {
@@ -54,23 +51,20 @@ Session::~Session() {
 }
 
 bool Session::start() {
-    game::GameConstants::resetToLaunchState();
-    game::Installation::resetToLaunchState();
-    game::Sounds::muted = false;
-
-    game::DataFiles::root = game::DataFiles::locate(options_.assetsDir, platform::executableDirectory());
-    if (game::DataFiles::root.empty()) {
+    dataFiles_ =
+        game::DataFiles(game::DataFiles::locate(options_.assetsDir, platform::executableDirectory()));
+    if (dataFiles_.root().empty()) {
         error_ = "cannot find the game's data files (give --assets DIR)";
         return false;
     }
-    error_ = findBrokenAsset();
+    error_ = findBrokenAsset(dataFiles_);
     if (!error_.empty()) {
         return false;
     }
 
     std::unique_ptr<platform::Settings> settings;
     try {
-        settings = LaunchServices::loadSettings(options_);
+        settings = LaunchServices::loadSettings(options_, dataFiles_);
     } catch (const platform::SettingsError& e) {
         error_ = e.what();
         errorExitCode_ = 2;
@@ -94,11 +88,12 @@ bool Session::start() {
     input_ = std::make_unique<InputRouter>(*this, *window_, services_->accelerometer(), services_->ads(),
                                            options_.headless);
 
-    engine::TextField::registerFont("Verdana",
-                                    game::DataFiles::file(game::AssetCatalogue::FONT_REGULAR).string(),
-                                    game::DataFiles::file(game::AssetCatalogue::FONT_BOLD).string());
+    engine::TextField::registerFont("Verdana", dataFiles_.file(game::AssetCatalogue::FONT_REGULAR).string(),
+                                    dataFiles_.file(game::AssetCatalogue::FONT_BOLD).string());
 
-    brackwell_ = std::make_unique<game::Brackwell>();
+    // Everything of this launch that changes while it runs; the next launch starts from a fresh one.
+    context_ = std::make_unique<game::GameContext>(platform::services(), window_->renderer(), dataFiles_);
+    brackwell_ = std::make_unique<game::Brackwell>(*context_);
     brackwell_->onSplashShown = [this] {
         render();
         present();

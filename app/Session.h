@@ -4,6 +4,7 @@
 #include "app/LaunchServices.h"
 #include "app/Options.h"
 #include "app/Window.h"
+#include "game/DataFiles.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,7 @@ class Stage;
 namespace game {
 class Brackwell;
 class Game;
+class GameContext;
 } // namespace game
 
 namespace app {
@@ -72,11 +74,15 @@ public:
     [[nodiscard]] engine::DisplayObject* findByTexture(const std::string& textureName) const;
 
     [[nodiscard]] game::Brackwell* brackwell() const { return brackwell_.get(); }
+    // Null before start().
+    [[nodiscard]] game::GameContext* context() const { return context_.get(); }
     [[nodiscard]] game::Game* game() const;
     [[nodiscard]] engine::Stage* stage() const override;
     [[nodiscard]] engine::Renderer* renderer() const { return window_ ? window_->renderer() : nullptr; }
     [[nodiscard]] const Options& options() const { return options_; }
     [[nodiscard]] const std::filesystem::path& storageDirectory() const;
+    // Where the game's shipped files were found; empty before start().
+    [[nodiscard]] const std::filesystem::path& dataDirectory() const { return dataFiles_.root(); }
     [[nodiscard]] long framesRendered() const { return framesRendered_; }
     [[nodiscard]] long framesRun() const { return framesRun_; }
 
@@ -91,6 +97,8 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<LaunchServices> services_;
     std::unique_ptr<InputRouter> input_;
+    game::DataFiles dataFiles_;
+    std::unique_ptr<game::GameContext> context_;
 
     std::unique_ptr<game::Brackwell> brackwell_;
     bool active_ = false;

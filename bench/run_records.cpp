@@ -1,8 +1,8 @@
 // The run-record operations a game over and the leaderboard run, on histories of 1,000 to 100,000 runs:
 // each indexed operation beside the read-everything-and-sort way of getting the same answer.
 
+#include "game/GameContext.h"
 #include "game/score/MigrateScoreToLocalDB.h"
-#include "game/score/ReadAllRecords.h"
 #include "game/score/RunRecords.h"
 #include "game/score/ScoreLocalDB.h"
 #include "game/score/Transaction.h"
@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
+#include "tests/support/ReadAllRecords.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -34,7 +35,8 @@ public:
         dir_ = mkdtemp(pattern);
         storage_ = std::make_unique<platform::Storage>(dir_);
         use();
-        game::MigrateScoreToLocalDB().migrate();
+        game::GameContext context(platform::services());
+        game::MigrateScoreToLocalDB(context).migrate();
         std::mt19937 random(static_cast<unsigned>(size));
         game::ScoreLocalDB db;
         game::Transaction scope(db);

@@ -35,10 +35,10 @@ public:
             session_->frame();
         }
         screen_ = session_->game()->screenInGame();
-        game::navigate(*screen_, "play");
+        game::navigate(*screen_, game::Destination::PLAY);
         session_->frame();
         session_->press("startButton");
-        while (screen_->run().gameState != game::GameConstants::GAME_STATE_FLYING) {
+        while (screen_->run().gameState != game::GameState::FLYING) {
             session_->frame();
         }
         game::RunState& run = screen_->run();

@@ -19,6 +19,9 @@ public:
     explicit AssetManager(Renderer& renderer);
     ~AssetManager();
 
+    // The renderer the textures are made for; pictures drawn at run time are made for it too.
+    [[nodiscard]] Renderer& renderer() const { return *renderer_; }
+
     void enqueueAtlas(std::string pngPath, std::string xmlPath);
     void enqueueTexture(std::string name, std::string path);
     [[nodiscard]] int numQueuedAssets() const { return static_cast<int>(queue_.size()); }

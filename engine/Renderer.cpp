@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-Renderer* currentRenderer = nullptr;
-
 SDL_BlendMode toSdl(BlendMode mode) {
     switch (mode) {
     case BlendMode::NONE:
@@ -46,7 +44,6 @@ void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
     // Deep enough for any tree we build; deeper ones grow once and stay.
     states_.resize(64);
-    currentRenderer = this;
 }
 
 Renderer::~Renderer() {
@@ -54,13 +51,6 @@ Renderer::~Renderer() {
         texture->destroySdlTexture();
         texture->renderer_ = nullptr;
     }
-    if (currentRenderer == this) {
-        currentRenderer = nullptr;
-    }
-}
-
-Renderer* Renderer::current() {
-    return currentRenderer;
 }
 
 bool Renderer::isHardwareAccelerated() const {

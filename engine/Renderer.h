@@ -34,9 +34,6 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The most recently created renderer still alive, for code that has no other way to reach it.
-    static Renderer* current();
-
     [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
     [[nodiscard]] bool isHardwareAccelerated() const;
 

@@ -1,40 +1,64 @@
 #pragma once
 
+#include "game/DataFiles.h"
+
+#include <map>
+#include <memory>
 #include <string>
 
 namespace engine {
+class Renderer;
 class Texture;
-}
+} // namespace engine
 
 namespace game {
 
-// The separate images of the menu and the scrolling sky, made into textures on first request and kept.
-struct Assets {
-    // BgWelcome, BgLayer0 ... BgLayer5. The same name always gives the same texture.
-    static engine::Texture* getTexture(const std::string& name);
-    static void clear();
+// Separate images of the data files' images/ folder, made into textures on first request and kept for the
+// launch. The same name always gives the same texture.
+class ImageCache {
+public:
+    ImageCache(engine::Renderer* renderer, const DataFiles& dataFiles);
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // Throws when the image is missing or the renderer does not exist yet.
+    engine::Texture* getTexture(const std::string& name);
+    void clear();
+
+private:
+    engine::Renderer* renderer_;
+    const DataFiles& dataFiles_;
+    std::map<std::string, std::unique_ptr<engine::Texture>> cache_;
+};
+
+// The menu's and the scrolling sky's images: BgWelcome, BgLayer0 ... BgLayer5, and the particle picture.
+class Assets : public ImageCache {
+public:
+    using ImageCache::ImageCache;
+    // The two power-up trails' shared particle picture.
+    engine::Texture* ParticleTexture() { return getTexture("ParticleTexture"); }
 };
 
 // The preloader's images: BgPreloader, luce, titleWordLeft, titleWordRight, titleHero, bgPreloaderStella,
 // tollerbyButton.
-struct PreloaderAssets {
-    static engine::Texture* getTexture(const std::string& name);
-    static void clear();
+class PreloaderAssets : public ImageCache {
+public:
+    using ImageCache::ImageCache;
 };
 
 // The two texture atlases: each a PNG sheet and its XML description.
 struct EmbeddedAssets {
-    static std::string mySpritesheet0();
-    static std::string mySpritesheetXml0();
-    static std::string mySpritesheet1();
-    static std::string mySpritesheetXml1();
+    static std::string mySpritesheet0(const DataFiles& data);
+    static std::string mySpritesheetXml0(const DataFiles& data);
+    static std::string mySpritesheet1(const DataFiles& data);
+    static std::string mySpritesheetXml1(const DataFiles& data);
 };
 
-// The two power-up trails' emitter descriptions and their shared particle picture.
+// The two power-up trails' emitter descriptions.
 struct ParticleAssets {
-    static std::string ParticleCoffeeXML();
-    static std::string ParticleMushroomXML();
-    static engine::Texture* ParticleTexture();
+    static std::string ParticleCoffeeXML(const DataFiles& data);
+    static std::string ParticleMushroomXML(const DataFiles& data);
 };
 
 } // namespace game

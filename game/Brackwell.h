@@ -8,11 +8,13 @@
 
 namespace engine {
 class Image;
-}
+class Texture;
+} // namespace engine
 
 namespace game {
 
 class DisplayFramework;
+class GameContext;
 class MigrateScoreToLocalDB;
 
 // The application's entry object. It lives on the runtime's own display list, which is drawn above the
@@ -20,10 +22,7 @@ class MigrateScoreToLocalDB;
 // Everything that happens once per launch happens in its start-up sequence.
 class Brackwell : public engine::Sprite {
 public:
-    static inline engine::Image* splashScreen = nullptr;
-    static std::string splashScreenImage();
-
-    Brackwell();
+    explicit Brackwell(GameContext& context);
     ~Brackwell() override;
 
     // The runtime attaches the entry object to its stage; the start-up sequence runs once, here.
@@ -38,16 +37,16 @@ public:
     [[nodiscard]] DisplayFramework* framework() const { return framework_.get(); }
     [[nodiscard]] MigrateScoreToLocalDB* migrateScore() const { return migrateScore_.get(); }
 
-    static std::string generateSessionID(int strlen);
-    // Both factors become the larger of width / 960 and height / 540.
-    static void computeScaleFactors(int fullScreenWidth, int fullScreenHeight, double& scaleX,
-                                    double& scaleY);
-    // The text of the first versionNumber element in the descriptor's own namespace; empty when absent.
-    static std::string readVersionNumber(const std::string& descriptorXml);
+    [[nodiscard]] static std::string generateSessionID(const GameContext& context, int strlen);
+    // The splash picture while it shows; null once the screens exist.
+    [[nodiscard]] engine::Image* splashScreen() const { return splashScreen_; }
     // Removes the splash picture from its parent, once the screens exist.
-    static void removeSplashScreen();
+    void removeSplashScreen();
 
 private:
+    GameContext& context_;
+    std::unique_ptr<engine::Texture> splashTexture_;
+    engine::Image* splashScreen_ = nullptr;
     bool started_ = false;
     std::unique_ptr<MigrateScoreToLocalDB> migrateScore_;
     std::unique_ptr<DisplayFramework> framework_;

@@ -4,9 +4,10 @@
 
 namespace game {
 
-DisplayFramework::DisplayFramework(int stageWidth, int stageHeight, engine::Rectangle viewport)
+DisplayFramework::DisplayFramework(GameContext& context, int stageWidth, int stageHeight,
+                                   engine::Rectangle viewport)
     : stage_(stageWidth, stageHeight), viewport_(viewport) {
-    root_ = stage_.addChild(std::make_unique<Game>());
+    root_ = stage_.addChild(std::make_unique<Game>(context));
 }
 
 DisplayFramework::~DisplayFramework() {

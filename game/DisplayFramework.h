@@ -8,12 +8,13 @@
 namespace game {
 
 class Game;
+class GameContext;
 
 // The one instance of the display framework: its stage with the screen manager as root, and whether it is
 // running. While stopped nothing on the stage advances and nothing is drawn.
 class DisplayFramework {
 public:
-    DisplayFramework(int stageWidth, int stageHeight, engine::Rectangle viewport);
+    DisplayFramework(GameContext& context, int stageWidth, int stageHeight, engine::Rectangle viewport);
     ~DisplayFramework();
 
     [[nodiscard]] engine::Stage& stage() { return stage_; }
@@ -28,12 +29,6 @@ public:
     void stop();
     [[nodiscard]] bool isStarted() const { return started_; }
 
-    void setAntiAliasing(int level) { antiAliasing_ = level; }
-    [[nodiscard]] int antiAliasing() const { return antiAliasing_; }
-    // The renderer rebuilds its textures after a device reset; the game only asks that it does.
-    void setHandleLostContext(bool handle) { handleLostContext_ = handle; }
-    [[nodiscard]] bool handlesLostContext() const { return handleLostContext_; }
-
     // One frame of the framework: the juggler, then the frame event. Does nothing while stopped.
     void advanceTime(double seconds);
 
@@ -42,8 +37,6 @@ private:
     engine::Rectangle viewport_;
     Game* root_ = nullptr;
     bool started_ = false;
-    int antiAliasing_ = 0;
-    bool handleLostContext_ = false;
 };
 
 } // namespace game

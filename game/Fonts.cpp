@@ -20,16 +20,12 @@ Font Fonts::getFont(const std::string& style) {
         {"ScoreLabel", {"Brackwell ScoreLabel", 22}},
         {"ScoreValue", {"Brackwell ScoreValue", 34}},
     };
-    static std::map<std::string, BitmapFont> registered;
-    auto it = registered.find(style);
-    if (it == registered.end()) {
-        const auto k = known.find(style);
-        if (k == known.end()) {
-            throw std::invalid_argument("no bitmap font style " + style);
-        }
-        engine::TextField::registerBitmapFont(k->second.face, k->second.size);
-        it = registered.emplace(style, k->second).first;
+    const auto it = known.find(style);
+    if (it == known.end()) {
+        throw std::invalid_argument("no bitmap font style " + style);
     }
+    // Registering again is harmless: the text fields keep one size per face.
+    engine::TextField::registerBitmapFont(it->second.face, it->second.size);
     return Font(it->second.face, it->second.size);
 }
 

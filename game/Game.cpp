@@ -1,11 +1,9 @@
 #include "game/Game.h"
 
 #include "engine/AssetManager.h"
-#include "engine/Renderer.h"
 #include "engine/ui/Theme.h"
 #include "game/Assets.h"
-#include "game/Brackwell.h"
-#include "game/Sounds.h"
+#include "game/GameContext.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Preloader.h"
@@ -16,7 +14,7 @@
 
 namespace game {
 
-Game::Game() {
+Game::Game(GameContext& context) : context_(context) {
     engine::Theme::applyMobileTheme();
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
 }
@@ -25,9 +23,10 @@ Game::~Game() = default;
 
 void Game::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
-    assets_ = std::make_unique<engine::AssetManager>(*engine::Renderer::current());
-    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(), EmbeddedAssets::mySpritesheetXml0());
-    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet1(), EmbeddedAssets::mySpritesheetXml1());
+    assets_ = std::make_unique<engine::AssetManager>(*context_.renderer);
+    const DataFiles& data = context_.dataFiles;
+    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(data), EmbeddedAssets::mySpritesheetXml0(data));
+    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet1(data), EmbeddedAssets::mySpritesheetXml1(data));
     // The queue loads on the first frame the framework runs, so the splash is what the first frame shows.
     addEventListener(engine::Event::ENTER_FRAME, this, &Game::onLoadFrame);
 }
@@ -40,7 +39,9 @@ void Game::onLoadFrame(engine::Event&) {
         if (ratio >= 1.0 && !built) {
             built = true;
             initScreens();
-            Brackwell::removeSplashScreen();
+            if (onScreensBuilt) {
+                onScreensBuilt();
+            }
         }
     });
 }
@@ -48,13 +49,13 @@ void Game::onLoadFrame(engine::Event&) {
 void Game::initScreens() {
     addEventListener(NavigationEvent::CHANGE_SCREEN, this, &Game::onChangeScreen);
 
-    auto inGame = std::make_unique<InGame>(*assets_);
+    auto inGame = std::make_unique<InGame>(*assets_, context_);
     inGame->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &Game::onInGameNavigation);
     screenInGame_ = addChild(std::move(inGame));
 
-    screenWelcome_ = addChild(std::make_unique<Welcome>(*assets_));
+    screenWelcome_ = addChild(std::make_unique<Welcome>(*assets_, context_));
 
-    screenPreloader_ = addChild(std::make_unique<Preloader>());
+    screenPreloader_ = addChild(std::make_unique<Preloader>(context_));
     screenPreloader_->initialize();
 
     pendingSoundButton_ = std::make_unique<SoundButton>(*assets_);
@@ -69,45 +70,59 @@ void Game::onChangeScreen(NavigationEvent& event) {
     } else if (soundButton_ != nullptr) {
         bringToFront(soundButton_);
     }
-    const std::string& id = event.params.id;
-    if (id == "play") {
+    switch (event.params.to) {
+    case Destination::PLAY:
         screenWelcome_->disposeTemporarily();
         screenInGame_->initialize();
-    } else if (id == "mainMenu") {
+        break;
+    case Destination::MAIN_MENU:
         screenWelcome_->initialize();
-    } else if (id == "welcome") {
+        break;
+    case Destination::WELCOME:
         screenPreloader_->disposeTemporarily();
         screenWelcome_->initialize();
-    } else if (id == "showExitGame") {
+        break;
+    case Destination::SHOW_EXIT_GAME:
         screenWelcome_->showExitGame();
+        break;
+    case Destination::PLAY_AGAIN:
+    case Destination::LEADBOARD:
+    case Destination::STORE:
+        // The run screen's and its panel's: the manager only raised the sound button.
+        break;
     }
 }
 
 void Game::onInGameNavigation(NavigationEvent& event) {
-    const std::string& id = event.params.id;
-    if (id == "mainMenu") {
+    switch (event.params.to) {
+    case Destination::MAIN_MENU:
         screenWelcome_->initialize();
-    } else if (id == "leadboard") {
+        break;
+    case Destination::LEADBOARD:
         screenWelcome_->initialize();
         screenWelcome_->showLeadboard();
-    } else if (id == "store") {
+        break;
+    case Destination::STORE:
         screenWelcome_->initialize();
         screenWelcome_->showStore();
+        break;
+    default:
+        break;
     }
 }
 
 void Game::onSoundButtonClick(engine::Event&) {
-    if (Sounds::muted) {
-        Sounds::muted = false;
+    if (context_.sounds.muted) {
+        context_.sounds.muted = false;
         if (screenWelcome_->visible()) {
-            Sounds::sndBgMain.play(999);
+            context_.sounds.sndBgMain.play(999);
         } else if (screenInGame_->visible()) {
-            Sounds::sndBgGame.play(999);
+            context_.sounds.sndBgGame.play(999);
         }
         soundButton_->showUnmuteState();
     } else {
-        Sounds::muted = true;
-        Sounds::stopAll();
+        context_.sounds.muted = true;
+        context_.sounds.stopAll();
         soundButton_->showMuteState();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -15,14 +16,19 @@ class Welcome;
 class Preloader;
 class SoundButton;
 class NavigationEvent;
+class GameContext;
 
 // The screen manager, root of the display framework: loads the atlases, builds the three screens once, and
 // switches between them on navigation events. Screens are never destroyed, only hidden and shown again.
 class Game : public engine::Sprite {
 public:
-    Game();
+    explicit Game(GameContext& context);
     ~Game() override;
 
+    // Called once, when the screens exist.
+    std::function<void()> onScreensBuilt;
+
+    [[nodiscard]] GameContext& context() const { return context_; }
     [[nodiscard]] engine::AssetManager* assets() const { return assets_.get(); }
     [[nodiscard]] InGame* screenInGame() const { return screenInGame_; }
     [[nodiscard]] Welcome* screenWelcome() const { return screenWelcome_; }
@@ -30,6 +36,7 @@ public:
     [[nodiscard]] SoundButton* soundButton() const { return soundButton_; }
 
 private:
+    GameContext& context_;
     void onAddedToStage(engine::Event& event);
     void onLoadFrame(engine::Event& event);
     void initScreens();

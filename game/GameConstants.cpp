@@ -1,8 +1,6 @@
 #include "game/GameConstants.h"
 
 #include "platform/Calendar.h"
-#include "platform/Clock.h"
-#include "platform/Services.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,19 +14,11 @@ const std::array<CharacterRow, 4> GameConstants::CHARACTERS_BUILT_IN = {{
     {5000, "scimmiaA1.0012", "scimmiaA1.", 40, 0, 3, 1},
 }};
 
-const std::array<ConsumableRow, 5> GameConstants::CONSUMABLES_BUILT_IN = {{
-    {6, 0, 0, 604800000, 5, 750},
-    {7, 0, 0, 604800000, 4, 500},
-    {8, 0, 0, 604800000, 2, 1000},
-    {9, 0, 0, 604800000, 1, 1000},
-    {10, 0, 0, 604800000, 2, 2500},
-}};
+std::vector<EventRow> GameConstants::eventsBuiltIn() {
+    return {{1000, "05/03/2014", "05/08/2014", 13, 1, 50, 100, "eventBanana"}};
+}
 
 namespace {
-
-const std::vector<EventRow> EVENTS_BUILT_IN = {
-    {1000, "05/03/2014", "05/08/2014", 13, 1, 50, 100, "eventBanana"},
-};
 
 // "MM/DD/YYYY" to local midnight of that day; false when the text is not of that form.
 bool parseEventDay(const std::string& text, std::int64_t& out) {
@@ -45,16 +35,12 @@ bool parseEventDay(const std::string& text, std::int64_t& out) {
 
 } // namespace
 
-int GameConstants::checkForEvent() {
-    return checkForEventAt(platform::services().clock->nowMs());
-}
-
-int GameConstants::checkForEventAt(std::int64_t nowMs) {
+int GameConstants::checkForEventAt(const std::vector<EventRow>& events, std::int64_t nowMs) {
     int current = 0;
-    for (std::size_t i = 0; i < EVENTS.size(); ++i) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
         std::int64_t start = 0;
         std::int64_t end = 0;
-        if (!parseEventDay(EVENTS[i].firstDay, start) || !parseEventDay(EVENTS[i].endDay, end)) {
+        if (!parseEventDay(events[i].firstDay, start) || !parseEventDay(events[i].endDay, end)) {
             continue;
         }
         if (start < nowMs && nowMs < end) {
@@ -70,40 +56,5 @@ int GameConstants::eventBonus(const EventRow& row, double r) {
     }
     return row.minBonus;
 }
-
-void GameConstants::resetToLaunchState() {
-    coffeePowerDuration = 5;
-    mushroomPowerDuration = 4;
-    coinPowerFactor = 1;
-    rateMeLimit = 1000;
-    sessionID.clear();
-    versionNumber.clear();
-    adUnitId.clear();
-    fullScreenWidth = 0;
-    fullScreenHeight = 0;
-    SCALE_X = 1;
-    SCALE_Y = 1;
-    characterNumberSelected = 0;
-    heroEffectiveLives = 0;
-    TODAY_DIAMOND_NUMBER = 0;
-    FIRST_TODAY_MISSION = false;
-    FIRST_TODAY_MISSION_1 = false;
-    firstTimeAd = true;
-    adPause = false;
-    exitGame = false;
-    CHARACTERS = CHARACTERS_BUILT_IN;
-    CONSUMABLES = CONSUMABLES_BUILT_IN;
-    EVENTS = EVENTS_BUILT_IN;
-}
-
-namespace {
-// The catalogues hold their built-in rows from the start of the process.
-const bool catalogueInitialised = [] {
-    GameConstants::CHARACTERS = GameConstants::CHARACTERS_BUILT_IN;
-    GameConstants::CONSUMABLES = GameConstants::CONSUMABLES_BUILT_IN;
-    GameConstants::EVENTS = EVENTS_BUILT_IN;
-    return true;
-}();
-} // namespace
 
 } // namespace game

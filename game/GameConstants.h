@@ -40,16 +40,8 @@ struct EventRow {
     std::string texture;
 };
 
-// The game's process-wide numbers, flags, settings and catalogues.
+// The game's fixed numbers and the catalogues' built-in rows; what changes at run time is in GameContext.
 struct GameConstants {
-    static constexpr int GAME_STATE_IDLE = 0;
-    static constexpr int GAME_STATE_FLYING = 1;
-    static constexpr int GAME_STATE_OVER = 2;
-
-    static constexpr int HERO_STATE_IDLE = 0;
-    static constexpr int HERO_STATE_FLYING = 1;
-    static constexpr int HERO_STATE_HIT = 2;
-
     static constexpr int ITEM_TYPE_1 = 1;
     static constexpr int ITEM_TYPE_2 = 2;
     static constexpr int ITEM_TYPE_3 = 3;
@@ -73,11 +65,11 @@ struct GameConstants {
     static constexpr double HERO_MAX_SPEED = 1400;
     static constexpr double OBSTACLE_GAP = 1200;
     static constexpr double OBSTACLE_SPEED = 300;
-    static inline int coffeePowerDuration = 5;
-    static inline int mushroomPowerDuration = 4;
-    static inline int coinPowerFactor = 1;
+    static constexpr int coffeePowerDuration = 5;
+    static constexpr int mushroomPowerDuration = 4;
+    static constexpr int coinPowerFactor = 1;
     static constexpr int DAYLY_BONUS_UNIT = 1000;
-    static inline int rateMeLimit = 1000;
+    static constexpr int rateMeLimit = 1000;
     static constexpr double SCREEN_REF_WIDTH = 960;
     static constexpr double SCREEN_REF_HEIGHT = 540;
 
@@ -89,43 +81,14 @@ struct GameConstants {
     static constexpr bool SAVE_REPORT_TO_SERVER_TEST = false;
     static constexpr bool SAVE_SCORE_TO_LOCAL_DB = true;
 
-    // Endpoints come from the settings at start-up.
-    static inline std::string URL_WORK;
-    static inline std::string URL_TEST;
-    static inline std::string URL_REPORT_WORK;
-    static inline std::string URL_REPORT_TEST;
-
-    static inline std::string sessionID;
-    static inline std::string versionNumber;
-    static inline std::string adUnitId;
-    static inline int fullScreenWidth = 0;
-    static inline int fullScreenHeight = 0;
-    static inline double SCALE_X = 1;
-    static inline double SCALE_Y = 1;
-    static inline int characterNumberSelected = 0;
-    static inline int heroEffectiveLives = 0;
-    static inline int TODAY_DIAMOND_NUMBER = 0;
-    static inline bool FIRST_TODAY_MISSION = false;
-    static inline bool FIRST_TODAY_MISSION_1 = false;
-    static inline bool firstTimeAd = true;
-    static inline bool adPause = false;
-    static inline bool exitGame = false;
-
     static const std::array<CharacterRow, 4> CHARACTERS_BUILT_IN;
-    static const std::array<ConsumableRow, 5> CONSUMABLES_BUILT_IN;
-    static inline std::array<CharacterRow, 4> CHARACTERS = {};
-    static inline std::array<ConsumableRow, 5> CONSUMABLES = {};
-    static inline std::vector<EventRow> EVENTS;
+    [[nodiscard]] static std::vector<EventRow> eventsBuiltIn();
 
-    // 0 when no promotion is current, else the 1-based row of the last current one. A row is current
-    // strictly between local midnight of its first day and local midnight of its end day.
-    [[nodiscard]] static int checkForEvent();
-    [[nodiscard]] static int checkForEventAt(std::int64_t nowMs);
+    // 0 when no promotion of `events` is current at nowMs, else the 1-based row of the last current one. A
+    // row is current strictly between local midnight of its first day and local midnight of its end day.
+    [[nodiscard]] static int checkForEventAt(const std::vector<EventRow>& events, std::int64_t nowMs);
     // The bonus of an event item: minBonus + ceil((maxBonus - minBonus) * r) in random mode.
     [[nodiscard]] static int eventBonus(const EventRow& row, double r);
-
-    // Puts every process-wide value back to how the process starts (launch, and tests).
-    static void resetToLaunchState();
 };
 
 } // namespace game

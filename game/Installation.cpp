@@ -1,5 +1,6 @@
 #include "game/Installation.h"
 
+#include "game/GameContext.h"
 #include "game/guid/GUID.h"
 #include "platform/Services.h"
 #include "platform/Storage.h"
@@ -9,11 +10,12 @@
 
 namespace game {
 
-std::optional<std::string> Installation::id() {
+std::optional<std::string> Installation::id(GameContext& context) {
+    std::optional<std::string>& sID = context.installationId;
     if (sID) {
         return sID;
     }
-    const platform::Storage* storage = platform::services().storage;
+    const platform::Storage* storage = context.services.storage;
     if (storage == nullptr) {
         spdlog::warn("installation id: no storage directory");
         return std::nullopt;
@@ -21,7 +23,7 @@ std::optional<std::string> Installation::id() {
     const std::filesystem::path file = storage->file(FILE_NAME);
     try {
         if (!std::filesystem::exists(file)) {
-            writeInstallationFile(file);
+            writeInstallationFile(context, file);
         }
         sID = readInstallationFile(file);
     } catch (const std::exception& e) {
@@ -43,8 +45,8 @@ std::string Installation::readInstallationFile(const std::filesystem::path& file
     return std::move(*content);
 }
 
-void Installation::writeInstallationFile(const std::filesystem::path& file) {
-    if (!platform::writeFileAtomic(file, GUID::create())) {
+void Installation::writeInstallationFile(GameContext& context, const std::filesystem::path& file) {
+    if (!platform::writeFileAtomic(file, GUID::create(context.services, context.guidCounter))) {
         throw std::runtime_error("cannot write " + file.string());
     }
 }

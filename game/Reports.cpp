@@ -1,6 +1,6 @@
 #include "game/Reports.h"
 
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Installation.h"
 #include "game/report/SaveReport.h"
 #include "platform/Analytics.h"
@@ -8,13 +8,13 @@
 
 namespace game {
 
-void sendReport(const std::string& event) {
-    SaveReport().save(Installation::id(), event, GameConstants::sessionID, GameConstants::versionNumber);
+void sendReport(GameContext& context, const std::string& event) {
+    SaveReport(context).save(Installation::id(context), event, context.sessionID, context.versionNumber);
 }
 
-void logAnalytics(const std::string& name) {
-    if (GameConstants::ANALYTICS_ACTIVE && platform::services().analytics != nullptr) {
-        platform::services().analytics->logEvent(name);
+void logAnalytics(const GameContext& context, const std::string& name) {
+    if (GameConstants::ANALYTICS_ACTIVE && context.services.analytics != nullptr) {
+        context.services.analytics->logEvent(name);
     }
 }
 

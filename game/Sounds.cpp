@@ -6,45 +6,36 @@
 
 namespace game {
 
-const Sound Sounds::sndBgMain{"sndBgMain"};
-const Sound Sounds::sndBgGame{"sndBgGame"};
-const Sound Sounds::sndEat{"sndEat"};
-const Sound Sounds::sndCoffee{"sndCoffee"};
-const Sound Sounds::sndMushroom{"sndMushroom"};
-const Sound Sounds::sndDiamond{"sndDiamond"};
-const Sound Sounds::sndHit{"sndHit"};
-const Sound Sounds::sndHurt{"sndHurt"};
-
 void Sound::play(int loops) const {
-    if (Sounds::muted) {
+    if (owner_.muted) {
         return;
     }
-    platform::Audio* audio = platform::services().audio;
+    platform::Audio* audio = owner_.services_.audio;
     if (audio == nullptr) {
         return;
     }
-    if (this == &Sounds::sndBgMain || this == &Sounds::sndBgGame) {
+    if (music_) {
         audio->playMusic(name_, loops);
     } else {
         audio->playEffect(name_);
     }
 }
 
-void Sounds::load() {
-    platform::Audio* audio = platform::services().audio;
+void Sounds::load() const {
+    platform::Audio* audio = services_.audio;
     if (audio == nullptr) {
         return;
     }
     for (const Sound* s : {&sndBgMain, &sndBgGame}) {
-        audio->load(s->name(), DataFiles::file("sounds/" + s->name() + ".ogg").string(), true);
+        audio->load(s->name(), dataFiles_.file("sounds/" + s->name() + ".ogg").string(), true);
     }
     for (const Sound* s : {&sndEat, &sndCoffee, &sndMushroom, &sndDiamond, &sndHit, &sndHurt}) {
-        audio->load(s->name(), DataFiles::file("sounds/" + s->name() + ".ogg").string(), false);
+        audio->load(s->name(), dataFiles_.file("sounds/" + s->name() + ".ogg").string(), false);
     }
 }
 
-void Sounds::stopAll() {
-    if (platform::Audio* audio = platform::services().audio) {
+void Sounds::stopAll() const {
+    if (platform::Audio* audio = services_.audio) {
         audio->stopAll();
     }
 }

@@ -130,7 +130,7 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
         }
         const std::string_view name = image->texture()->name();
         if (dynamic_cast<const engine::MovieClip*>(image) != nullptr) {
-            for (const game::CharacterRow& pirate : game::GameConstants::CHARACTERS) {
+            for (const game::CharacterRow& pirate : game::GameConstants::CHARACTERS_BUILT_IN) {
                 if (!pirate.framePrefix.empty() && name.starts_with(pirate.framePrefix)) {
                     // The art's own size about its middle: the tilt widens the bounds, not the hero.
                     const engine::Rectangle b = image->getBounds(nullptr);
@@ -165,7 +165,7 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
             rows_.push_back({b.y, false, b});
             return;
         }
-        for (const game::CharacterRow& pirate : game::GameConstants::CHARACTERS) {
+        for (const game::CharacterRow& pirate : game::GameConstants::CHARACTERS_BUILT_IN) {
             if (name == pirate.stillTexture) {
                 storePirate_ = pirate.stillTexture;
             }

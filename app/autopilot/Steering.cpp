@@ -1,5 +1,7 @@
 #include "app/autopilot/Steering.h"
 
+#include "game/gameElements/ItemKinds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,18 +31,21 @@ double Steering::lapseChance(double seconds) {
 }
 
 double Steering::worth(int kind) {
-    switch (kind) {
-    case 6: // coffee
+    const game::ItemKindRow* row = game::ItemKinds::find(kind);
+    switch (row != nullptr ? row->effect : game::ItemEffect::NONE) {
+    case game::ItemEffect::COFFEE:
         return 6;
-    case 7: // mushroom
+    case game::ItemEffect::MUSHROOM:
         return 5;
-    case 12: // diamond
+    case game::ItemEffect::DIAMOND:
         return 8;
-    case 13: // the promotion's item
-        return 4;
-    default:
+    case game::ItemEffect::EVENT:
+        // The first promotion's item only, as the view reads it.
+        return kind == static_cast<int>(game::ItemKind::EVENT) ? 4 : 1;
+    case game::ItemEffect::NONE:
         return 1;
     }
+    return 1;
 }
 
 bool Steering::notices(const ScreenView::Thing& obstacle, double seconds) {

@@ -46,7 +46,7 @@ void BenchGame::step() {
 }
 
 bool BenchGame::flying() const {
-    return autopilot_->log().inRun() && screen().run().gameState == game::GameConstants::GAME_STATE_FLYING;
+    return autopilot_->log().inRun() && screen().run().gameState == game::GameState::FLYING;
 }
 
 void BenchGame::flyFor(long frames) {

@@ -4,8 +4,8 @@
 
 namespace game {
 
-void navigate(engine::EventDispatcher& sender, const std::string& id, bool bubbles) {
-    NavigationEvent event(NavigationEvent::CHANGE_SCREEN, {id}, bubbles);
+void navigate(engine::EventDispatcher& sender, Destination to, bool bubbles) {
+    NavigationEvent event(NavigationEvent::CHANGE_SCREEN, {to}, bubbles);
     sender.dispatchEvent(event);
 }
 

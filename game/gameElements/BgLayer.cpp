@@ -7,7 +7,7 @@
 
 namespace game {
 
-BgLayer::BgLayer(int layer) : layer_(layer) {
+BgLayer::BgLayer(Assets& assets, int layer) : assets_(assets), layer_(layer) {
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &BgLayer::onAddedToStage);
 }
 
@@ -16,7 +16,7 @@ BgLayer::~BgLayer() = default;
 void BgLayer::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &BgLayer::onAddedToStage);
     const double stageHeight = stage()->stageHeight();
-    engine::Texture* texture = Assets::getTexture("BgLayer" + std::to_string(layer_));
+    engine::Texture* texture = assets_.getTexture("BgLayer" + std::to_string(layer_));
     // The far layers are painted for a screen 800 pixels high; the near ones keep their size and sit on the
     // bottom edge.
     const bool scaled = layer_ == 0 || layer_ == 5 || layer_ == 1;

@@ -9,10 +9,12 @@ class Image;
 
 namespace game {
 
+class Assets;
+
 // One layer of the sky: two copies of one picture side by side, moved by a fraction of the run's speed.
 class BgLayer : public engine::Sprite {
 public:
-    explicit BgLayer(int layer);
+    BgLayer(Assets& assets, int layer);
     ~BgLayer() override;
 
     [[nodiscard]] int layer() const { return layer_; }
@@ -24,6 +26,7 @@ public:
 private:
     void onAddedToStage(engine::Event& event);
 
+    Assets& assets_;
     int layer_;
     double parallaxDepth_ = 0;
     engine::Image* image1_ = nullptr;

@@ -21,7 +21,7 @@ constexpr std::array<int, 5> SCROLLING = {1, 2, 3, 4, 5};
 
 } // namespace
 
-GameBackground::GameBackground() {
+GameBackground::GameBackground(Assets& assets) : assets_(assets) {
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &GameBackground::onAddedToStage);
 }
 
@@ -30,7 +30,7 @@ GameBackground::~GameBackground() = default;
 void GameBackground::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &GameBackground::onAddedToStage);
     for (const LayerPlace& place : LAYERS) {
-        auto layer = std::make_unique<BgLayer>(place.number);
+        auto layer = std::make_unique<BgLayer>(assets_, place.number);
         layer->setParallaxDepth(place.parallaxDepth);
         layers_[static_cast<std::size_t>(place.number)] = addChild(std::move(layer));
     }

@@ -10,13 +10,15 @@ class Event;
 
 namespace game {
 
+class Assets;
+
 class BgLayer;
 
 // The six-layer sky behind a run. The run sets `speed` every tick to the flight distance of the frame; the
 // background scrolls its layers by it once a frame, unless paused.
 class GameBackground : public engine::Sprite {
 public:
-    GameBackground();
+    explicit GameBackground(Assets& assets);
     ~GameBackground() override;
 
     [[nodiscard]] double speed() const { return speed_; }
@@ -37,6 +39,8 @@ public:
 private:
     void onAddedToStage(engine::Event& event);
     void onEnterFrame(engine::Event& event);
+
+    Assets& assets_;
 
     std::array<BgLayer*, 6> layers_{};
     double speed_ = 0;

@@ -3,14 +3,14 @@
 #include "engine/AssetManager.h"
 #include "engine/MovieClip.h"
 #include "engine/Stage.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 
 #include <cmath>
 #include <limits>
 
 namespace game {
 
-Hero::Hero(engine::AssetManager& assets) : assets_(assets) {
+Hero::Hero(engine::AssetManager& assets, const GameContext& context) : assets_(assets), context_(context) {
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Hero::onAddedToStage);
 }
 
@@ -18,11 +18,10 @@ Hero::~Hero() = default;
 
 void Hero::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Hero::onAddedToStage);
-    state_ = GameConstants::HERO_STATE_IDLE;
-    const CharacterRow& character = GameConstants::CHARACTERS.at(GameConstants::characterNumberSelected);
+    state_ = HeroState::IDLE;
+    const CharacterRow& character = context_.CHARACTERS.at(context_.characterNumberSelected);
     auto art = std::make_unique<engine::MovieClip>(assets_.getTextures(character.framePrefix), character.fps);
-    art->setScaleX(GameConstants::SCALE_X);
-    art->setScaleY(GameConstants::SCALE_Y);
+    context_.scale.applyTo(*art);
     art->setPosition(std::ceil(-art->width() / 2), std::ceil(-art->height() / 2));
     heroArt_ = addChild(std::move(art));
     stage()->juggler().add(heroArt_);

@@ -10,16 +10,20 @@ class MovieClip;
 
 namespace game {
 
+class GameContext;
+
+enum class HeroState { IDLE, FLYING, HIT };
+
 // The flying pirate. Its art is the selected character's flight animation, scaled to the screen; the size it
 // reports is that of the current frame's texture, unscaled, because every bound and collision of a run is
 // measured with it.
 class Hero : public engine::Sprite {
 public:
-    explicit Hero(engine::AssetManager& assets);
+    Hero(engine::AssetManager& assets, const GameContext& context);
     ~Hero() override;
 
-    [[nodiscard]] int state() const { return state_; }
-    void setState(int state) { state_ = state; }
+    [[nodiscard]] HeroState state() const { return state_; }
+    void setState(HeroState state) { state_ = state; }
 
     // 0 slows the flight animation to 20 frames per second, anything else speeds it to 40.
     void setHeroAnimationSpeed(int speed);
@@ -34,8 +38,9 @@ private:
     void onAddedToStage(engine::Event& event);
 
     engine::AssetManager& assets_;
+    const GameContext& context_;
     engine::MovieClip* heroArt_ = nullptr;
-    int state_ = 0;
+    HeroState state_ = HeroState::IDLE;
 };
 
 } // namespace game

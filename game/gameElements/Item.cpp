@@ -2,6 +2,7 @@
 
 #include "engine/AssetManager.h"
 #include "engine/Image.h"
+#include "game/gameElements/ItemKinds.h"
 
 #include <cstdio>
 #include <string_view>
@@ -16,10 +17,16 @@ Item::~Item() = default;
 
 void Item::setFoodItemType(int type) {
     foodItemType_ = type;
-    // Formatted on the stack: items change type many times a second.
+    kind_ = ItemKinds::find(type);
+    // The promotions after the first have textures of their own: item14, item15 ... Formatted on the stack,
+    // as items change type many times a second.
     char name[24];
-    const int length = std::snprintf(name, sizeof name, "item%d", type);
-    engine::Texture* texture = assets_.getTexture(std::string_view(name, static_cast<std::size_t>(length)));
+    std::string_view textureName = kind_ != nullptr ? kind_->texture : "";
+    if (kind_ == nullptr || kind_->kind == ItemKind::EVENT) {
+        const int length = std::snprintf(name, sizeof name, "item%d", type);
+        textureName = std::string_view(name, static_cast<std::size_t>(length));
+    }
+    engine::Texture* texture = assets_.getTexture(textureName);
     if (image_ == nullptr) {
         image_ = addChild(std::make_unique<engine::Image>(texture));
     } else {

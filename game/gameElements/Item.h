@@ -9,6 +9,8 @@ class Image;
 
 namespace game {
 
+struct ItemKindRow;
+
 // Something to pick up: food, a power-up, a diamond or an event item. Drawn at its texture's own size,
 // centred on its origin; items are not scaled with the screen.
 class Item : public engine::Sprite {
@@ -17,12 +19,15 @@ public:
     ~Item() override;
 
     [[nodiscard]] int foodItemType() const { return foodItemType_; }
+    // Null for a type of no kind.
+    [[nodiscard]] const ItemKindRow* kind() const { return kind_; }
     void setFoodItemType(int type);
 
 private:
     engine::AssetManager& assets_;
     engine::Image* image_ = nullptr;
     int foodItemType_ = 0;
+    const ItemKindRow* kind_ = nullptr;
 };
 
 } // namespace game

@@ -4,15 +4,15 @@
 #include "engine/Image.h"
 #include "engine/MovieClip.h"
 #include "engine/Stage.h"
-#include "game/GameConstants.h"
 
 #include <cstdio>
 #include <string_view>
 
 namespace game {
 
-Obstacle::Obstacle(engine::AssetManager& assets, int type, int distance, bool lookOut, int speed)
-    : assets_(assets), speed_(speed), distance_(distance), lookOut_(lookOut) {
+Obstacle::Obstacle(engine::AssetManager& assets, const Scale& scale, int type, int distance, bool lookOut,
+                   int speed)
+    : assets_(assets), scale_(scale), speed_(speed), distance_(distance), lookOut_(lookOut) {
     position_.reserve(8); // "bottom" and "middle" stay inside the reserved room: no allocation in play
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Obstacle::onAddedToStage);
     addEventListener(engine::Event::REMOVED_FROM_STAGE, this, &Obstacle::onRemovedFromStage);
@@ -43,8 +43,7 @@ void Obstacle::setType(int type) {
     if (animations_[type] == nullptr) {
         std::snprintf(name, sizeof name, "obstacle%d_0", type);
         auto clip = std::make_unique<engine::MovieClip>(assets_.getTextures(name), 5);
-        clip->setScaleX(GameConstants::SCALE_X);
-        clip->setScaleY(GameConstants::SCALE_Y);
+        scale_.applyTo(*clip);
         // Below the crash picture, which is drawn above the animations.
         animations_[type] = addChildAt(std::move(clip), 0);
     }
@@ -56,8 +55,7 @@ void Obstacle::setType(int type) {
         assets_.getTexture(std::string_view(name, static_cast<std::size_t>(length)));
     if (crash_ == nullptr) {
         auto crash = std::make_unique<engine::Image>(crashTexture);
-        crash->setScaleX(GameConstants::SCALE_X);
-        crash->setScaleY(GameConstants::SCALE_Y);
+        scale_.applyTo(*crash);
         crash_ = addChild(std::move(crash));
     } else {
         crash_->setTexture(crashTexture);

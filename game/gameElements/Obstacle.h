@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/GameContext.h"
 
 #include <array>
 #include <string>
@@ -19,7 +20,8 @@ namespace game {
 // of the art it shows, with the screen scale and any turn.
 class Obstacle : public engine::Sprite {
 public:
-    Obstacle(engine::AssetManager& assets, int type, int distance, bool lookOut = true, int speed = 0);
+    Obstacle(engine::AssetManager& assets, const Scale& scale, int type, int distance, bool lookOut = true,
+             int speed = 0);
     ~Obstacle() override;
 
     [[nodiscard]] int type() const { return type_; }
@@ -51,6 +53,7 @@ private:
     void putOnClock(engine::MovieClip* clip, bool on);
 
     engine::AssetManager& assets_;
+    Scale scale_;
     int type_ = 0;
     int speed_ = 0;
     int distance_ = 0;

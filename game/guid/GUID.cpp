@@ -67,8 +67,7 @@ template <typename Number> std::string decimal(Number value) {
 
 } // namespace
 
-std::string GUID::create() {
-    const auto& services = platform::services();
+std::string GUID::create(const platform::Services& services, std::uint64_t& counter) {
     std::string source;
     source += decimal(services.clock != nullptr ? services.clock->nowMs() : 0);
     source += services.application != nullptr ? services.application->deviceDescription() : std::string();

@@ -1,6 +1,7 @@
 #include "game/score/MigrateScoreToLocalDB.h"
 
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/score/LegacyScoreStore.h"
 #include "game/score/PendingSettlements.h"
 #include "game/score/Transaction.h"
@@ -44,7 +45,8 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
 
 } // namespace
 
-MigrateScoreToLocalDB::MigrateScoreToLocalDB() : file_(ScoreLocalDB::defaultFile()) {}
+MigrateScoreToLocalDB::MigrateScoreToLocalDB(GameContext& context)
+    : context_(context), file_(ScoreLocalDB::defaultFile()) {}
 
 ScoreLocalDB& MigrateScoreToLocalDB::current() {
     return db_ ? *db_ : reopen();
@@ -57,14 +59,14 @@ ScoreLocalDB& MigrateScoreToLocalDB::reopen() {
 }
 
 void MigrateScoreToLocalDB::migrate() {
-    PendingSettlements::load(file_.parent_path() / PendingSettlements::FILE_NAME);
-    const auto characters = GameConstants::CHARACTERS;
-    const auto consumables = GameConstants::CONSUMABLES;
-    const int selected = GameConstants::characterNumberSelected;
+    context_.pendingSettlements.load(file_.parent_path() / PendingSettlements::FILE_NAME);
+    const auto characters = context_.CHARACTERS;
+    const auto consumables = context_.CONSUMABLES;
+    const int selected = context_.characterNumberSelected;
     const auto restoreCatalogues = [&] {
-        GameConstants::CHARACTERS = characters;
-        GameConstants::CONSUMABLES = consumables;
-        GameConstants::characterNumberSelected = selected;
+        context_.CHARACTERS = characters;
+        context_.CONSUMABLES = consumables;
+        context_.characterNumberSelected = selected;
     };
     try {
         migrateOnce();
@@ -99,7 +101,7 @@ void MigrateScoreToLocalDB::migrate() {
 }
 
 bool MigrateScoreToLocalDB::moveDamagedFileAside() {
-    const platform::LocalTime now = platform::toLocalTime(platform::services().clock->nowMs());
+    const platform::LocalTime now = platform::toLocalTime(context_.services.clock->nowMs());
     char stamp[96];
     std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d-%03d", now.year, now.month + 1,
                   now.day, now.hour, now.minute, now.second, now.millisecond);
@@ -169,7 +171,7 @@ void MigrateScoreToLocalDB::firstLaunch() {
         current().connection().exec("PRAGMA user_version = " + std::to_string(SET_UP_VERSION));
         scope.commit();
     }
-    GameConstants::characterNumberSelected = 0;
+    context_.characterNumberSelected = 0;
     if (copied) {
         store.clear();
     }
@@ -211,11 +213,11 @@ bool MigrateScoreToLocalDB::copyOlderRecords(const LegacyScoreStore& store) {
 }
 
 void MigrateScoreToLocalDB::seedCharacters() {
-    for (std::size_t i = 0; i < GameConstants::CHARACTERS.size(); ++i) {
+    for (std::size_t i = 0; i < context_.CHARACTERS.size(); ++i) {
         const CharacterRow& builtIn = GameConstants::CHARACTERS_BUILT_IN[i];
         const bool first = i == 0;
         saveCharacter(builtIn.idPirata, builtIn.sbloccato, first ? 1 : 0, first ? 0 : 1);
-        GameConstants::CHARACTERS[i].nuovo = first ? 0 : 1;
+        context_.CHARACTERS[i].nuovo = first ? 0 : 1;
     }
 }
 
@@ -228,23 +230,23 @@ void MigrateScoreToLocalDB::updateCharacters() {
     const std::size_t storedCount = stored ? stored->size() : 0;
     if (!hadNewColumn) {
         for (std::size_t i = 0; i < storedCount; ++i) {
-            if (i < GameConstants::CHARACTERS.size()) {
-                GameConstants::CHARACTERS[i].nuovo = 0;
+            if (i < context_.CHARACTERS.size()) {
+                context_.CHARACTERS[i].nuovo = 0;
             }
             current().updateNewState((*stored)[i].idPirata, 0);
         }
     }
-    auto& catalogue = GameConstants::CHARACTERS;
+    auto& catalogue = context_.CHARACTERS;
     for (std::size_t i = 0; i < std::min(storedCount, catalogue.size()); ++i) {
         const CharacterState& row = (*stored)[i];
         catalogue[i].sbloccato = row.sbloccato;
         catalogue[i].nuovo = hadNewColumn ? row.nuovo.value_or(0) : 0;
         if (row.selezionato == 1) {
             if (row.idPirata >= 0 && row.idPirata < static_cast<int>(catalogue.size())) {
-                GameConstants::characterNumberSelected = row.idPirata;
+                context_.characterNumberSelected = row.idPirata;
             } else {
                 spdlog::warn("selected pirate {} is not in the catalogue; keeping pirate {}", row.idPirata,
-                             GameConstants::characterNumberSelected);
+                             context_.characterNumberSelected);
             }
         }
     }
@@ -258,14 +260,14 @@ void MigrateScoreToLocalDB::updateConsumables() {
     createConsumablesTable();
     const auto stored = selectConsumables();
     const std::size_t storedCount = stored ? stored->size() : 0;
-    auto& catalogue = GameConstants::CONSUMABLES;
+    auto& catalogue = context_.CONSUMABLES;
     for (std::size_t i = 0; i < std::min(storedCount, catalogue.size()); ++i) {
         catalogue[i].attivato = (*stored)[i].attivato;
         catalogue[i].dataAttivazione = (*stored)[i].dataAttivazione;
     }
-    const std::int64_t now = platform::services().clock->nowMs();
+    const std::int64_t now = context_.services.clock->nowMs();
     for (std::size_t i = storedCount; i < catalogue.size(); ++i) {
-        const ConsumableRow& builtIn = GameConstants::CONSUMABLES_BUILT_IN[i];
+        const ConsumableRow& builtIn = ItemKinds::CONSUMABLES[i].builtIn;
         saveConsumables(builtIn.idItem, builtIn.attivato, now);
     }
 }

@@ -11,8 +11,10 @@
 
 namespace game {
 
+class GameContext;
+
 // Brings the database to the current layout at every launch and loads the stored pirate and consumable
-// states into GameConstants' catalogues; on the first launch it also moves the older store's run records in.
+// states into the context's catalogues; on the first launch it also moves the older store's run records in.
 // It also loads the runs an earlier launch left pending (see PendingSettlements).
 class LegacyScoreStore;
 
@@ -34,7 +36,7 @@ public:
     };
 
     // Opens no connection yet: the store builds one just to call updateNewState.
-    MigrateScoreToLocalDB();
+    explicit MigrateScoreToLocalDB(GameContext& context);
 
     // Never throws: a file SQLite calls damaged is moved aside under a timestamped name and a new database is
     // made; any other failure is logged, leaves the files as they are and the catalogues at their values from
@@ -67,6 +69,7 @@ private:
     bool hasNewColumn();
     bool moveDamagedFileAside();
 
+    GameContext& context_;
     std::filesystem::path file_;
     std::unique_ptr<ScoreLocalDB> db_;
 };

@@ -1,6 +1,5 @@
 #include "game/score/PendingSettlements.h"
 
-#include "platform/Services.h"
 #include "platform/Storage.h"
 
 #include <nlohmann/json.hpp>
@@ -11,42 +10,37 @@ namespace game {
 
 namespace {
 
-struct Held {
-    std::filesystem::path file;
-    std::vector<PendingSettlements::Run> runs;
-};
+bool readRun(const nlohmann::json& item, PendingSettlements::Run& run);
 
-Held& held() {
-    static Held h;
-    return h;
-}
+} // namespace
 
-void write() {
-    Held& h = held();
-    if (h.file.empty()) {
+void PendingSettlements::write() const {
+    if (file_.empty()) {
         return;
     }
     std::error_code error;
-    if (h.runs.empty()) {
-        std::filesystem::remove(h.file, error);
+    if (runs_.empty()) {
+        std::filesystem::remove(file_, error);
         if (error) {
-            spdlog::error("pending settlements {} cannot be removed: {}", h.file.string(), error.message());
+            spdlog::error("pending settlements {} cannot be removed: {}", file_.string(), error.message());
         }
         return;
     }
     nlohmann::json runs = nlohmann::json::array();
-    for (const PendingSettlements::Run& run : h.runs) {
+    for (const PendingSettlements::Run& run : runs_) {
         runs.push_back({{"key", run.key},
                         {"score", run.score},
                         {"diamondNumber", run.diamondNumber},
                         {"endedAtMs", run.endedAtMs},
                         {"missionReached", run.missionReached}});
     }
-    if (!platform::writeFileAtomic(h.file, nlohmann::json{{"runs", runs}}.dump())) {
+    if (!platform::writeFileAtomic(file_, nlohmann::json{{"runs", runs}}.dump())) {
         spdlog::error("pending settlements {} cannot be written; {} runs are held until the game quits",
-                      h.file.string(), h.runs.size());
+                      file_.string(), runs_.size());
     }
 }
+
+namespace {
 
 bool readRun(const nlohmann::json& item, PendingSettlements::Run& run) {
     try {
@@ -63,14 +57,9 @@ bool readRun(const nlohmann::json& item, PendingSettlements::Run& run) {
 
 } // namespace
 
-void PendingSettlements::load() {
-    load(platform::services().storage->file(FILE_NAME));
-}
-
 void PendingSettlements::load(const std::filesystem::path& file) {
-    Held& h = held();
-    h.file = file;
-    h.runs.clear();
+    file_ = file;
+    runs_.clear();
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
         return;
@@ -85,43 +74,37 @@ void PendingSettlements::load(const std::filesystem::path& file) {
         spdlog::error("pending settlements {} cannot be read, moved aside to {}", file.string(),
                       aside.string());
         if (error) {
-            h.file.clear();
+            file_.clear();
         }
         return;
     }
     for (std::size_t i = 0; i < runs->size(); ++i) {
         Run run;
         if (readRun((*runs)[i], run)) {
-            h.runs.push_back(run);
+            runs_.push_back(run);
         } else {
             spdlog::error("pending settlements {}: run {} cannot be read, dropped", file.string(), i);
         }
     }
-    if (!h.runs.empty()) {
-        spdlog::info("{} runs wait to be settled", h.runs.size());
+    if (!runs_.empty()) {
+        spdlog::info("{} runs wait to be settled", runs_.size());
     }
 }
 
-const std::vector<PendingSettlements::Run>& PendingSettlements::runs() {
-    return held().runs;
-}
-
 void PendingSettlements::add(Run run) {
-    held().runs.push_back(std::move(run));
+    runs_.push_back(std::move(run));
     write();
 }
 
 void PendingSettlements::removeFirst() {
-    Held& h = held();
-    if (!h.runs.empty()) {
-        h.runs.erase(h.runs.begin());
+    if (!runs_.empty()) {
+        runs_.erase(runs_.begin());
         write();
     }
 }
 
 std::string PendingSettlements::newKey(std::int64_t endedAtMs) {
-    static std::mt19937_64 random{std::random_device{}()};
-    return std::to_string(endedAtMs) + "-" + std::to_string(random());
+    return std::to_string(endedAtMs) + "-" + std::to_string(random_());
 }
 
 } // namespace game

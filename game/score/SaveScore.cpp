@@ -1,6 +1,6 @@
 #include "game/score/SaveScore.h"
 
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "platform/HttpClient.h"
 #include "platform/Services.h"
 
@@ -8,12 +8,11 @@ namespace game {
 
 void SaveScore::save(const std::optional<std::string>& idApp, int score, int max_score, int total_score,
                      int credit, int total_credit) {
-    platform::HttpClient* http = platform::services().http;
+    platform::HttpClient* http = context_.services.http;
     if (!GameConstants::SAVE_SCORE_TO_SERVER || http == nullptr) {
         return;
     }
-    const std::string& url =
-        GameConstants::SAVE_SCORE_TO_SERVER_TEST ? GameConstants::URL_TEST : GameConstants::URL_WORK;
+    const std::string& url = GameConstants::SAVE_SCORE_TO_SERVER_TEST ? context_.URL_TEST : context_.URL_WORK;
     http->postForm(url,
                    {{"idApp", idApp.value_or("")},
                     {"score", std::to_string(score)},

@@ -12,7 +12,7 @@
 #include "engine/Tween.h"
 #include "game/Assets.h"
 #include "game/DisplayFramework.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Reports.h"
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
@@ -27,6 +27,7 @@
 #include "game/ui/GameOverContainer.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
+#include "game/util/Rounding.h"
 #include "platform/Accelerometer.h"
 #include "platform/Clock.h"
 
@@ -43,21 +44,17 @@ constexpr double FAST_FLIGHT = GameConstants::HERO_MIN_SPEED + 100;
 constexpr int NO_CONSUMABLE = 100;
 constexpr int DAILY_DIAMONDS = 10;
 
-int roundHalfUp(double value) {
-    return static_cast<int>(std::floor(value + 0.5));
-}
-
-platform::Accelerometer* accelerometer() {
-    platform::Accelerometer* accel = platform::services().accelerometer;
+platform::Accelerometer* accelerometer(const platform::Services& services) {
+    platform::Accelerometer* accel = services.accelerometer;
     return accel != nullptr && accel->isSupported() ? accel : nullptr;
 }
 
 } // namespace
 
-InGame::InGame(engine::AssetManager& assets)
-    : assets_(assets), deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
-    isHardwareRendering_ = hardwareOverride_.value_or(engine::Renderer::current() != nullptr &&
-                                                      engine::Renderer::current()->isHardwareAccelerated());
+InGame::InGame(engine::AssetManager& assets, GameContext& context)
+    : assets_(assets), context_(context), deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
+    isHardwareRendering_ =
+        context_.hardwareRenderingOverride.value_or(assets.renderer().isHardwareAccelerated());
     accelListener_ = [this](double ax, double ay, double az) {
         onAccelUpdate(ax, ay, az);
     };
@@ -67,7 +64,7 @@ InGame::InGame(engine::AssetManager& assets)
 
 InGame::~InGame() {
     if (tiltSubscribed_) {
-        if (platform::Accelerometer* accel = accelerometer()) {
+        if (platform::Accelerometer* accel = accelerometer(context_.services)) {
             accel->setListener({});
         }
     }
@@ -76,16 +73,17 @@ InGame::~InGame() {
 void InGame::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &InGame::onAddedToStage);
     engine::Stage& stage = *this->stage();
-    run_.W = GameConstants::fullScreenWidth > 0 ? GameConstants::fullScreenWidth : stage.stageWidth();
+    run_.W = context_.fullScreenWidth > 0 ? context_.fullScreenWidth : stage.stageWidth();
     run_.H = stage.stageHeight();
     stage.addEventListener(DisplayFramework::ACTIVATE, this, &InGame::onStageActivate);
     stage.addEventListener(DisplayFramework::DEACTIVATE, this, &InGame::onStageDeactivate);
 
-    background_ = addChild(std::make_unique<GameBackground>());
+    background_ = addChild(std::make_unique<GameBackground>(context_.assets));
     if (isHardwareRendering_) {
-        for (auto [pex, slot] : {std::pair{ParticleAssets::ParticleCoffeeXML(), &particleCoffee_},
-                                 std::pair{ParticleAssets::ParticleMushroomXML(), &particleMushroom_}}) {
-            auto system = std::make_unique<engine::ParticleSystem>(pex, ParticleAssets::ParticleTexture());
+        for (auto [pex, slot] :
+             {std::pair{ParticleAssets::ParticleCoffeeXML(context_.dataFiles), &particleCoffee_},
+              std::pair{ParticleAssets::ParticleMushroomXML(context_.dataFiles), &particleMushroom_}}) {
+            auto system = std::make_unique<engine::ParticleSystem>(pex, context_.assets.ParticleTexture());
             *slot = addChild(std::move(system));
             stage.juggler().add(*slot);
         }
@@ -93,22 +91,19 @@ void InGame::onAddedToStage(engine::Event&) {
     replaceHero();
 
     auto pause = std::make_unique<PauseButton>(assets_);
-    pause->setScaleX(GameConstants::SCALE_X);
-    pause->setScaleY(GameConstants::SCALE_Y);
+    context_.scale.applyTo(*pause);
     pause->setPosition(2 * pause->width(), pause->height() / 2);
     pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
     pauseButton_ = addChild(std::move(pause));
 
-    constexpr std::array<std::pair<const char*, const char*>, 3> HEADER = {
-        {{"item6PowAct", "item6PowDeAct"}, {"item7PowAct", "item7PowDeAct"}, {"coinPowAct", "coinPowDeAct"}}};
     double spotX = pauseButton_->x() + pauseButton_->width() + 10;
-    for (std::size_t i = 0; i < HEADER.size(); ++i) {
+    for (std::size_t i = 0; i < ItemKinds::HEADER_ORDER.size(); ++i) {
+        const ConsumableKindRow& kind = ItemKinds::of(ItemKinds::HEADER_ORDER[i]);
         double spotWidth = 0;
-        for (auto [name, slot] :
-             {std::pair{HEADER[i].first, &headerActive_}, std::pair{HEADER[i].second, &headerInactive_}}) {
+        for (auto [name, slot] : {std::pair{kind.headerActive, &headerActive_},
+                                  std::pair{kind.headerInactive, &headerInactive_}}) {
             auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
-            image->setScaleX(GameConstants::SCALE_X);
-            image->setScaleY(GameConstants::SCALE_Y);
+            context_.scale.applyTo(*image);
             image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
             spotWidth = image->width();
             (*slot)[i] = addChild(std::move(image));
@@ -121,8 +116,8 @@ void InGame::onAddedToStage(engine::Event&) {
     obstacles_ = std::make_unique<ObstacleSteps>(*this);
     particles_ = std::make_unique<ParticleSteps>(*this);
 
-    hud_ = addChild(std::make_unique<HUD>(assets_));
-    auto gameOver = std::make_unique<GameOverContainer>(assets_);
+    hud_ = addChild(std::make_unique<HUD>(assets_, context_));
+    auto gameOver = std::make_unique<GameOverContainer>(assets_, context_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
     gameOver_ = addChild(std::move(gameOver));
 }
@@ -137,7 +132,7 @@ void InGame::initialize() {
     engine::Stage& stage = *this->stage();
     stage.addEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
 
-    Sounds::stopAll();
+    context_.sounds.stopAll();
     gameOver_->setVisible(false);
     removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::calculateElapsed);
     removeEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
@@ -150,12 +145,12 @@ void InGame::initialize() {
     // The sky scrolls after this frame's tick, by the speed the tick has just set.
     background_->scrollAfterEarlierHandlers();
 
-    Sounds::sndBgGame.play(999);
+    context_.sounds.sndBgGame.play(999);
 
     run_.gameArea = {0, 100, run_.W - static_cast<int>(run_.W * 0.4), run_.H - 250};
 
     run_.lives = GameConstants::HERO_LIVES;
-    GameConstants::heroEffectiveLives = GameConstants::HERO_LIVES;
+    context_.heroEffectiveLives = GameConstants::HERO_LIVES;
     run_.hitObstacle = 0;
     run_.cameraShake = 0;
     run_.playerSpeed = 0;
@@ -165,18 +160,18 @@ void InGame::initialize() {
     items_->resetPattern();
     run_.coffee = 0;
     run_.mushroom = 0;
-    run_.gameState = GameConstants::GAME_STATE_IDLE;
+    run_.gameState = GameState::IDLE;
 
     Hero* hero = replaceHero();
     hero->setPosition(-run_.W, run_.H / 2);
-    hero->setState(GameConstants::HERO_STATE_IDLE);
+    hero->setState(HeroState::IDLE);
     run_.touchX = hero->x();
     run_.touchY = hero->y();
 
     hud_->setFoodScore(0);
     hud_->setDistance(0);
     hud_->setLives(GameConstants::HERO_LIVES);
-    hud_->setDiamondScore(GameConstants::TODAY_DIAMOND_NUMBER);
+    hud_->setDiamondScore(context_.TODAY_DIAMOND_NUMBER);
 
     run_.gamePaused = false;
     background_->setGamePaused(false);
@@ -192,7 +187,7 @@ Hero* InGame::replaceHero() {
     if (hero_ != nullptr) {
         removeChild(hero_);
     }
-    hero_ = addChild(std::make_unique<Hero>(assets_));
+    hero_ = addChild(std::make_unique<Hero>(assets_, context_));
     return hero_;
 }
 
@@ -206,23 +201,23 @@ void InGame::showRunDisplay() {
 
 void InGame::onStartButtonClick(engine::Event&) {
     showRunDisplay();
-    sendReport("START_BUTTON");
-    logAnalytics("User START_BUTTON");
+    sendReport(context_, "START_BUTTON");
+    logAnalytics(context_, "User START_BUTTON");
     Hero* hero = replaceHero();
     hero->setPosition(-hero->width(), run_.H / 2);
-    hero->setState(GameConstants::HERO_STATE_IDLE);
+    hero->setState(HeroState::IDLE);
     launchHero();
 }
 
 void InGame::startGame() {
     checkConsumables();
     showRunDisplay();
-    sendReport("START_GAME");
-    logAnalytics("START_GAME");
-    run_.gameState = GameConstants::GAME_STATE_IDLE;
+    sendReport(context_, "START_GAME");
+    logAnalytics(context_, "START_GAME");
+    run_.gameState = GameState::IDLE;
     Hero* hero = replaceHero();
     hero->setPosition(-hero->width(), run_.H / 2);
-    hero->setState(GameConstants::HERO_STATE_IDLE);
+    hero->setState(HeroState::IDLE);
     launchHero();
 }
 
@@ -239,7 +234,7 @@ void InGame::showConsumables() {
     hideConsumablesHeader();
     getCreditLocalDB();
 
-    for (ConsumableRow& row : GameConstants::CONSUMABLES) {
+    for (ConsumableRow& row : context_.CONSUMABLES) {
         row.attivato = 0;
     }
 
@@ -249,26 +244,21 @@ void InGame::showConsumables() {
         consumablesContainer_ = nullptr;
     }
     closedPanel_.reset();
-    auto panel = std::make_unique<ConsumablesPanel>(assets_, credit_);
-    panel->setScale(GameConstants::SCALE_X);
-    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * GameConstants::SCALE_X) / 2,
-                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * GameConstants::SCALE_Y) / 2);
+    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_);
+    panel->setScale(context_.scale.SCALE_X);
+    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * context_.scale.SCALE_X) / 2,
+                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * context_.scale.SCALE_Y) / 2);
     consumablesContainer_ = addChild(std::move(panel));
 
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
-        const ConsumableRow& row = GameConstants::CONSUMABLES[static_cast<std::size_t>(i)];
+        const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(i)];
         consumablesContainer_->setLook(i, row.attivato == 1      ? ConsumablesPanel::Look::ACTIVE
                                           : credit_ >= row.price ? ConsumablesPanel::Look::ENABLED
                                                                  : ConsumablesPanel::Look::DISABLED);
     }
-    using Handler = void (InGame::*)(engine::Event&);
-    constexpr std::array<Handler, ConsumablesPanel::ROWS> ACTIVATE = {
-        &InGame::onActivateVelocityBtnClick, &InGame::onActivateActractorBtnClick,
-        &InGame::onActivateCoinBtnClick, &InGame::onActivateLive1PlusBtnClick,
-        &InGame::onActivateLive2PlusBtnClick};
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
         consumablesContainer_->activateButton(i)->addEventListener(engine::Event::TRIGGERED, this,
-                                                                   ACTIVATE[static_cast<std::size_t>(i)]);
+                                                                   &InGame::onActivateBtnClick);
     }
     consumablesContainer_->startButton()->addEventListener(engine::Event::TRIGGERED, this,
                                                            &InGame::onStartButtonClick);
@@ -276,62 +266,52 @@ void InGame::showConsumables() {
                                                           &InGame::onConsumableBackBtnClick);
 }
 
-void InGame::activateConsumable(int index, const char* report, const char* analytics) {
-    const ConsumableRow& row = GameConstants::CONSUMABLES[static_cast<std::size_t>(index)];
+void InGame::activateConsumable(int index) {
+    const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(index)];
+    const ConsumableKindRow& kind = ItemKinds::CONSUMABLES[static_cast<std::size_t>(index)];
     credit_ -= row.price;
     updateOnlyCreditLocalDB(credit_);
-    if (index == 3 || index == 4) {
-        GameConstants::heroEffectiveLives = GameConstants::HERO_LIVES + row.amount;
+    if (kind.extraLives) {
+        context_.heroEffectiveLives = GameConstants::HERO_LIVES + row.amount;
     }
     setConsumableActive(index);
     consumablesContainer_->setLook(index, ConsumablesPanel::Look::ACTIVE);
     consumablesContainer_->setCredit(credit_);
-    if (report != nullptr) {
-        sendReport(report);
+    if (kind.report != nullptr) {
+        sendReport(context_, kind.report);
     }
-    logAnalytics(analytics);
+    logAnalytics(context_, kind.analytics);
     startGame();
 }
 
-void InGame::onActivateVelocityBtnClick(engine::Event&) {
-    activateConsumable(0, nullptr, "User ActivateVelocityBtnClick");
-}
-
-void InGame::onActivateActractorBtnClick(engine::Event&) {
-    activateConsumable(1, "ActivateActractorBtnClick da InGame", "User ActivateActractorBtnClick da InGame");
-}
-
-void InGame::onActivateCoinBtnClick(engine::Event&) {
-    activateConsumable(2, "ActivateCoinBtnClick da InGame", "User ActivateCoinBtnClick da InGame");
-}
-
-void InGame::onActivateLive1PlusBtnClick(engine::Event&) {
-    activateConsumable(3, "ActivateLive1PlusBtnClick da InGame", "User ActivateLive1PlusBtnClick da InGame");
-}
-
-void InGame::onActivateLive2PlusBtnClick(engine::Event&) {
-    activateConsumable(4, "ActivateLive2PlusBtnClick da InGame", "User ActivateLive2PlusBtnClick da InGame");
+void InGame::onActivateBtnClick(engine::Event& event) {
+    for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
+        if (consumablesContainer_->activateButton(i) == event.currentTarget()) {
+            activateConsumable(i);
+            return;
+        }
+    }
 }
 
 void InGame::onConsumableBackBtnClick(engine::Event&) {
-    Sounds::sndCoffee.play();
+    context_.sounds.sndCoffee.play();
     consumablesContainer_->setVisible(false);
     closedPanel_ = removeChild(consumablesContainer_);
     consumablesContainer_ = nullptr;
-    sendReport("ConsumableBackBtnClick da InGame");
-    logAnalytics("User onConsumableBackBtnClick da InGameda");
-    navigate(*this, "welcome");
+    sendReport(context_, "ConsumableBackBtnClick da InGame");
+    logAnalytics(context_, "User onConsumableBackBtnClick da InGameda");
+    navigate(*this, Destination::WELCOME);
 }
 
 void InGame::setConsumableActive(int index) {
-    for (int i = 0; i < static_cast<int>(GameConstants::CONSUMABLES.size()); ++i) {
-        GameConstants::CONSUMABLES[static_cast<std::size_t>(i)].attivato = i == index ? 1 : 0;
+    for (int i = 0; i < static_cast<int>(context_.CONSUMABLES.size()); ++i) {
+        context_.CONSUMABLES[static_cast<std::size_t>(i)].attivato = i == index ? 1 : 0;
     }
 }
 
 void InGame::checkConsumables() {
     for (std::size_t i = 0; i < headerActive_.size(); ++i) {
-        const bool active = GameConstants::CONSUMABLES[i].attivato == 1;
+        const bool active = context_.CONSUMABLES[ItemKinds::row(ItemKinds::HEADER_ORDER[i])].attivato == 1;
         headerActive_[i]->setVisible(active);
         headerInactive_[i]->setVisible(!active);
     }
@@ -371,26 +351,26 @@ void InGame::updateOnlyCreditLocalDB(int credit) {
 
 void InGame::calculateElapsed(engine::Event&) {
     run_.timePrevious = run_.timeCurrent;
-    run_.timeCurrent = platform::services().clock->getTimer();
+    run_.timeCurrent = context_.services.clock->getTimer();
     // The very first step has nothing to measure from.
     run_.elapsed = std::isnan(run_.timePrevious) ? 0 : (run_.timeCurrent - run_.timePrevious) * 0.001;
 }
 
 void InGame::onStageDeactivate(engine::Event&) {
-    deactivatedAt_ = platform::services().clock->getTimer();
+    deactivatedAt_ = context_.services.clock->getTimer();
 }
 
 void InGame::onStageActivate(engine::Event&) {
     // The time in the background is not play: the step after the return measures as if the application had
     // never left, one ordinary frame.
     if (!std::isnan(deactivatedAt_)) {
-        run_.timeCurrent += platform::services().clock->getTimer() - deactivatedAt_;
+        run_.timeCurrent += context_.services.clock->getTimer() - deactivatedAt_;
     }
     deactivatedAt_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 void InGame::onGameTick(engine::Event&) {
-    run_.lives = GameConstants::heroEffectiveLives;
+    run_.lives = context_.heroEffectiveLives;
     hud_->setLives(run_.lives);
     if (run_.gamePaused) {
         return;
@@ -404,13 +384,13 @@ void InGame::onGameTick(engine::Event&) {
     }
     checkConsumables();
     switch (run_.gameState) {
-    case GameConstants::GAME_STATE_IDLE:
+    case GameState::IDLE:
         idleStep();
         break;
-    case GameConstants::GAME_STATE_FLYING:
+    case GameState::FLYING:
         flyingStep();
         break;
-    case GameConstants::GAME_STATE_OVER:
+    case GameState::OVER:
         overStep();
         break;
     default:
@@ -426,8 +406,8 @@ void InGame::idleStep() {
         run_.playerSpeed += (GameConstants::HERO_MIN_SPEED - run_.playerSpeed) * 0.01;
         background_->setSpeed(run_.playerSpeed * run_.elapsed);
     } else {
-        run_.gameState = GameConstants::GAME_STATE_FLYING;
-        hero.setState(GameConstants::HERO_STATE_FLYING);
+        run_.gameState = GameState::FLYING;
+        hero.setState(HeroState::FLYING);
     }
     HeroSteering::tilt(hero, run_.touchY);
     HeroSteering::bound(hero, run_.gameArea, hero.width() / 2);
@@ -450,8 +430,8 @@ void InGame::flyingStep() {
         HeroSteering::bound(hero, run_.gameArea, hero.width());
     } else {
         if (run_.coffee <= 0) {
-            if (hero.state() != GameConstants::HERO_STATE_HIT) {
-                hero.setState(GameConstants::HERO_STATE_HIT);
+            if (hero.state() != HeroState::HIT) {
+                hero.setState(HeroState::HIT);
             }
             HeroSteering::hitMotion(hero, run_.gameArea, run_.H, run_.hitObstacle);
         }
@@ -483,15 +463,15 @@ void InGame::flyingStep() {
     run_.scoreDistance += run_.playerSpeed * run_.elapsed * 0.01;
     hud_->setDistance(roundHalfUp(run_.scoreDistance));
 
-    if (GameConstants::TODAY_DIAMOND_NUMBER >= DAILY_DIAMONDS) {
+    if (context_.TODAY_DIAMOND_NUMBER >= DAILY_DIAMONDS) {
         hud_->setDiamondScore(DAILY_DIAMONDS);
-        GameConstants::FIRST_TODAY_MISSION = true;
+        context_.FIRST_TODAY_MISSION = true;
     } else {
-        GameConstants::FIRST_TODAY_MISSION_1 = true;
+        context_.FIRST_TODAY_MISSION_1 = true;
     }
 
     if (run_.firTimeAccelerometer) {
-        if (platform::Accelerometer* accel = accelerometer()) {
+        if (platform::Accelerometer* accel = accelerometer(context_.services)) {
             run_.firTimeAccelerometer = false;
             accel->setListener(accelListener_);
             tiltSubscribed_ = true;
@@ -521,8 +501,8 @@ void InGame::shakeAnimation() {
     if (run_.cameraShake > 0) {
         run_.cameraShake -= 0.1;
         const double shake = run_.cameraShake;
-        const double x = RunState::r() * shake - shake * 0.5;
-        const double y = RunState::r() * shake - shake * 0.5;
+        const double x = context_.random() * shake - shake * 0.5;
+        const double y = context_.random() * shake - shake * 0.5;
         setPosition(static_cast<int>(x), static_cast<int>(y));
     } else if (this->x() != 0) {
         setPosition(0, 0);
@@ -531,10 +511,10 @@ void InGame::shakeAnimation() {
 
 void InGame::endGame() {
     setPosition(0, 0);
-    run_.gameState = GameConstants::GAME_STATE_OVER;
+    run_.gameState = GameState::OVER;
     stopTilt();
-    sendReport("END_GAME");
-    logAnalytics("User END_GAME");
+    sendReport(context_, "END_GAME");
+    logAnalytics(context_, "User END_GAME");
 }
 
 void InGame::gameOver() {
@@ -547,7 +527,7 @@ void InGame::gameOver() {
 }
 
 void InGame::playAgain(NavigationEvent& event) {
-    if (event.params.id != "playAgain") {
+    if (event.params.to != Destination::PLAY_AGAIN) {
         return;
     }
     stage()->juggler().tween(gameOver_, 1.0, {{engine::TweenProperty::ALPHA, 0.0}})->setOnComplete([this] {
@@ -587,7 +567,7 @@ void InGame::moveHero(engine::Event&) {
 
 void InGame::stopTilt() {
     if (tiltSubscribed_) {
-        if (platform::Accelerometer* accel = accelerometer()) {
+        if (platform::Accelerometer* accel = accelerometer(context_.services)) {
             accel->setListener({});
         }
         tiltSubscribed_ = false;
@@ -598,8 +578,8 @@ void InGame::stopTilt() {
 void InGame::onPauseButtonClick(engine::Event& event) {
     event.stopPropagation();
     run_.gamePaused = !run_.gamePaused;
-    sendReport("PauseButtonClick da InGame");
-    logAnalytics("User PauseButtonClick da InGame");
+    sendReport(context_, "PauseButtonClick da InGame");
+    logAnalytics(context_, "User PauseButtonClick da InGame");
     background_->setGamePaused(run_.gamePaused);
 }
 

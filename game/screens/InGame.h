@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/screens/inGame/RunState.h"
 
 #include <array>
@@ -20,6 +21,7 @@ class TouchEvent;
 namespace game {
 
 class ConsumablesPanel;
+class GameContext;
 class FoodItemSteps;
 class GameBackground;
 class GameOverContainer;
@@ -36,7 +38,7 @@ class PauseButton;
 // the time step, then the tick (a small state machine: run-in, flight, fall), then the tilt movement.
 class InGame : public engine::Sprite {
 public:
-    explicit InGame(engine::AssetManager& assets);
+    InGame(engine::AssetManager& assets, GameContext& context);
     ~InGame() override;
 
     // Prepares a new run and opens the consumables panel.
@@ -62,7 +64,6 @@ public:
     void onGameTick(engine::Event& event);
 
     // Whether the power-up trails exist; a headless test can force it before the screen is built.
-    static void overrideHardwareRendering(std::optional<bool> hardware) { hardwareOverride_ = hardware; }
     [[nodiscard]] bool isHardwareRendering() const { return isHardwareRendering_; }
 
     // What the last game over handed to the game-over panel.
@@ -76,6 +77,7 @@ public:
     [[nodiscard]] GameOverContainer* gameOverContainer() const { return gameOver_; }
     [[nodiscard]] RunState& run() { return run_; }
     [[nodiscard]] engine::AssetManager& assets() const { return assets_; }
+    [[nodiscard]] GameContext& context() const { return context_; }
     [[nodiscard]] Hero* hero() const { return hero_; }
     [[nodiscard]] HUD* hud() const { return hud_; }
     [[nodiscard]] GameBackground* background() const { return background_; }
@@ -102,13 +104,10 @@ private:
     void playAgain(NavigationEvent& event);
 
     void onStartButtonClick(engine::Event& event);
-    void onActivateVelocityBtnClick(engine::Event& event);
-    void onActivateActractorBtnClick(engine::Event& event);
-    void onActivateCoinBtnClick(engine::Event& event);
-    void onActivateLive1PlusBtnClick(engine::Event& event);
-    void onActivateLive2PlusBtnClick(engine::Event& event);
+    // Any row's activate button: the row is the one whose button it is.
+    void onActivateBtnClick(engine::Event& event);
     void onConsumableBackBtnClick(engine::Event& event);
-    void activateConsumable(int index, const char* report, const char* analytics);
+    void activateConsumable(int index);
     void showRunDisplay();
 
     Hero* replaceHero();
@@ -118,9 +117,8 @@ private:
     void shakeAnimation();
     void gameOver();
 
-    static inline std::optional<bool> hardwareOverride_;
-
     engine::AssetManager& assets_;
+    GameContext& context_;
     bool isHardwareRendering_ = false;
     RunState run_;
     int credit_ = 0;
@@ -136,8 +134,8 @@ private:
     Hero* hero_ = nullptr;
     PauseButton* pauseButton_ = nullptr;
     // Velocity, attractor, coin; active and inactive image each.
-    std::array<engine::Image*, 3> headerActive_{};
-    std::array<engine::Image*, 3> headerInactive_{};
+    std::array<engine::Image*, ItemKinds::HEADER_ORDER.size()> headerActive_{};
+    std::array<engine::Image*, ItemKinds::HEADER_ORDER.size()> headerInactive_{};
     std::unique_ptr<FoodItemSteps> items_;
     std::unique_ptr<ObstacleSteps> obstacles_;
     std::unique_ptr<ParticleSteps> particles_;

@@ -9,7 +9,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/ProgressBar.h"
 #include "game/Assets.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Reports.h"
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
@@ -24,22 +24,17 @@ namespace game {
 
 namespace {
 
-std::int64_t now() {
-    return platform::services().clock->nowMs();
-}
-
-std::unique_ptr<engine::Image> scaledImage(const std::string& name) {
-    auto image = std::make_unique<engine::Image>(PreloaderAssets::getTexture(name));
-    image->setScaleX(GameConstants::SCALE_X);
-    image->setScaleY(GameConstants::SCALE_Y);
+std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name) {
+    auto image = std::make_unique<engine::Image>(context.preloaderAssets.getTexture(name));
+    context.scale.applyTo(*image);
     return image;
 }
 
 } // namespace
 
-Preloader::Preloader() {
+Preloader::Preloader(GameContext& context) : context_(context) {
     setVisible(false);
-    Sounds::stopAll();
+    context_.sounds.stopAll();
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Preloader::onAddedToStage);
 }
 
@@ -47,32 +42,32 @@ Preloader::~Preloader() = default;
 
 void Preloader::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Preloader::onAddedToStage);
-    sendReport("INIT_PRELOADER");
+    sendReport(context_, "INIT_PRELOADER");
 
-    const double W = GameConstants::fullScreenWidth;
+    const double W = context_.fullScreenWidth;
     const double H = stage()->stageHeight();
 
-    background_ = addChild(std::make_unique<engine::Image>(PreloaderAssets::getTexture("BgPreloader")));
+    background_ =
+        addChild(std::make_unique<engine::Image>(context_.preloaderAssets.getTexture("BgPreloader")));
     background_->setBlendMode(engine::BlendMode::NONE);
 
-    light_ = addChild(scaledImage("luce"));
+    light_ = addChild(scaledImage(context_, "luce"));
     light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
 
-    hero_ = addChild(scaledImage("titleHero"));
+    hero_ = addChild(scaledImage(context_, "titleHero"));
     hero_->setPosition(W / 2 - hero_->width() / 2, H / 2);
 
-    wordLeft_ = addChild(scaledImage("titleWordLeft"));
+    wordLeft_ = addChild(scaledImage(context_, "titleWordLeft"));
     wordLeft_->setPosition(-wordLeft_->width(), H / 2 - wordLeft_->height() / 2);
-    wordRight_ = addChild(scaledImage("titleWordRight"));
+    wordRight_ = addChild(scaledImage(context_, "titleWordRight"));
     wordRight_->setPosition(W, H / 2 - wordRight_->height() / 2);
 
-    star_ = addChild(scaledImage("bgPreloaderStella"));
+    star_ = addChild(scaledImage(context_, "bgPreloaderStella"));
     star_->setPosition(W - star_->width(), H - star_->height());
     star_->setVisible(false);
 
-    auto logo = std::make_unique<engine::Button>(PreloaderAssets::getTexture("tollerbyButton"));
-    logo->setScaleX(GameConstants::SCALE_X);
-    logo->setScaleY(GameConstants::SCALE_Y);
+    auto logo = std::make_unique<engine::Button>(context_.preloaderAssets.getTexture("tollerbyButton"));
+    context_.scale.applyTo(*logo);
     logo->setPosition(W / 2 - logo->width() / 2 - 15, H / 2 - 6);
     logo->addEventListener(engine::Event::TRIGGERED, this, &Preloader::onTollerbyBtnClick);
     logo_ = addChild(std::move(logo));
@@ -94,10 +89,10 @@ void Preloader::onAddedToStage(engine::Event&) {
 void Preloader::initialize() {
     disposeTemporarily();
     setVisible(true);
-    startTime_ = now();
+    startTime_ = context_.services.clock->nowMs();
     leftStarted_ = rightStarted_ = starStarted_ = false;
 
-    const double W = GameConstants::fullScreenWidth;
+    const double W = context_.fullScreenWidth;
     const double H = stage()->stageHeight();
     progressBar_->setVisible(true);
     progressBar_->setValue(0);
@@ -115,14 +110,14 @@ void Preloader::initialize() {
 void Preloader::disposeTemporarily() {
     setVisible(false);
     removeEventListener(engine::Event::ENTER_FRAME, this, &Preloader::floatingAnimation);
-    Sounds::stopAll();
+    context_.sounds.stopAll();
 }
 
 void Preloader::floatingAnimation(engine::Event&) {
-    const std::int64_t nowMs = now();
+    const std::int64_t nowMs = context_.services.clock->nowMs();
     const double t = static_cast<double>(nowMs - startTime_);
     const double c = std::cos(static_cast<double>(nowMs) * 0.002) * 25;
-    const double W = GameConstants::fullScreenWidth;
+    const double W = context_.fullScreenWidth;
     const double H = stage()->stageHeight();
 
     progressBar_->setValue(t / preloaderDuration * 100);
@@ -149,12 +144,12 @@ void Preloader::floatingAnimation(engine::Event&) {
         stage()->juggler().add(starTween_.get());
     }
     if (t > preloaderDuration) {
-        navigate(*this, "welcome");
+        navigate(*this, Destination::WELCOME);
     }
 }
 
 void Preloader::onTollerbyBtnClick(engine::Event&) {
-    platform::services().browser->openUrl(platform::services().settings->makerPageUrl);
+    context_.services.browser->openUrl(context_.services.settings->makerPageUrl);
 }
 
 } // namespace game

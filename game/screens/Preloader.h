@@ -15,12 +15,14 @@ class Tween;
 
 namespace game {
 
+class GameContext;
+
 // The timed title intro: four seconds of the title flying in over a filling bar, then the main menu.
 class Preloader : public engine::Sprite {
 public:
     static constexpr double preloaderDuration = 4000;
 
-    Preloader();
+    explicit Preloader(GameContext& context);
     ~Preloader() override;
 
     void initialize();
@@ -33,6 +35,7 @@ public:
     [[nodiscard]] engine::Image* hero() const { return hero_; }
 
 private:
+    GameContext& context_;
     void onAddedToStage(engine::Event& event);
     void floatingAnimation(engine::Event& event);
     void onTollerbyBtnClick(engine::Event& event);

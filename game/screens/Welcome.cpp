@@ -10,9 +10,8 @@
 #include "engine/Transitions.h"
 #include "engine/Tween.h"
 #include "game/Assets.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Reports.h"
-#include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
 #include "game/score/MigrateScoreToLocalDB.h"
 #include "game/score/ScoreLocalDB.h"
@@ -39,19 +38,18 @@ constexpr double HERO_Y = 80;
 constexpr double HERO_SWING = 25;
 constexpr double HERO_ENTRANCE_SECONDS = 4;
 
-void report(const std::string& event, const std::string& analytics) {
-    logAnalytics(analytics);
-    sendReport(event);
+void report(GameContext& context, const std::string& event, const std::string& analytics) {
+    logAnalytics(context, analytics);
+    sendReport(context, event);
 }
 
-void endAnalyticsSession() {
-    if (platform::Analytics* analytics = platform::services().analytics) {
+void endAnalyticsSession(const platform::Services& services) {
+    if (platform::Analytics* analytics = services.analytics) {
         analytics->endSession();
     }
 }
 
-void openPage(std::string platform::Settings::*address) {
-    const platform::Services& services = platform::services();
+void openPage(const platform::Services& services, std::string platform::Settings::*address) {
     if (services.browser != nullptr && services.settings != nullptr) {
         services.browser->openUrl(services.settings->*address);
     }
@@ -64,10 +62,11 @@ void stopKey(engine::KeyboardEvent& event) {
 
 } // namespace
 
-Welcome::Welcome(engine::AssetManager& assets) : assets_(assets) {
+Welcome::Welcome(engine::AssetManager& assets, GameContext& context)
+    : assets_(assets), context_(context), art_(assets, context.scale) {
     setVisible(false);
-    sendReport("INIT_WELCOME");
-    logAnalytics("INIT_WELCOME");
+    sendReport(context_, "INIT_WELCOME");
+    logAnalytics(context_, "INIT_WELCOME");
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Welcome::onAddedToStage);
 }
 
@@ -83,42 +82,42 @@ void Welcome::drawScreen() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
 
-    auto background = std::make_unique<engine::Image>(Assets::getTexture("BgWelcome"));
+    auto background = std::make_unique<engine::Image>(context_.assets.getTexture("BgWelcome"));
     background->setWidth(W);
     background->setHeight(H);
     background->setBlendMode(engine::BlendMode::NONE);
     background_ = addChild(std::move(background));
 
-    title_ = addChild(MenuArt::image(assets_, "welcome_title"));
-    title_->setPosition(W - MenuArt::px(10) - title_->width(), MenuArt::px(20));
+    title_ = addChild(art_.image("welcome_title"));
+    title_->setPosition(W - art_.px(10) - title_->width(), art_.px(20));
 
     // The banner exists only for a promotion that runs at start-up; later shows only hide or show it.
-    if (const int event = GameConstants::checkForEvent(); event > 0) {
-        eventBanner_ = addChild(MenuArt::image(assets_, GameConstants::EVENTS.at(event - 1).texture));
-        eventBanner_->setPosition(title_->x() - MenuArt::px(10) - eventBanner_->width(), title_->y());
+    if (const int event = context_.checkForEvent(); event > 0) {
+        eventBanner_ = addChild(art_.image(context_.EVENTS.at(event - 1).texture));
+        eventBanner_->setPosition(title_->x() - art_.px(10) - eventBanner_->width(), title_->y());
     }
 
-    hero_ = addChild(MenuArt::image(assets_, "welcome_hero"));
-    hero_->setPosition(-hero_->width(), MenuArt::px(HERO_Y));
+    hero_ = addChild(art_.image("welcome_hero"));
+    hero_->setPosition(-hero_->width(), art_.px(HERO_Y));
 
-    leadboardButton_ = addChild(MenuArt::button(assets_, "welcome_leadboardButton"));
-    leadboardButton_->setPosition(W / 2 - MenuArt::px(20), H * 2 / 3);
+    leadboardButton_ = addChild(art_.button("welcome_leadboardButton"));
+    leadboardButton_->setPosition(W / 2 - art_.px(20), H * 2 / 3);
     leadboardButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onLeadboardClick);
-    playButton_ = addChild(MenuArt::button(assets_, "welcome_playButton"));
-    playButton_->setPosition(leadboardButton_->x() - MenuArt::px(20) - playButton_->width(), H * 2 / 3);
+    playButton_ = addChild(art_.button("welcome_playButton"));
+    playButton_->setPosition(leadboardButton_->x() - art_.px(20) - playButton_->width(), H * 2 / 3);
     playButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onPlayClick);
 
-    storeButton_ = addChild(MenuArt::button(assets_, "storeButton"));
+    storeButton_ = addChild(art_.button("storeButton"));
     storeButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreBtnClick);
-    storeButtonNew_ = addChild(MenuArt::button(assets_, "storeButtonNew"));
+    storeButtonNew_ = addChild(art_.button("storeButtonNew"));
     storeButtonNew_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreBtnClick);
-    exitButton_ = addChild(MenuArt::button(assets_, "welcome_exitButton"));
+    exitButton_ = addChild(art_.button("welcome_exitButton"));
     exitButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onExitClick);
-    rateMeButton_ = addChild(MenuArt::button(assets_, "rateMeButton"));
+    rateMeButton_ = addChild(art_.button("rateMeButton"));
     rateMeButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onRateMeBtnClick);
-    moreGamesButton_ = addChild(MenuArt::button(assets_, "moreGamesButton"));
+    moreGamesButton_ = addChild(art_.button("moreGamesButton"));
     moreGamesButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onMoreGamesBtnClick);
-    backButton_ = addChild(MenuArt::button(assets_, "leadboard_backButton"));
+    backButton_ = addChild(art_.button("leadboard_backButton"));
     backButton_->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onLeadboardBackClick);
     backButton_->setVisible(false);
     layoutBottomRow();
@@ -127,8 +126,8 @@ void Welcome::drawScreen() {
 void Welcome::layoutBottomRow() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
-    moreGamesButton_->setPosition(W - MenuArt::px(linksStacked_ ? 15 : 10) - moreGamesButton_->width(),
-                                  H - MenuArt::px(10) - moreGamesButton_->height());
+    moreGamesButton_->setPosition(W - art_.px(linksStacked_ ? 15 : 10) - moreGamesButton_->width(),
+                                  H - art_.px(10) - moreGamesButton_->height());
     const double rowMiddle = moreGamesButton_->y() + moreGamesButton_->height() / 2;
     auto centreOnRow = [rowMiddle](engine::DisplayObject* object, double x) {
         object->setPosition(x, rowMiddle - object->height() / 2);
@@ -136,32 +135,32 @@ void Welcome::layoutBottomRow() {
     if (linksStacked_) {
         rateMeButton_->setPosition(moreGamesButton_->x() +
                                        (moreGamesButton_->width() - rateMeButton_->width()) / 2,
-                                   moreGamesButton_->y() - MenuArt::px(20) - rateMeButton_->height());
+                                   moreGamesButton_->y() - art_.px(20) - rateMeButton_->height());
         return;
     }
-    centreOnRow(rateMeButton_, moreGamesButton_->x() - MenuArt::px(40) - rateMeButton_->width());
-    centreOnRow(exitButton_, rateMeButton_->x() - MenuArt::px(40) - exitButton_->width());
-    centreOnRow(storeButton_, MenuArt::px(30));
-    centreOnRow(storeButtonNew_, MenuArt::px(30));
-    centreOnRow(backButton_, MenuArt::px(450));
+    centreOnRow(rateMeButton_, moreGamesButton_->x() - art_.px(40) - rateMeButton_->width());
+    centreOnRow(exitButton_, rateMeButton_->x() - art_.px(40) - exitButton_->width());
+    centreOnRow(storeButton_, art_.px(30));
+    centreOnRow(storeButtonNew_, art_.px(30));
+    centreOnRow(backButton_, art_.px(450));
 }
 
 void Welcome::initialize() {
     takeBackKey(&Welcome::onKeyBackWelcome);
     disposeTemporarily();
     setVisible(true);
-    if (screenMode_ != "leadboard" && !Sounds::muted) {
-        Sounds::sndBgMain.play(999);
+    if (screenMode_ != MenuMode::LEADBOARD && !context_.sounds.muted) {
+        context_.sounds.sndBgMain.play(999);
     }
     playButton_->setEnabled(true);
     playButton_->setVisible(true);
-    const platform::Ads* ads = platform::services().ads;
-    if (!GameConstants::adPause && screenMode_ != "store" && screenMode_ != "leadboard" && ads != nullptr &&
-        ads->isSupported()) {
-        GameConstants::firstTimeAd = false;
+    const platform::Ads* ads = context_.services.ads;
+    if (!context_.adPause && screenMode_ != MenuMode::STORE && screenMode_ != MenuMode::LEADBOARD &&
+        ads != nullptr && ads->isSupported()) {
+        context_.firstTimeAd = false;
     }
     checkStoreNew();
-    screenMode_ = "welcome";
+    screenMode_ = MenuMode::WELCOME;
     // A mode's content never outlives a return to the menu, whichever way it came.
     removeStore();
     removeLeadboard();
@@ -169,7 +168,7 @@ void Welcome::initialize() {
 
     setMenuContentVisible(true);
     if (eventBanner_ != nullptr) {
-        eventBanner_->setVisible(GameConstants::checkForEvent() > 0);
+        eventBanner_->setVisible(context_.checkForEvent() > 0);
     }
     storeButton_->setVisible(!storeNew_);
     storeButtonNew_->setVisible(storeNew_);
@@ -177,8 +176,8 @@ void Welcome::initialize() {
     backButton_->setVisible(false);
 
     stage()->juggler().removeTweens(hero_);
-    hero_->setPosition(-hero_->width(), MenuArt::px(HERO_Y));
-    stage()->juggler().tween(hero_, HERO_ENTRANCE_SECONDS, {{engine::TweenProperty::X, MenuArt::px(HERO_X)}},
+    hero_->setPosition(-hero_->width(), art_.px(HERO_Y));
+    stage()->juggler().tween(hero_, HERO_ENTRANCE_SECONDS, {{engine::TweenProperty::X, art_.px(HERO_X)}},
                              engine::Transitions::EASE_OUT);
     addEventListener(engine::Event::ENTER_FRAME, this, &Welcome::floatingAnimation);
 }
@@ -186,14 +185,14 @@ void Welcome::initialize() {
 void Welcome::disposeTemporarily() {
     setVisible(false);
     removeEventListener(engine::Event::ENTER_FRAME, this, &Welcome::floatingAnimation);
-    if (screenMode_ != "leadboard") {
-        Sounds::stopAll();
+    if (screenMode_ != MenuMode::LEADBOARD) {
+        context_.sounds.stopAll();
     }
 }
 
 void Welcome::floatingAnimation(engine::Event&) {
-    const double t = platform::services().clock->getTimer();
-    hero_->setY(MenuArt::px(HERO_Y) + MenuArt::px(HERO_SWING) * std::cos(0.002 * t));
+    const double t = context_.services.clock->getTimer();
+    hero_->setY(art_.px(HERO_Y) + art_.px(HERO_SWING) * std::cos(0.002 * t));
 }
 
 void Welcome::takeBackKey(KeyHandler handler) {
@@ -237,39 +236,39 @@ void Welcome::onPlayClick(engine::Event&) {
     }
     playButton_->setEnabled(false);
     releaseBackKey();
-    report("PLAY_BUTTON", "User PlayClick");
-    navigate(*this, "play");
+    report(context_, "PLAY_BUTTON", "User PlayClick");
+    navigate(*this, Destination::PLAY);
 }
 
 void Welcome::onLeadboardClick(engine::Event&) {
-    report("LEADBOARD_BUTTON_DA_WELCOME", "User LeadboardClick");
+    report(context_, "LEADBOARD_BUTTON_DA_WELCOME", "User LeadboardClick");
     showLeadboard();
 }
 
 void Welcome::onStoreBtnClick(engine::Event&) {
-    report("User onStoreBtnClick da welcome", "User onStoreBtnClick da welcome");
+    report(context_, "User onStoreBtnClick da welcome", "User onStoreBtnClick da welcome");
     showStore();
 }
 
 void Welcome::onExitClick(engine::Event&) {
-    report("exitClick", "User exitClick");
-    navigate(*this, "showExitGame");
+    report(context_, "exitClick", "User exitClick");
+    navigate(*this, Destination::SHOW_EXIT_GAME);
 }
 
 void Welcome::onRateMeBtnClick(engine::Event&) {
-    report("RATE_ME_BUTTON da welcome", "User onRateMeBtnClick da welcome");
-    openPage(&platform::Settings::gamePageUrl);
+    report(context_, "RATE_ME_BUTTON da welcome", "User onRateMeBtnClick da welcome");
+    openPage(context_.services, &platform::Settings::gamePageUrl);
 }
 
 void Welcome::onMoreGamesBtnClick(engine::Event&) {
-    report("MORE_GAME_BUTTON da welcome", "User onMoreGamesBtnClick da welcome");
-    openPage(&platform::Settings::developerPageUrl);
+    report(context_, "MORE_GAME_BUTTON da welcome", "User onMoreGamesBtnClick da welcome");
+    openPage(context_.services, &platform::Settings::developerPageUrl);
 }
 
 void Welcome::onKeyBackWelcome(engine::KeyboardEvent& event) {
     stopKey(event);
-    report("onKeyBackWelcome", "User onKeyBackWelcome");
-    navigate(*this, "showExitGame");
+    report(context_, "onKeyBackWelcome", "User onKeyBackWelcome");
+    navigate(*this, Destination::SHOW_EXIT_GAME);
 }
 
 // The leaderboard.
@@ -287,11 +286,11 @@ void Welcome::getTopScoreLocalDB() {
 
 void Welcome::showLeadboard() {
     takeBackKey(&Welcome::onKeyBackLeadboard);
-    screenMode_ = "leadboard";
+    screenMode_ = MenuMode::LEADBOARD;
     getTopScoreLocalDB();
     removeLeadboard();
-    leadboardTable_ =
-        addChild(std::make_unique<LeadboardTable>(topScores_, stage()->stageWidth(), stage()->stageHeight()));
+    leadboardTable_ = addChild(
+        std::make_unique<LeadboardTable>(art_, topScores_, stage()->stageWidth(), stage()->stageHeight()));
 
     for (engine::DisplayObject* hidden :
          {static_cast<engine::DisplayObject*>(hero_), static_cast<engine::DisplayObject*>(playButton_),
@@ -314,33 +313,33 @@ void Welcome::removeLeadboard() {
 }
 
 void Welcome::onLeadboardBackClick(engine::Event&) {
-    report("onLeadboardBackClick da welcome", "User onLeadboardBackClick da welcome");
-    Sounds::sndCoffee.play();
+    report(context_, "onLeadboardBackClick da welcome", "User onLeadboardBackClick da welcome");
+    context_.sounds.sndCoffee.play();
     takeBackKey(&Welcome::onKeyBackWelcome);
-    navigate(*this, "welcome");
+    navigate(*this, Destination::WELCOME);
     removeLeadboard();
     initialize();
 }
 
 void Welcome::onKeyBackLeadboard(engine::KeyboardEvent& event) {
     stopKey(event);
-    report("onKeyBackLeadboard", "User onKeyBackLeadboard");
+    report(context_, "onKeyBackLeadboard", "User onKeyBackLeadboard");
     takeBackKey(&Welcome::onKeyBackWelcome);
     removeLeadboard();
-    navigate(*this, "mainMenu");
+    navigate(*this, Destination::MAIN_MENU);
 }
 
 // The character store.
 
 void Welcome::checkStoreNew() {
     storeNew_ = false;
-    for (const CharacterRow& row : GameConstants::CHARACTERS) {
+    for (const CharacterRow& row : context_.CHARACTERS) {
         storeNew_ = storeNew_ || row.nuovo == 1;
     }
 }
 
 void Welcome::showStore() {
-    screenMode_ = "store";
+    screenMode_ = MenuMode::STORE;
     takeBackKey(&Welcome::onKeyBackStore);
     try {
         if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
@@ -354,7 +353,7 @@ void Welcome::showStore() {
     rateMeButton_->setVisible(false);
     backButton_->setVisible(false);
 
-    CharacterRow& character = GameConstants::CHARACTERS.at(characterNumber_);
+    CharacterRow& character = context_.CHARACTERS.at(characterNumber_);
     const bool firstView = character.nuovo == 1;
     if (firstView) {
         // Stored before the memory copy changes, so a failed write leaves the two agreeing; the store opens
@@ -369,11 +368,11 @@ void Welcome::showStore() {
     }
     StoreContainer::Shown shown;
     shown.characterNumber = characterNumber_;
-    shown.characterCount = static_cast<int>(GameConstants::CHARACTERS.size());
+    shown.characterCount = static_cast<int>(context_.CHARACTERS.size());
     shown.credit = credit_;
     shown.firstView = firstView;
-    storeContainer_ = addChild(std::make_unique<StoreContainer>(
-        assets_, character, shown, stage()->stageWidth(), stage()->stageHeight()));
+    storeContainer_ = addChild(std::make_unique<StoreContainer>(art_, character, shown, stage()->stageWidth(),
+                                                                stage()->stageHeight()));
     if (engine::Button* next = storeContainer_->nextButton()) {
         next->addEventListener(engine::Event::TRIGGERED, this, &Welcome::onStoreNextBtnClick);
     }
@@ -405,17 +404,17 @@ void Welcome::removeStore() {
 }
 
 void Welcome::onStoreNextBtnClick(engine::Event&) {
-    Sounds::sndCoffee.play();
-    report("onStoreNextBtnClick Da Welcome", "User onStoreNextBtnClick Da Welcome");
-    if (characterNumber_ < static_cast<int>(GameConstants::CHARACTERS.size()) - 1) {
+    context_.sounds.sndCoffee.play();
+    report(context_, "onStoreNextBtnClick Da Welcome", "User onStoreNextBtnClick Da Welcome");
+    if (characterNumber_ < static_cast<int>(context_.CHARACTERS.size()) - 1) {
         ++characterNumber_;
     }
     showStore();
 }
 
 void Welcome::onStorePrevBtnClick(engine::Event&) {
-    Sounds::sndCoffee.play();
-    report("onStorePrevBtnClick Da Welcome", "User onStorePrevBtnClick Da Welcome");
+    context_.sounds.sndCoffee.play();
+    report(context_, "onStorePrevBtnClick Da Welcome", "User onStorePrevBtnClick Da Welcome");
     if (characterNumber_ > 0) {
         --characterNumber_;
     }
@@ -423,18 +422,18 @@ void Welcome::onStorePrevBtnClick(engine::Event&) {
 }
 
 void Welcome::onStoreUnLockBtnClick(engine::Event&) {
-    CharacterRow& character = GameConstants::CHARACTERS.at(characterNumber_);
+    CharacterRow& character = context_.CHARACTERS.at(characterNumber_);
     if (character.sbloccato == 1 || credit_ < character.price) {
         return;
     }
-    Sounds::sndCoffee.play();
+    context_.sounds.sndCoffee.play();
     const int balance = credit_ - character.price;
     // The balance and the unlock are stored before anything changes on screen or in memory: a failed
     // write then leaves the pirate locked and the credits unspent, as the database has them.
     updateCreditLocalDB(balance, character.idPirata);
     credit_ = balance;
     const std::string n = std::to_string(characterNumber_);
-    report("StoreUnLockBtnClick characterNumber = " + n + "da Welcome",
+    report(context_, "StoreUnLockBtnClick characterNumber = " + n + "da Welcome",
            "User StoreUnLockBtnClick characterNumber = " + n);
     character.sbloccato = 1;
     storeContainer_->showUnlocked(credit_);
@@ -443,34 +442,34 @@ void Welcome::onStoreUnLockBtnClick(engine::Event&) {
 }
 
 void Welcome::onStoreSelectBtnClick(engine::Event&) {
-    if (GameConstants::CHARACTERS.at(characterNumber_).sbloccato != 1) {
+    if (context_.CHARACTERS.at(characterNumber_).sbloccato != 1) {
         return;
     }
-    Sounds::sndCoffee.play();
-    GameConstants::characterNumberSelected = characterNumber_;
+    context_.sounds.sndCoffee.play();
+    context_.characterNumberSelected = characterNumber_;
     const std::string text =
         "User StoreSelectBtnClick characterNumber = " + std::to_string(characterNumber_) + " da welcome";
-    report(text, text);
+    report(context_, text, text);
     updateCharacterSelected();
     showStore();
 }
 
 void Welcome::onStoreBackBtnClick(engine::Event&) {
     takeBackKey(&Welcome::onKeyBackWelcome);
-    report("onStoreBackBtnClick da welcome", "User onStoreBackBtnClick da welcome");
+    report(context_, "onStoreBackBtnClick da welcome", "User onStoreBackBtnClick da welcome");
     leaveStore();
 }
 
 void Welcome::onKeyBackStore(engine::KeyboardEvent& event) {
     stopKey(event);
     takeBackKey(&Welcome::onKeyBackWelcome);
-    report("onKeyBackStore da welcome", "User onKeyBackStore da welcome");
+    report(context_, "onKeyBackStore da welcome", "User onKeyBackStore da welcome");
     leaveStore();
 }
 
 void Welcome::leaveStore() {
-    Sounds::sndCoffee.play();
-    navigate(*this, "welcome");
+    context_.sounds.sndCoffee.play();
+    navigate(*this, Destination::WELCOME);
     removeStore();
     removeLeadboard();
     initialize();
@@ -481,22 +480,21 @@ void Welcome::updateCreditLocalDB(int credit, int idPirata) {
 }
 
 void Welcome::updateCharacterSelected() {
-    ScoreLocalDB().saveSelectedCharacter(GameConstants::characterNumberSelected);
+    ScoreLocalDB().saveSelectedCharacter(context_.characterNumberSelected);
 }
 
 void Welcome::updateCharacterNew(int idPirata, int nuovo) {
-    MigrateScoreToLocalDB().updateNewState(idPirata, nuovo);
+    MigrateScoreToLocalDB(context_).updateNewState(idPirata, nuovo);
 }
 
 // The exit dialog.
 
 void Welcome::showExitGame() {
-    screenMode_ = "showExitGame";
+    screenMode_ = MenuMode::EXIT_DIALOG;
     removeExitDialog();
-    exitDialog_ =
-        addChild(std::make_unique<ExitDialog>(assets_, stage()->stageWidth(), stage()->stageHeight()));
+    exitDialog_ = addChild(std::make_unique<ExitDialog>(art_, stage()->stageWidth(), stage()->stageHeight()));
     // Reopened by the back key after "Yes": the application is already on its way out.
-    exitDialog_->yesButton()->setEnabled(!GameConstants::exitGame);
+    exitDialog_->yesButton()->setEnabled(!context_.exitGame);
     exitDialog_->yesButton()->addEventListener(engine::Event::TRIGGERED, this,
                                                &Welcome::onYesExitGameButtonButtonClick);
     exitDialog_->noButton()->addEventListener(engine::Event::TRIGGERED, this,
@@ -525,32 +523,32 @@ void Welcome::onYesExitGameButtonButtonClick(engine::Event&) {
         return;
     }
     yes->setEnabled(false);
-    GameConstants::exitGame = true;
-    GameConstants::adPause = true;
-    logAnalytics("User onYesExitGameButtonClick");
-    endAnalyticsSession();
-    sendReport("onYesExitGameButtonClick");
+    context_.exitGame = true;
+    context_.adPause = true;
+    logAnalytics(context_, "User onYesExitGameButtonClick");
+    endAnalyticsSession(context_.services);
+    sendReport(context_, "onYesExitGameButtonClick");
 }
 
 void Welcome::onNoExitGameButtonClick(engine::Event&) {
-    Sounds::sndCoffee.play();
+    context_.sounds.sndCoffee.play();
     removeExitDialog();
     linksStacked_ = true;
     layoutBottomRow();
-    logAnalytics("User onNoExitGameButtonClick");
-    endAnalyticsSession();
-    sendReport("onNoExitGameButtonClick");
-    navigate(*this, "mainMenu");
+    logAnalytics(context_, "User onNoExitGameButtonClick");
+    endAnalyticsSession(context_.services);
+    sendReport(context_, "onNoExitGameButtonClick");
+    navigate(*this, Destination::MAIN_MENU);
 }
 
 void Welcome::onMoreGamesExitBtnClick(engine::Event&) {
-    report("MORE_GAME_BUTTON Da Welcome", "User onMoreGamesBtnClick Da Welcome");
-    openPage(&platform::Settings::developerPageUrl);
+    report(context_, "MORE_GAME_BUTTON Da Welcome", "User onMoreGamesBtnClick Da Welcome");
+    openPage(context_.services, &platform::Settings::developerPageUrl);
 }
 
 void Welcome::onRateMeExitBtnClick(engine::Event&) {
-    report("RATE_ME_BUTTON Da Welcome", "User onRateMeBtnClick Da Welcome");
-    openPage(&platform::Settings::gamePageUrl);
+    report(context_, "RATE_ME_BUTTON Da Welcome", "User onRateMeBtnClick Da Welcome");
+    openPage(context_.services, &platform::Settings::gamePageUrl);
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "game/score/RunRecords.h"
+#include "game/screens/welcome/MenuArt.h"
 
 #include <optional>
 #include <string>
@@ -16,9 +17,13 @@ class KeyboardEvent;
 
 namespace game {
 
+// The menu screen's modes: the menu itself, and the leaderboard, the store and the exit dialog over it.
+enum class MenuMode { NONE, WELCOME, LEADBOARD, STORE, EXIT_DIALOG };
+
 class ExitDialog;
 class LeadboardTable;
 class StoreContainer;
+class GameContext;
 
 // The main menu, and as modes of the same screen the leaderboard, the character store and the exit dialog.
 // Built once and never rebuilt: initialize brings it back to the menu mode, disposeTemporarily hides it.
@@ -26,7 +31,7 @@ class StoreContainer;
 // exit dialog keeps the menu's).
 class Welcome : public engine::Sprite {
 public:
-    explicit Welcome(engine::AssetManager& assets);
+    Welcome(engine::AssetManager& assets, GameContext& context);
     ~Welcome() override;
 
     void initialize();
@@ -35,8 +40,8 @@ public:
     void showStore();
     void showExitGame();
 
-    // "welcome", "leadboard", "store" or "showExitGame"; empty before the first initialize.
-    [[nodiscard]] const std::string& screenMode() const { return screenMode_; }
+    // The mode shown; NONE before the first initialize.
+    [[nodiscard]] MenuMode screenMode() const { return screenMode_; }
     [[nodiscard]] bool storeNew() const { return storeNew_; }
     [[nodiscard]] int characterNumber() const { return characterNumber_; }
     [[nodiscard]] int credit() const { return credit_; }
@@ -104,7 +109,9 @@ private:
     void onRateMeExitBtnClick(engine::Event& event);
 
     engine::AssetManager& assets_;
-    std::string screenMode_;
+    GameContext& context_;
+    MenuArt art_;
+    MenuMode screenMode_ = MenuMode::NONE;
     bool storeNew_ = false;
     int characterNumber_ = 0;
     int credit_ = 0;

@@ -9,7 +9,7 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Reports.h"
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
@@ -58,11 +58,12 @@ std::unique_ptr<engine::Image> scaledImage(engine::Texture* texture, double s) {
 
 } // namespace
 
-GameOverContainer::GameOverContainer(engine::AssetManager& assets)
-    : assets_(assets), self_(std::make_shared<engine::ObjectWatch>(this)) {
+GameOverContainer::GameOverContainer(engine::AssetManager& assets, GameContext& context)
+    : assets_(assets), context_(context), settlement_(context),
+      self_(std::make_shared<engine::ObjectWatch>(this)) {
     setVisible(false);
-    sendReport("INIT_GAMEOVER");
-    logAnalytics("INIT_GAMEOVER");
+    sendReport(context_, "INIT_GAMEOVER");
+    logAnalytics(context_, "INIT_GAMEOVER");
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &GameOverContainer::onAddedToStage);
 }
 
@@ -76,7 +77,7 @@ void GameOverContainer::onAddedToStage(engine::Event&) {
 void GameOverContainer::drawGameOver() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
-    const double s = GameConstants::SCALE_X;
+    const double s = context_.scale.SCALE_X;
 
     overlay_ = addChild(std::make_unique<engine::Quad>(W, H, 0x000000));
     overlay_->setAlpha(0.75);
@@ -202,7 +203,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
 engine::Button* GameOverContainer::addButton(const char* textureName,
                                              void (GameOverContainer::*onTriggered)(engine::Event&)) {
     auto button = std::make_unique<engine::Button>(assets_.getTexture(textureName));
-    button->setScale(GameConstants::SCALE_X);
+    button->setScale(context_.scale.SCALE_X);
     button->addEventListener(engine::Event::TRIGGERED, this, onTriggered);
     return addChild(std::move(button));
 }
@@ -257,7 +258,7 @@ int GameOverContainer::getTotalCreditLocalDB() {
 }
 
 void GameOverContainer::checkStoreNew() {
-    storeNew_ = std::any_of(GameConstants::CHARACTERS.begin(), GameConstants::CHARACTERS.end(),
+    storeNew_ = std::any_of(context_.CHARACTERS.begin(), context_.CHARACTERS.end(),
                             [](const CharacterRow& row) { return row.nuovo == 1; });
 }
 
@@ -280,13 +281,13 @@ void GameOverContainer::redrawStreakRow() {
 }
 
 void GameOverContainer::requestInterstitial() {
-    platform::Ads* ads = platform::services().ads;
-    if (GameConstants::adPause || ads == nullptr || !ads->isSupported()) {
+    platform::Ads* ads = context_.services.ads;
+    if (context_.adPause || ads == nullptr || !ads->isSupported()) {
         return;
     }
-    const double now = static_cast<double>(platform::services().clock->nowMs());
-    if (GameConstants::firstTimeAd) {
-        GameConstants::firstTimeAd = false;
+    const double now = static_cast<double>(context_.services.clock->nowMs());
+    if (context_.firstTimeAd) {
+        context_.firstTimeAd = false;
     } else if (now - time_ > AD_PAUSE_MS) {
         adCalled_ = true;
         adVisualized_ = false;
@@ -294,7 +295,7 @@ void GameOverContainer::requestInterstitial() {
         return;
     }
     time_ = now;
-    ads->loadInterstitial(GameConstants::adUnitId, [watch = self_] {
+    ads->loadInterstitial(context_.adUnitId, [watch = self_] {
         if (watch->alive()) {
             watch->as<GameOverContainer>()->onReceiveAd();
         }
@@ -302,13 +303,13 @@ void GameOverContainer::requestInterstitial() {
 }
 
 void GameOverContainer::onReceiveAd() {
-    platform::Ads* ads = platform::services().ads;
+    platform::Ads* ads = context_.services.ads;
     if (ads == nullptr || !ads->isInterstitialReady()) {
         return;
     }
     adCalled_ = false;
     adVisualized_ = true;
-    time_ = static_cast<double>(platform::services().clock->nowMs());
+    time_ = static_cast<double>(context_.services.clock->nowMs());
     ads->showInterstitial();
 }
 
@@ -317,8 +318,8 @@ void GameOverContainer::floatingAnimation(engine::Event&) {
 }
 
 void GameOverContainer::placeMissionBadge() {
-    const double t = platform::services().clock->getTimer();
-    const double s = GameConstants::SCALE_X;
+    const double t = context_.services.clock->getTimer();
+    const double s = context_.scale.SCALE_X;
     missionBadge_->setPosition(dailyBonusText_->x() + 5 * s + 5 * s * std::sin(0.004 * t),
                                dailyBonusText_->y() - 0.8 * missionBadge_->height() +
                                    5 * s * std::cos(0.004 * t));
@@ -342,45 +343,45 @@ void GameOverContainer::onPlayAgainClick(engine::Event&) {
     playAgainArmed_ = false;
     playAgainButton_->setEnabled(false);
     unsubscribeBackKey();
-    sendReport("PLAY AGAIN BUTTON da GAMEOVER");
-    logAnalytics("User onPlayAgainClick_GAMEOVER");
-    Sounds::sndMushroom.play();
-    navigate(*this, "playAgain", false);
+    sendReport(context_, "PLAY AGAIN BUTTON da GAMEOVER");
+    logAnalytics(context_, "User onPlayAgainClick_GAMEOVER");
+    context_.sounds.sndMushroom.play();
+    navigate(*this, Destination::PLAY_AGAIN, false);
 }
 
-void GameOverContainer::leaveTo(const char* report, const char* analytics, const char* id) {
-    sendReport(report);
-    logAnalytics(analytics);
-    Sounds::sndMushroom.play();
+void GameOverContainer::leaveTo(const char* report, const char* analytics, Destination to) {
+    sendReport(context_, report);
+    logAnalytics(context_, analytics);
+    context_.sounds.sndMushroom.play();
     unsubscribeBackKey();
-    navigate(*this, id);
+    navigate(*this, to);
 }
 
 void GameOverContainer::onMainClick(engine::Event&) {
-    leaveTo("User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER", "mainMenu");
+    leaveTo("User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER", Destination::MAIN_MENU);
 }
 
 void GameOverContainer::onLeadboardClick(engine::Event&) {
-    leaveTo("LEADBOARD_BUTTON_DA GAMEOVER", "User onLeadboardClick_GAMEOVER", "leadboard");
+    leaveTo("LEADBOARD_BUTTON_DA GAMEOVER", "User onLeadboardClick_GAMEOVER", Destination::LEADBOARD);
 }
 
 void GameOverContainer::onStoreBtnClick(engine::Event&) {
-    leaveTo("StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", "store");
+    leaveTo("StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", Destination::STORE);
 }
 
 void GameOverContainer::onRateMeBtnClick(engine::Event&) {
-    sendReport("RateMeBtnClick da GAMEOVER");
-    logAnalytics("User onRateMeBtnClick_GAMEOVER");
-    platform::services().browser->openUrl(platform::services().settings->gamePageUrl);
+    sendReport(context_, "RateMeBtnClick da GAMEOVER");
+    logAnalytics(context_, "User onRateMeBtnClick_GAMEOVER");
+    context_.services.browser->openUrl(context_.services.settings->gamePageUrl);
 }
 
 void GameOverContainer::onKeyBackGameOver(engine::KeyboardEvent& event) {
     event.preventDefault();
     event.stopImmediatePropagation();
     unsubscribeBackKey();
-    sendReport("onKeyBackGameOver");
-    logAnalytics("User onKeyBackGameOver");
-    navigate(*this, "mainMenu");
+    sendReport(context_, "onKeyBackGameOver");
+    logAnalytics(context_, "User onKeyBackGameOver");
+    navigate(*this, Destination::MAIN_MENU);
 }
 
 } // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/Sprite.h"
-#include "game/ui/gameOver/RunSettlement.h"
+#include "game/events/NavigationEvent.h"
+#include "game/score/RunSettlement.h"
 
 #include <array>
 #include <memory>
@@ -19,6 +20,8 @@ class TextField;
 
 namespace game {
 
+class GameContext;
+
 // The panel over the run screen after the last life is lost: it settles the run, shows the run and the
 // player's totals with the five-day diamond streak and the daily bonus, decides on an interstitial, and
 // leads on to another run, the main menu, the leaderboard or the store.
@@ -26,7 +29,7 @@ class GameOverContainer : public engine::Sprite {
 public:
     static constexpr double AD_PAUSE_MS = 60000;
 
-    explicit GameOverContainer(engine::AssetManager& assets);
+    GameOverContainer(engine::AssetManager& assets, GameContext& context);
     ~GameOverContainer() override;
 
     // At game over, with the run's coins, its rounded distance and its diamonds: settles the run and shows
@@ -60,7 +63,7 @@ private:
     void subscribeBackKey();
     void unsubscribeBackKey();
     // The ways out to the main menu: they report, sound, disarm the back key and send `id` up.
-    void leaveTo(const char* report, const char* analytics, const char* id);
+    void leaveTo(const char* report, const char* analytics, Destination to);
     void onPlayAgainClick(engine::Event& event);
     void onMainClick(engine::Event& event);
     void onLeadboardClick(engine::Event& event);
@@ -69,6 +72,7 @@ private:
     void onKeyBackGameOver(engine::KeyboardEvent& event);
 
     engine::AssetManager& assets_;
+    GameContext& context_;
     RunSettlement settlement_;
     RunSettlement::Result result_;
     // Lets an ad that arrives after the panel is gone find nothing to call.

@@ -4,7 +4,7 @@
 #include "engine/Image.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 
 #include <charconv>
 
@@ -25,7 +25,7 @@ constexpr std::uint32_t TEXT_COLOR = 0x1D2640;
 
 } // namespace
 
-HUD::HUD(engine::AssetManager& assets) : assets_(assets) {
+HUD::HUD(engine::AssetManager& assets, const GameContext& context) : assets_(assets), context_(context) {
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
 }
 
@@ -37,8 +37,7 @@ engine::TextField* HUD::addText(double x, double y, double width, double height,
     field->setItalic(true);
     field->setHAlign(engine::HAlign::RIGHT);
     field->setVAlign(engine::VAlign::TOP);
-    field->setScaleX(GameConstants::SCALE_X);
-    field->setScaleY(GameConstants::SCALE_Y);
+    context_.scale.applyTo(*field);
     field->setPosition(x, y);
     field->setTouchable(false);
     return addChild(std::move(field));
@@ -46,8 +45,8 @@ engine::TextField* HUD::addText(double x, double y, double width, double height,
 
 void HUD::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
-    const double sx = GameConstants::SCALE_X;
-    const double sy = GameConstants::SCALE_Y;
+    const double sx = context_.scale.SCALE_X;
+    const double sy = context_.scale.SCALE_Y;
     const double right = stage()->stageWidth() - RIGHT_MARGIN * sx;
     const double groupWidth = LABEL_WIDTH * sx;
     const double labelY = TOP * sy;
@@ -62,7 +61,7 @@ void HUD::onAddedToStage(engine::Event&) {
     coinsValue_ = addText(coinsX, valueY, LABEL_WIDTH, VALUE_HEIGHT, VALUE_SIZE, "0");
 
     const double diamondsX = coinsX - groupWidth;
-    if (GameConstants::TODAY_DIAMOND_NUMBER < 10) {
+    if (context_.TODAY_DIAMOND_NUMBER < 10) {
         diamondsLabel_ = addText(diamondsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "D I A M O N D S");
     }
     engine::Texture* lit = assets_.getTexture("diamondAct");
@@ -129,7 +128,7 @@ void HUD::setFoodScore(int score) {
 }
 
 void HUD::setDiamondScore(int score) {
-    if (GameConstants::TODAY_DIAMOND_NUMBER < 10) {
+    if (context_.TODAY_DIAMOND_NUMBER < 10) {
         diamondScore_ = score;
     }
     redrawDiamonds(score);

@@ -14,6 +14,8 @@ class TextField;
 
 namespace game {
 
+class GameContext;
+
 // The heads-up display along the top right of a run: distance, coins, the day's diamonds and the lives, from
 // the right edge leftwards.
 class HUD : public engine::Sprite {
@@ -21,7 +23,7 @@ public:
     static constexpr int HEARTS = 5;
     static constexpr int DIAMONDS = 10;
 
-    explicit HUD(engine::AssetManager& assets);
+    HUD(engine::AssetManager& assets, const GameContext& context);
     ~HUD() override;
 
     [[nodiscard]] int lives() const { return lives_; }
@@ -50,6 +52,7 @@ private:
     void redrawDiamonds(int lit);
 
     engine::AssetManager& assets_;
+    const GameContext& context_;
     int lives_ = 0;
     int distance_ = 0;
     int foodScore_ = 0;

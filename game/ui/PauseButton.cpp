@@ -10,7 +10,7 @@ namespace {
 
 std::unique_ptr<engine::Texture> transparentLike(engine::AssetManager& assets) {
     const engine::Texture* picture = assets.getTexture("pauseButton");
-    return engine::Texture::empty(*engine::Renderer::current(), static_cast<int>(picture->width()),
+    return engine::Texture::empty(assets.renderer(), static_cast<int>(picture->width()),
                                   static_cast<int>(picture->height()));
 }
 

@@ -15,7 +15,7 @@ std::unique_ptr<engine::Texture> transparentFace(engine::AssetManager& assets) {
     engine::Texture* off = assets.getTexture("soundOff");
     const int w = off != nullptr ? static_cast<int>(off->width()) : 56;
     const int h = off != nullptr ? static_cast<int>(off->height()) : 56;
-    return engine::Texture::empty(*engine::Renderer::current(), w, h, "soundButtonFace");
+    return engine::Texture::empty(assets.renderer(), w, h, "soundButtonFace");
 }
 } // namespace
 

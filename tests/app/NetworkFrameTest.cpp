@@ -29,7 +29,7 @@ TEST(NetworkFrame, TwoHundredUnansweredPostsLeaveTheFrameTimeAlone) {
     harness.bootToMenu();
     const double quiet = medianFrameMs(harness, 120);
     for (int i = 0; i < 200; ++i) {
-        game::sendReport("PauseButtonClick da InGame");
+        game::sendReport(harness.context(), "PauseButtonClick da InGame");
     }
     harness.frames(30); // the client opens its connections over the first frames
     const double busy = medianFrameMs(harness, 120);

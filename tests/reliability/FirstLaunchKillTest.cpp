@@ -48,7 +48,7 @@ protected:
         return db.execAndGet("PRAGMA user_version").getInt() == 0;
     }
     // After the next launch: every older record exactly once, exactly one pirate selected.
-    ::testing::AssertionResult importedOnce(int count) const {
+    ::testing::AssertionResult importedOnce(int count) {
         launch();
         const auto stored =
             rows("SELECT COUNT(*), COUNT(DISTINCT scoreValue), MIN(scoreValue), MAX(scoreValue) "
@@ -56,7 +56,7 @@ protected:
         const auto selected = rows("SELECT COUNT(*) FROM characters WHERE selezionato = 1")[0][0];
         const auto pirates = rows("SELECT COUNT(*) FROM characters")[0][0];
         if (stored != std::vector<std::int64_t>{count, count, 1, count} || selected != 1 ||
-            pirates != static_cast<std::int64_t>(GameConstants::CHARACTERS.size())) {
+            pirates != static_cast<std::int64_t>(GameConstants::CHARACTERS_BUILT_IN.size())) {
             return ::testing::AssertionFailure() << stored[0] << " records (" << stored[1] << " distinct), "
                                                  << pirates << " pirates, " << selected << " selected";
         }

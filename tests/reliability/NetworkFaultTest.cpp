@@ -36,7 +36,7 @@ TEST_P(NetworkFault, NoFrameWaitsNothingCrashesAndYesStillQuits) {
     }
     harness.bootToMenu();
     for (int i = 0; i < 20; ++i) {
-        game::sendReport("SoundButtonClick da Welcome");
+        game::sendReport(harness.context(), "SoundButtonClick da Welcome");
     }
     // Wall-clock frames while the posts fail: each one is short however its request ends.
     double longest = 0;
@@ -56,15 +56,15 @@ TEST_P(NetworkFault, NoFrameWaitsNothingCrashesAndYesStillQuits) {
     // A whole run, whose game over posts the score into the same fault.
     EXPECT_TRUE(reliability::playOneRun(harness));
 
-    game::GameConstants::exitGame = true;
-    game::sendReport("onYesExitGameButtonClick");
+    harness.context().exitGame = true;
+    game::sendReport(harness.context(), "onYesExitGameButtonClick");
     const auto start = Clock::now();
     while (!harness.session().quitRequested() && Clock::now() - start < std::chrono::seconds(5)) {
         harness.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(harness.session().quitRequested()) << "the game ends when the report's request does";
-    game::GameConstants::exitGame = false;
+    harness.context().exitGame = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, NetworkFault,

@@ -27,7 +27,7 @@ TEST(Security, TheKeyStaysSecretAndOutsideTextStaysOneFormValue) {
         support::GameHarness harness(config);
         harness.server().setMode(support::RecordingServer::Mode::Drop);
         harness.bootToMenu();
-        game::sendReport("SoundButtonClick da Welcome");
+        game::sendReport(harness.context(), "SoundButtonClick da Welcome");
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (std::chrono::steady_clock::now() < until) {
             harness.frames(1);

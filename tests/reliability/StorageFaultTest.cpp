@@ -217,7 +217,7 @@ void expectRunHeld(GameHarness& harness, const LogCapture& log) {
     ASSERT_TRUE(reliability::playOneRun(harness)) << log.text().substr(0, 3000);
     EXPECT_LT(reliability::longestFrameMs(harness, 60), 100.0);
     EXPECT_TRUE(log.contains("kept to be settled")) << log.text().substr(0, 3000);
-    EXPECT_EQ(game::PendingSettlements::runs().size(), 1u);
+    EXPECT_EQ(harness.context().pendingSettlements.runs().size(), 1u);
     const std::string score = panelText(harness, "scoreText");
     ASSERT_EQ(score.rfind("SCORE: ", 0), 0u) << score;
     EXPECT_EQ(panelText(harness, "totalScoreText"),
@@ -294,7 +294,7 @@ TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) 
     }
     EXPECT_FALSE(std::filesystem::exists(dir() / "pendingSettlements.json"));
     ASSERT_TRUE(reliability::playOneRun(*harness));
-    EXPECT_TRUE(game::PendingSettlements::runs().empty());
+    EXPECT_TRUE(harness->context().pendingSettlements.runs().empty());
     SQLite::Database check(db(), SQLite::OPEN_READONLY);
     SQLite::Statement totals(check, "SELECT scoreValue, totalScore FROM scoresPartialData ORDER BY id");
     int previous = 0;
@@ -531,7 +531,7 @@ TEST_F(StorageFault, ATenMegabyteInstallationIdSlowsReportsButNothingStops) {
     harness.bootToMenu();
     // A report is sent from inside the frame of the press that makes it.
     const auto start = std::chrono::steady_clock::now();
-    game::sendReport("SoundButtonClick da Welcome");
+    game::sendReport(harness.context(), "SoundButtonClick da Welcome");
     const double report =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() +
         reliability::longestFrameMs(harness, 1);
@@ -539,7 +539,7 @@ TEST_F(StorageFault, ATenMegabyteInstallationIdSlowsReportsButNothingStops) {
               << " ms for one report on the menu\n";
     EXPECT_LT(boot, 20000.0);
     EXPECT_FALSE(harness.session().quitRequested());
-    EXPECT_EQ(game::Installation::id()->size(), 10u * 1024 * 1024);
+    EXPECT_EQ(game::Installation::id(harness.context())->size(), 10u * 1024 * 1024);
 }
 
 TEST_F(StorageFault, ABrokenOlderStoreIsLoggedAndKeptAsItWas) {

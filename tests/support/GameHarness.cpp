@@ -75,7 +75,10 @@ GameHarness::GameHarness(Config config) : config_(std::move(config)) {
     };
     if (!session_->start()) {
         ADD_FAILURE() << "the game did not start: " << session_->error();
+        return;
     }
+    // The screens are built in the first frames, after start-up.
+    session_->context()->hardwareRenderingOverride = config_.hardwareRendering;
 }
 
 GameHarness::~GameHarness() {

@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/Session.h"
+#include "game/GameContext.h"
 #include "tests/support/RecordingServer.h"
 #include "tests/support/TempDirectory.h"
 
@@ -33,6 +34,8 @@ public:
         std::string extraSettings;
         bool withServer = true;
         double frameMs = 1000.0 / 60.0;
+        // Forces the run screen's power-up trails on or off; unset, the renderer decides.
+        std::optional<bool> hardwareRendering;
     };
 
     GameHarness();
@@ -40,6 +43,8 @@ public:
     ~GameHarness();
 
     [[nodiscard]] app::Session& session() { return *session_; }
+    // The running launch's context: its catalogues, daily mission, ad pacing and mute.
+    [[nodiscard]] game::GameContext& context() { return *session_->context(); }
     [[nodiscard]] RecordingServer& server() { return *server_; }
     [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
     [[nodiscard]] std::filesystem::path databaseFile() const { return dataDir_ / "brackwell"; }

@@ -8,7 +8,7 @@
 #include "app/autopilot/ScreenView.h"
 #include "engine/Stage.h"
 #include "game/Game.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/score/RunRecords.h"
 #include "game/screens/InGame.h"
 #include "platform/Services.h"
@@ -132,7 +132,7 @@ public:
         press("startButton");
         flyFor(120);
         run().diamondItems += 1;
-        game::GameConstants::TODAY_DIAMOND_NUMBER = 10;
+        session_->context()->TODAY_DIAMOND_NUMBER = 10;
         flyFor(2);
         if (run().lives <= 0 || !crashInto(run().lives)) {
             std::cerr << "tour: the second run did not start\n";

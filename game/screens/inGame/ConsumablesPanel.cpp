@@ -24,24 +24,8 @@ constexpr double ROW_STEP = 72;
 constexpr std::uint32_t TEXT = 0xFFFFFF;
 constexpr std::uint32_t GOLD = 0xFFCC33;
 
-struct RowText {
-    int index;
-    const char* icon;
-    const char* label;
-    const char* description;
-};
-
-// Top to bottom.
-constexpr std::array<RowText, ConsumablesPanel::ROWS> ROW_TEXTS = {{
-    {2, "coinConsum", "CREDIT TO BUY", "COIN VALUE: 2X"},
-    {3, "heartConsum", "CREDIT TO BUY", "ADDITIONAL LIVES: 1"},
-    {4, "heartConsum", "CREDIT TO BUY", "ADDITIONAL LIVES: 2"},
-    {0, "item6", "CREDIT TO BUY: ", "SPEED BONUS DURATION: 2X"},
-    {1, "item7", "CREDIT TO BUY", "ACTRACTOR BONUS DURATION: 2X"},
-}};
-
 // A rounded, semi-transparent navy frame with a white border.
-std::unique_ptr<engine::Texture> roundedFrame(int width, int height) {
+std::unique_ptr<engine::Texture> roundedFrame(engine::Renderer& renderer, int width, int height) {
     constexpr double RADIUS = 14;
     constexpr double BORDER = 2;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -60,22 +44,23 @@ std::unique_ptr<engine::Texture> roundedFrame(int width, int height) {
                    static_cast<std::size_t>(x)] = argb;
         }
     }
-    return engine::Texture::fromPixels(*engine::Renderer::current(), width, height, pixels.data());
+    return engine::Texture::fromPixels(renderer, width, height, pixels.data());
 }
 
 } // namespace
 
-ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, int credit)
-    : rowFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
-      titleFrame_(roundedFrame(static_cast<int>(PANEL_WIDTH), 52)) {
+ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
+                                   int credit)
+    : rowFrame_(roundedFrame(assets.renderer(), static_cast<int>(PANEL_WIDTH), static_cast<int>(ROW_HEIGHT))),
+      titleFrame_(roundedFrame(assets.renderer(), static_cast<int>(PANEL_WIDTH), 52)) {
     addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT, 16);
     addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
     addText(LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
     creditValue_ = addText(LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
     creditValue_->setColor(GOLD);
 
-    for (std::size_t i = 0; i < ROW_TEXTS.size(); ++i) {
-        buildRow(assets, static_cast<int>(i), ROW_TOP + static_cast<double>(i) * ROW_STEP);
+    for (std::size_t i = 0; i < ItemKinds::PANEL_ORDER.size(); ++i) {
+        buildRow(assets, consumables, ItemKinds::PANEL_ORDER[i], ROW_TOP + static_cast<double>(i) * ROW_STEP);
     }
 
     auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
@@ -99,9 +84,11 @@ engine::TextField* ConsumablesPanel::addText(double x, double y, double width, d
     return addChild(std::move(field));
 }
 
-void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y) {
-    const RowText& text = ROW_TEXTS[static_cast<std::size_t>(slot)];
-    const ConsumableRow& consumable = GameConstants::CONSUMABLES[static_cast<std::size_t>(text.index)];
+void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
+                                Consumable kind, double y) {
+    const ConsumableKindRow& text = ItemKinds::of(kind);
+    const int index = static_cast<int>(ItemKinds::row(kind));
+    const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
     addChild(std::make_unique<engine::Image>(rowFrame_.get()))->setPosition(LEFT, y);
 
     auto* icon = addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
@@ -112,7 +99,7 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y
     addText(LEFT + 370, y + 6, 300, 24, 15, "BONUS DURATION: 1 TIME ");
     addText(LEFT + 80, y + 32, 560, 26, 15, text.description);
 
-    Row& row = rows_[static_cast<std::size_t>(text.index)];
+    Row& row = rows_[ItemKinds::row(kind)];
     const double buttonRight = LEFT + PANEL_WIDTH - 14;
     auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
     enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);
@@ -123,7 +110,7 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, int slot, double y
         image->setPosition(buttonRight - image->width(), y + (ROW_HEIGHT - image->height()) / 2);
         *slotImage = addChild(std::move(image));
     }
-    setLook(text.index, Look::DISABLED);
+    setLook(index, Look::DISABLED);
 }
 
 void ConsumablesPanel::setLook(int index, Look look) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/gameElements/ItemKinds.h"
 
 #include <array>
 #include <memory>
@@ -19,10 +20,10 @@ namespace game {
 // built anew for every run; the run screen decides each row's look and reacts to the buttons.
 class ConsumablesPanel : public engine::Sprite {
 public:
-    static constexpr int ROWS = 5;
+    static constexpr int ROWS = static_cast<int>(ItemKinds::CONSUMABLES.size());
     enum class Look { ENABLED, DISABLED, ACTIVE };
 
-    ConsumablesPanel(engine::AssetManager& assets, int credit);
+    ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables, int credit);
     ~ConsumablesPanel() override;
 
     // By the consumable's catalogue position.
@@ -44,7 +45,8 @@ private:
         engine::Image* active = nullptr;
     };
 
-    void buildRow(engine::AssetManager& assets, int index, double y);
+    void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
+                  double y);
     engine::TextField* addText(double x, double y, double width, double height, double size,
                                const std::string& text, bool bold = false);
 

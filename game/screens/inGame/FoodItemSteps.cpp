@@ -1,12 +1,15 @@
 #include "game/screens/inGame/FoodItemSteps.h"
 
 #include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Sounds.h"
 #include "game/gameElements/Item.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/screens/InGame.h"
 #include "game/screens/inGame/ParticleSteps.h"
 #include "game/screens/inGame/RunState.h"
 #include "game/ui/HUD.h"
+#include "game/util/Rounding.h"
 
 #include "engine/ParticleSystem.h"
 
@@ -22,22 +25,18 @@ constexpr int ITEMS_MAX = 200;
 constexpr double LEAVE_X = -80;
 constexpr double COLLECT_DISTANCE_SQUARED = 5000;
 
-int roundHalfUp(double value) {
-    return static_cast<int>(std::floor(value + 0.5));
-}
-
 // A food type from one draw; a draw of exactly 0 would name no texture.
-int foodType() {
-    return std::max(1, static_cast<int>(std::ceil(RunState::r() * 5)));
+int foodType(const GameContext& context) {
+    return std::max(1, static_cast<int>(std::ceil(context.random() * 5)));
 }
 
 } // namespace
 
 FoodItemSteps::FoodItemSteps(InGame& screen)
-    : screen_(screen), run_(screen.run()),
+    : screen_(screen), run_(screen.run()), context_(screen.context()),
       itemsPool_(
           [this] {
-              auto item = std::make_unique<Item>(foodType(), screen_.assets());
+              auto item = std::make_unique<Item>(foodType(context_), screen_.assets());
               item->setX(run_.W + 2 * item->width());
               return screen_.addChild(std::move(item));
           },
@@ -50,7 +49,7 @@ void FoodItemSteps::resetPattern() {
 }
 
 int FoodItemSteps::randomRow() const {
-    return static_cast<int>(std::floor(RunState::r() * (run_.bottom() - run_.top() + 1)) + run_.top());
+    return static_cast<int>(std::floor(context_.random() * (run_.bottom() - run_.top() + 1)) + run_.top());
 }
 
 void FoodItemSteps::setFoodItemsPattern() {
@@ -59,31 +58,31 @@ void FoodItemSteps::setFoodItemsPattern() {
         p.patternChange -= run_.playerSpeed * run_.elapsed;
         return;
     }
-    if (RunState::r() < 0.7) {
-        p.pattern = static_cast<int>(std::ceil(RunState::r() * 4));
+    if (context_.random() < 0.7) {
+        p.pattern = static_cast<int>(std::ceil(context_.random() * 4));
     } else {
-        p.pattern = 10 + static_cast<int>(std::ceil(RunState::r() * 3));
+        p.pattern = 10 + static_cast<int>(std::ceil(context_.random() * 3));
     }
     switch (p.pattern) {
     case 1:
         p.patternStep = 15;
-        p.patternChange = RunState::r() * 500 + 500;
+        p.patternChange = context_.random() * 500 + 500;
         break;
     case 2:
         p.patternStep = 40;
         p.patternOnce = true;
-        p.patternChange = p.patternGap * RunState::r() * 3 + 5;
+        p.patternChange = p.patternGap * context_.random() * 3 + 5;
         break;
     case 3:
-        p.patternStep = roundHalfUp(RunState::r() * 2 + 2) * 10;
-        if (RunState::r() > 0.5) {
+        p.patternStep = roundHalfUp(context_.random() * 2 + 2) * 10;
+        if (context_.random() > 0.5) {
             p.patternDirection = -p.patternDirection;
         }
-        p.patternChange = RunState::r() * 800 + 800;
+        p.patternChange = context_.random() * 800 + 800;
         break;
     case 4:
-        p.patternStep = roundHalfUp(RunState::r() * 3 + 2) * 50;
-        p.patternChange = RunState::r() * 400 + 400;
+        p.patternStep = roundHalfUp(context_.random() * 3 + 2) * 50;
+        p.patternChange = context_.random() * 400 + 400;
         break;
     case 10:
     case 11:
@@ -123,7 +122,7 @@ void FoodItemSteps::putInPlay(Item* item, int type, double y) {
 // The food type is drawn only for an item the pool could supply.
 void FoodItemSteps::placeFood(double y) {
     if (Item* item = itemsPool_.checkOut()) {
-        putInPlay(item, foodType(), y);
+        putInPlay(item, foodType(context_), y);
     }
 }
 
@@ -133,7 +132,7 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
     const double bottom = run_.bottom();
     switch (p.pattern) {
     case 1:
-        if (RunState::r() > 0.9) {
+        if (context_.random() > 0.9) {
             p.patternPosY = randomRow();
         }
         placeFood(p.patternPosY);
@@ -142,7 +141,7 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
         if (p.patternOnce) {
             p.patternOnce = false;
             p.patternPosY = randomRow();
-            p.patternLength = (RunState::r() * 0.4 + 0.4) * run_.H;
+            p.patternLength = (context_.random() * 0.4 + 0.4) * run_.H;
         }
         p.patternPosYstart = p.patternPosY;
         while (p.patternPosYstart + p.patternStep < p.patternPosY + p.patternLength &&
@@ -165,11 +164,11 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
         }
         break;
     case 4:
-        if (RunState::r() > 0.3) {
+        if (context_.random() > 0.3) {
             p.patternPosY = randomRow();
             while (p.patternPosY + p.patternStep < bottom) {
                 placeFood(p.patternPosY);
-                p.patternPosY += roundHalfUp(RunState::r() * 100 + 100);
+                p.patternPosY += roundHalfUp(context_.random() * 100 + 100);
             }
         }
         break;
@@ -177,19 +176,23 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
     case 11: {
         p.patternPosY = randomRow();
         if (Item* item = itemsPool_.checkOut()) {
-            putInPlay(item, static_cast<int>(std::ceil(RunState::r() * 2)) + 5, p.patternPosY);
+            // Coffee or mushroom, one draw.
+            putInPlay(item,
+                      static_cast<int>(std::ceil(context_.random() * 2)) +
+                          static_cast<int>(ItemKind::COFFEE) - 1,
+                      p.patternPosY);
         }
         break;
     }
     case 12:
         p.patternPosY = randomRow();
-        if (GameConstants::TODAY_DIAMOND_NUMBER < 10) {
-            placeItem(GameConstants::ITEM_TYPE_DIAMOND, p.patternPosY);
+        if (context_.TODAY_DIAMOND_NUMBER < 10) {
+            placeItem(static_cast<int>(ItemKind::DIAMOND), p.patternPosY);
         }
         break;
     case 13:
-        if (const int event = GameConstants::checkForEvent(); event > 0) {
-            placeItem(GameConstants::EVENTS[static_cast<std::size_t>(event - 1)].itemType, p.patternPosY);
+        if (const int event = context_.checkForEvent(); event > 0) {
+            placeItem(context_.EVENTS[static_cast<std::size_t>(event - 1)].itemType, p.patternPosY);
         }
         break;
     default:
@@ -202,7 +205,7 @@ void FoodItemSteps::animateFoodItems() {
     const double heroY = run_.heroY;
     for (std::size_t i = 0; i < itemsToAnimate_.size();) {
         Item* item = itemsToAnimate_[i];
-        if (run_.mushroom > 0 && item->foodItemType() <= GameConstants::ITEM_TYPE_5) {
+        if (run_.mushroom > 0 && item->kind() != nullptr && item->kind()->attracted) {
             item->setX(item->x() - (item->x() - heroX) * 0.2);
             item->setY(item->y() - (item->y() - heroY) * 0.2);
         } else {
@@ -223,43 +226,59 @@ void FoodItemSteps::animateFoodItems() {
     }
 }
 
-void FoodItemSteps::collect(Item& item) {
-    const auto& consumables = GameConstants::CONSUMABLES;
-    const int value = consumables[2].attivato == 1 ? consumables[2].amount : GameConstants::coinPowerFactor;
-    const int type = item.foodItemType();
-    const int scoreBefore = run_.scoreItems;
-    if (type <= GameConstants::ITEM_TYPE_5) {
-        run_.scoreItems += value;
-        Sounds::sndEat.play();
-    } else if (type == GameConstants::ITEM_TYPE_COFFEE) {
-        run_.scoreItems += value;
-        run_.coffee =
-            GameConstants::coffeePowerDuration + (consumables[0].attivato == 1 ? consumables[0].amount : 0);
-        if (engine::ParticleSystem* trail = screen_.particleCoffee()) {
-            trail->start(run_.coffee);
+// What an item of the kind does when the hero reaches it: its coins, its power-up with the trail, the day's
+// diamond or the promotion's bonus, and its sound.
+void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
+    const ConsumableCatalogue& consumables = context_.CONSUMABLES;
+    const ConsumableRow& coin = consumables[ItemKinds::row(Consumable::COIN)];
+    if (kind.coins) {
+        run_.scoreItems += coin.attivato == 1 ? coin.amount : GameConstants::coinPowerFactor;
+    }
+    switch (kind.effect) {
+    case ItemEffect::NONE:
+        break;
+    case ItemEffect::COFFEE:
+    case ItemEffect::MUSHROOM: {
+        const bool coffee = kind.effect == ItemEffect::COFFEE;
+        double& seconds = coffee ? run_.coffee : run_.mushroom;
+        seconds = kind.durationSeconds;
+        if (kind.extendedBy) {
+            const ConsumableRow& extension = consumables[ItemKinds::row(*kind.extendedBy)];
+            seconds += extension.attivato == 1 ? extension.amount : 0;
         }
-        Sounds::sndCoffee.play();
-    } else if (type == GameConstants::ITEM_TYPE_MUSHROOM) {
-        run_.scoreItems += value;
-        run_.mushroom =
-            GameConstants::mushroomPowerDuration + (consumables[1].attivato == 1 ? consumables[1].amount : 0);
-        if (engine::ParticleSystem* trail = screen_.particleMushroom()) {
-            trail->start(run_.mushroom);
+        if (engine::ParticleSystem* trail = coffee ? screen_.particleCoffee() : screen_.particleMushroom()) {
+            trail->start(seconds);
         }
-        Sounds::sndMushroom.play();
-    } else if (type == GameConstants::ITEM_TYPE_DIAMOND) {
+        break;
+    }
+    case ItemEffect::DIAMOND:
         run_.diamondItems += 1;
-        GameConstants::TODAY_DIAMOND_NUMBER += 1;
-        screen_.hud()->setDiamondScore(GameConstants::TODAY_DIAMOND_NUMBER);
-        Sounds::sndDiamond.play();
-    } else if (type >= GameConstants::ITEM_TYPE_EVENT &&
-               type <= GameConstants::ITEM_TYPE_DIAMOND + static_cast<int>(GameConstants::EVENTS.size())) {
-        if (const int event = GameConstants::checkForEvent(); event > 0) {
-            const EventRow& row = GameConstants::EVENTS[static_cast<std::size_t>(event - 1)];
-            run_.scoreItems +=
-                row.bonusMode == 1 ? GameConstants::eventBonus(row, RunState::r()) : row.minBonus;
-            Sounds::sndDiamond.play();
+        context_.TODAY_DIAMOND_NUMBER += 1;
+        screen_.hud()->setDiamondScore(context_.TODAY_DIAMOND_NUMBER);
+        break;
+    case ItemEffect::EVENT: {
+        // A promotion's item pays only while a promotion is current, and only items of its catalogue.
+        const int event =
+            type <= static_cast<int>(ItemKind::DIAMOND) + static_cast<int>(context_.EVENTS.size())
+                ? context_.checkForEvent()
+                : 0;
+        if (event <= 0) {
+            return;
         }
+        const EventRow& row = context_.EVENTS[static_cast<std::size_t>(event - 1)];
+        run_.scoreItems +=
+            row.bonusMode == 1 ? GameConstants::eventBonus(row, context_.random()) : row.minBonus;
+        break;
+    }
+    }
+    (context_.sounds.*kind.sound).play();
+}
+
+void FoodItemSteps::collect(Item& item) {
+    const ItemKindRow* kind = item.kind();
+    const int scoreBefore = run_.scoreItems;
+    if (kind != nullptr) {
+        collectKind(*kind, item.foodItemType());
     }
     if (run_.scoreItems != scoreBefore) {
         screen_.hud()->setFoodScore(run_.scoreItems);

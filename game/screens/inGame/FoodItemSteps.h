@@ -9,7 +9,9 @@ namespace game {
 
 class InGame;
 class Item;
+struct ItemKindRow;
 struct RunState;
+class GameContext;
 
 // The item steps of a run: choosing the pattern, laying its items out beyond the right edge, and moving and
 // collecting the items in play.
@@ -54,9 +56,11 @@ private:
     void putInPlay(Item* item, int type, double y);
     void placeFood(double y);
     void collect(Item& item);
+    void collectKind(const ItemKindRow& kind, int type);
 
     InGame& screen_;
     RunState& run_;
+    GameContext& context_;
     Pattern pattern_;
     std::vector<Item*> itemsToAnimate_;
     PoolItem itemsPool_;

@@ -1,6 +1,6 @@
 #include "game/screens/inGame/ObstacleSteps.h"
 
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Sounds.h"
 #include "game/gameElements/Hero.h"
 #include "game/gameElements/Obstacle.h"
@@ -20,8 +20,8 @@ constexpr int OBSTACLES_MIN = 4;
 constexpr int OBSTACLES_MAX = 10;
 constexpr double HIT_TICKS = 30;
 
-int obstacleType() {
-    return std::max(1, static_cast<int>(std::ceil(RunState::r() * 4)));
+int obstacleType(const GameContext& context) {
+    return std::max(1, static_cast<int>(std::ceil(context.random() * 4)));
 }
 
 double radians(double degrees) {
@@ -31,11 +31,12 @@ double radians(double degrees) {
 } // namespace
 
 ObstacleSteps::ObstacleSteps(InGame& screen)
-    : screen_(screen), run_(screen.run()),
+    : screen_(screen), run_(screen.run()), context_(screen.context()),
       obstaclesPool_(
           [this] {
-              auto obstacle = std::make_unique<Obstacle>(screen_.assets(), obstacleType(),
-                                                         static_cast<int>(RunState::r() * 1000 + 1000));
+              auto obstacle = std::make_unique<Obstacle>(screen_.assets(), screen_.context().scale,
+                                                         obstacleType(context_),
+                                                         static_cast<int>(context_.random() * 1000 + 1000));
               obstacle->setX(run_.W + 2 * obstacle->width());
               return screen_.addChild(std::move(obstacle));
           },
@@ -50,8 +51,8 @@ void ObstacleSteps::initObstacle() {
         return;
     }
     run_.obstacleGapCount = 0;
-    const int type = static_cast<int>(std::ceil(RunState::r() * 4));
-    createObstacle(type, RunState::r() * 1000 + 1000);
+    const int type = static_cast<int>(std::ceil(context_.random() * 4));
+    createObstacle(type, context_.random() * 1000 + 1000);
 }
 
 Obstacle* ObstacleSteps::createObstacle(int type, double distance) {
@@ -63,7 +64,7 @@ Obstacle* ObstacleSteps::createObstacle(int type, double distance) {
     obstacle->setDistance(static_cast<int>(distance));
     obstacle->setX(run_.W);
     if (obstacle->type() != GameConstants::OBSTACLE_TYPE_4) {
-        if (RunState::r() > 0.5) {
+        if (context_.random() > 0.5) {
             obstacle->setY(run_.top());
             obstacle->setPosition(std::string_view("top"));
         } else {
@@ -72,7 +73,7 @@ Obstacle* ObstacleSteps::createObstacle(int type, double distance) {
         }
     } else {
         const double span = run_.bottom() - obstacle->height() - run_.top() + 1;
-        obstacle->setY(std::floor(RunState::r() * span) + run_.top());
+        obstacle->setY(std::floor(context_.random() * span) + run_.top());
         obstacle->setPosition(std::string_view("middle"));
     }
     obstacle->setSpeed(static_cast<int>(GameConstants::OBSTACLE_SPEED));
@@ -105,7 +106,7 @@ void ObstacleSteps::animateObstacles() {
             obstacle->setX(obstacle->x() - (run_.playerSpeed + obstacle->speed()) * run_.elapsed);
         }
         const engine::Rectangle bounds = obstacle->getBounds(obstacle->parent());
-        if (obstacle->x() < -bounds.width || run_.gameState == GameConstants::GAME_STATE_OVER) {
+        if (obstacle->x() < -bounds.width || run_.gameState == GameState::OVER) {
             disposeObstacleTemporarily(i, obstacle);
             continue;
         }
@@ -113,7 +114,7 @@ void ObstacleSteps::animateObstacles() {
                  bounds.height) &&
             !obstacle->alreadyHit()) {
             hit(*obstacle);
-            if (run_.gameState == GameConstants::GAME_STATE_OVER) {
+            if (run_.gameState == GameState::OVER) {
                 disposeObstacleTemporarily(i, obstacle);
                 continue;
             }
@@ -124,7 +125,7 @@ void ObstacleSteps::animateObstacles() {
 
 void ObstacleSteps::hit(Obstacle& obstacle) {
     obstacle.setAlreadyHit(true);
-    Sounds::sndHit.play();
+    context_.sounds.sndHit.play();
     const bool bottom = obstacle.position() == "bottom";
     run_.hitObstacle = HIT_TICKS;
     if (run_.coffee > 0) {
@@ -134,9 +135,9 @@ void ObstacleSteps::hit(Obstacle& obstacle) {
     }
     obstacle.setRotation(radians(bottom ? 70 : -70));
     run_.playerSpeed *= 0.5;
-    Sounds::sndHurt.play();
+    context_.sounds.sndHurt.play();
     run_.lives -= 1;
-    GameConstants::heroEffectiveLives = run_.lives;
+    context_.heroEffectiveLives = run_.lives;
     if (run_.lives <= 0) {
         run_.lives = 0;
         screen_.endGame();

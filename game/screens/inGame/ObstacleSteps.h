@@ -10,6 +10,7 @@ namespace game {
 class InGame;
 class Obstacle;
 struct RunState;
+class GameContext;
 
 // The obstacle steps of a run: spawning one after every stretch of flight, moving the ones in play and
 // testing them against the hero.
@@ -38,6 +39,7 @@ private:
 
     InGame& screen_;
     RunState& run_;
+    GameContext& context_;
     std::vector<Obstacle*> obstaclesToAnimate_;
     PoolObstacle obstaclesPool_;
 };

@@ -1,6 +1,6 @@
 #include "game/screens/inGame/ParticleSteps.h"
 
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/gameElements/Particle.h"
 #include "game/screens/InGame.h"
 #include "game/screens/inGame/RunState.h"
@@ -19,7 +19,7 @@ constexpr int WIND_MAX = 30;
 } // namespace
 
 ParticleSteps::ParticleSteps(InGame& screen)
-    : screen_(screen), run_(screen.run()),
+    : screen_(screen), run_(screen.run()), context_(screen.context()),
       eatParticlesPool_(
           creator(GameConstants::PARTICLE_TYPE_1), [this](Particle* p) { park(p); }, EAT_MIN, EAT_MAX),
       windParticlesPool_(
@@ -46,12 +46,12 @@ void ParticleSteps::createEatParticle(const engine::DisplayObject& item, int cou
         if (particle == nullptr) {
             continue;
         }
-        particle->setX(item.x() + RunState::r() * 40 - 20);
-        particle->setY(item.y() - RunState::r() * 40);
-        particle->setSpeedY(RunState::r() * 10 - 5);
-        particle->setSpeedX(RunState::r() * 2 + 1);
-        particle->setSpin(RunState::r() * 20 - 5);
-        particle->setScale(RunState::r() * 0.3 + 0.3);
+        particle->setX(item.x() + context_.random() * 40 - 20);
+        particle->setY(item.y() - context_.random() * 40);
+        particle->setSpeedY(context_.random() * 10 - 5);
+        particle->setSpeedX(context_.random() * 2 + 1);
+        particle->setSpin(context_.random() * 20 - 5);
+        particle->setScale(context_.random() * 0.3 + 0.3);
         eatParticlesToAnimate_.push_back(particle);
     }
 }
@@ -81,8 +81,8 @@ void ParticleSteps::createWindForce() {
         return;
     }
     particle->setX(run_.W);
-    particle->setY(RunState::r() * run_.H);
-    particle->setScale(RunState::r() * 0.5 + 0.5);
+    particle->setY(context_.random() * run_.H);
+    particle->setScale(context_.random() * 0.5 + 0.5);
     windParticlesToAnimate_.push_back(particle);
 }
 
@@ -90,7 +90,7 @@ void ParticleSteps::animateWindParticles() {
     for (std::size_t i = 0; i < windParticlesToAnimate_.size();) {
         Particle* p = windParticlesToAnimate_[i];
         p->setX(p->x() - 100 * p->scaleX());
-        if (p->x() < -p->width() || run_.gameState == GameConstants::GAME_STATE_OVER) {
+        if (p->x() < -p->width() || run_.gameState == GameState::OVER) {
             disposeWindParticleTemporarily(i, p);
             continue;
         }

@@ -14,6 +14,7 @@ namespace game {
 class InGame;
 class Particle;
 struct RunState;
+class GameContext;
 
 // The decoration of a run: the sparkles where an item is eaten and the wind streaks of fast flight.
 class ParticleSteps {
@@ -45,6 +46,7 @@ private:
 
     InGame& screen_;
     RunState& run_;
+    GameContext& context_;
     std::vector<Particle*> eatParticlesToAnimate_;
     std::vector<Particle*> windParticlesToAnimate_;
     PoolParticle eatParticlesPool_;

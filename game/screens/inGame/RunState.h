@@ -8,6 +8,9 @@
 
 namespace game {
 
+// A run is held on the ground, then flies, then falls.
+enum class GameState { IDLE, FLYING, OVER };
+
 // The state of one run, shared by the run screen and its steps. Everything here is reset when a run is
 // prepared, except what the comments say is kept.
 struct RunState {
@@ -15,7 +18,7 @@ struct RunState {
     double W = 0;
     double H = 0;
 
-    int gameState = 0;
+    GameState gameState = GameState::IDLE;
     bool gamePaused = false;
     double playerSpeed = 0;
     // Seconds between the last two frames (kept between runs).
@@ -51,10 +54,6 @@ struct RunState {
     [[nodiscard]] double top() const { return gameArea.y; }
     [[nodiscard]] double bottom() const { return gameArea.y + gameArea.height; }
     [[nodiscard]] double right() const { return gameArea.x + gameArea.width; }
-
-    // A fresh uniform draw in [0, 1) from the platform's seeded source: one per mention of r, so that a seed
-    // replays a run exactly.
-    static double r() { return platform::services().random->next(); }
 };
 
 } // namespace game

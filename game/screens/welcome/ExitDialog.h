@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/screens/welcome/MenuArt.h"
 
 namespace engine {
 class AssetManager;
@@ -15,7 +16,7 @@ namespace game {
 // The question is part of the picture; the dialog holds no text.
 class ExitDialog : public engine::Sprite {
 public:
-    ExitDialog(engine::AssetManager& assets, double stageWidth, double stageHeight);
+    ExitDialog(const MenuArt& art, double stageWidth, double stageHeight);
     ~ExitDialog() override;
 
     [[nodiscard]] engine::Image* pirate() const { return pirate_; }
@@ -25,6 +26,7 @@ public:
     [[nodiscard]] engine::Button* rateMeButton() const { return rateMeButton_; }
 
 private:
+    MenuArt art_;
     engine::Quad* shade_ = nullptr;
     engine::Image* pirate_ = nullptr;
     engine::Button* yesButton_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "game/score/RunRecords.h"
+#include "game/screens/welcome/MenuArt.h"
 
 #include <array>
 #include <optional>
@@ -21,7 +22,8 @@ public:
     static constexpr int COLUMNS = 4;
 
     // No scores at all: only the heading and the column headings.
-    LeadboardTable(const std::optional<RunRecords::TopScores>& scores, double stageWidth, double stageHeight);
+    LeadboardTable(const MenuArt& art, const std::optional<RunRecords::TopScores>& scores, double stageWidth,
+                   double stageHeight);
     ~LeadboardTable() override;
 
     [[nodiscard]] engine::TextField* heading() const { return heading_; }
@@ -30,6 +32,7 @@ public:
     [[nodiscard]] const std::vector<engine::TextField*>& lines(int column) const { return lines_.at(column); }
 
 private:
+    MenuArt art_;
     engine::Quad* backdrop_ = nullptr;
     engine::TextField* heading_ = nullptr;
     engine::Sprite* columns_ = nullptr;

@@ -4,25 +4,22 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/TextField.h"
-#include "game/GameConstants.h"
 
 namespace game {
 
-double MenuArt::px(double referencePixels) {
-    return referencePixels * GameConstants::SCALE_X;
+double MenuArt::px(double referencePixels) const {
+    return referencePixels * scale_.SCALE_X;
 }
 
-std::unique_ptr<engine::Image> MenuArt::image(engine::AssetManager& assets, const std::string& name) {
-    auto picture = std::make_unique<engine::Image>(assets.getTexture(name));
-    picture->setScaleX(GameConstants::SCALE_X);
-    picture->setScaleY(GameConstants::SCALE_Y);
+std::unique_ptr<engine::Image> MenuArt::image(const std::string& name) const {
+    auto picture = std::make_unique<engine::Image>(assets_->getTexture(name));
+    scale_.applyTo(*picture);
     return picture;
 }
 
-std::unique_ptr<engine::Button> MenuArt::button(engine::AssetManager& assets, const std::string& name) {
-    auto pressable = std::make_unique<engine::Button>(assets.getTexture(name));
-    pressable->setScaleX(GameConstants::SCALE_X);
-    pressable->setScaleY(GameConstants::SCALE_Y);
+std::unique_ptr<engine::Button> MenuArt::button(const std::string& name) const {
+    auto pressable = std::make_unique<engine::Button>(assets_->getTexture(name));
+    scale_.applyTo(*pressable);
     // A disarmed button keeps its look: the menu disarms Play and Yes only to ignore a second press.
     pressable->setAlphaWhenDisabled(1.0);
     pressable->setScaleWhenDown(0.95);
@@ -30,10 +27,9 @@ std::unique_ptr<engine::Button> MenuArt::button(engine::AssetManager& assets, co
 }
 
 std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, const std::string& text,
-                                                 double fontSize, bool bold, std::uint32_t color) {
-    auto field =
-        std::make_unique<engine::TextField>(width * GameConstants::SCALE_X, height * GameConstants::SCALE_Y,
-                                            text, "Verdana", fontSize * GameConstants::SCALE_Y, color, bold);
+                                                 double fontSize, bool bold, std::uint32_t color) const {
+    auto field = std::make_unique<engine::TextField>(width * scale_.SCALE_X, height * scale_.SCALE_Y, text,
+                                                     "Verdana", fontSize * scale_.SCALE_Y, color, bold);
     field->setHAlign(engine::HAlign::LEFT);
     field->setVAlign(engine::VAlign::TOP);
     field->setTouchable(false);

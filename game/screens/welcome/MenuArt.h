@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameContext.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,17 +17,23 @@ namespace game {
 
 // The menu's art and texts at the device's scale: every picture, text and fixed distance of the menu and its
 // modes is laid out for the 960x540 reference screen and grows or shrinks with the scale factors.
-struct MenuArt {
+class MenuArt {
+public:
+    MenuArt(engine::AssetManager& assets, const Scale& scale) : assets_(&assets), scale_(scale) {}
+
     // A distance of the reference layout, in device pixels.
-    [[nodiscard]] static double px(double referencePixels);
-    [[nodiscard]] static std::unique_ptr<engine::Image> image(engine::AssetManager& assets,
-                                                              const std::string& name);
-    [[nodiscard]] static std::unique_ptr<engine::Button> button(engine::AssetManager& assets,
-                                                                const std::string& name);
+    [[nodiscard]] double px(double referencePixels) const;
+    [[nodiscard]] const Scale& scale() const { return scale_; }
+    [[nodiscard]] std::unique_ptr<engine::Image> image(const std::string& name) const;
+    [[nodiscard]] std::unique_ptr<engine::Button> button(const std::string& name) const;
     // Device-font text, top-left aligned in a box of the given reference size.
-    [[nodiscard]] static std::unique_ptr<engine::TextField> text(double width, double height,
-                                                                 const std::string& text, double fontSize,
-                                                                 bool bold, std::uint32_t color = 0xFFFFFF);
+    [[nodiscard]] std::unique_ptr<engine::TextField> text(double width, double height,
+                                                          const std::string& text, double fontSize, bool bold,
+                                                          std::uint32_t color = 0xFFFFFF) const;
+
+private:
+    engine::AssetManager* assets_;
+    Scale scale_;
 };
 
 } // namespace game

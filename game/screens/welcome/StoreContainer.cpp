@@ -22,48 +22,47 @@ constexpr double PICTURE_ZOOM = 1.75;
 
 } // namespace
 
-StoreContainer::StoreContainer(engine::AssetManager& assets, const CharacterRow& character,
-                               const Shown& shown, double W, double H)
-    : assets_(assets), W_(W), H_(H) {
+StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown,
+                               double W, double H)
+    : art_(art), W_(W), H_(H) {
     // The balance on a dark plate, readable over the bright sky.
-    auto plate = std::make_unique<engine::Quad>(MenuArt::px(PLATE_WIDTH), MenuArt::px(84), 0x1D2640);
+    auto plate = std::make_unique<engine::Quad>(art_.px(PLATE_WIDTH), art_.px(84), 0x1D2640);
     plate->setAlpha(0.72);
-    plate->setPosition(W / 2 - plate->width() / 2, MenuArt::px(16));
+    plate->setPosition(W / 2 - plate->width() / 2, art_.px(16));
     creditPlate_ = addChild(std::move(plate));
 
-    auto label = MenuArt::text(PLATE_WIDTH, 30, "YOUR CREDIT", LABEL_SIZE, true);
+    auto label = art_.text(PLATE_WIDTH, 30, "YOUR CREDIT", LABEL_SIZE, true);
     label->setHAlign(engine::HAlign::CENTER);
-    label->setPosition(W / 2 - label->width() / 2, MenuArt::px(22));
+    label->setPosition(W / 2 - label->width() / 2, art_.px(22));
     creditLabel_ = addChild(std::move(label));
 
     // The balance is written with one blank after it, as the store always showed it.
-    auto value =
-        MenuArt::text(PLATE_WIDTH, 46, std::to_string(shown.credit) + " ", VALUE_SIZE, true, 0xFFCC33);
+    auto value = art_.text(PLATE_WIDTH, 46, std::to_string(shown.credit) + " ", VALUE_SIZE, true, 0xFFCC33);
     value->setHAlign(engine::HAlign::CENTER);
     value->setPosition(W / 2 - value->width() / 2, creditLabel_->y() + creditLabel_->height());
     creditValue_ = addChild(std::move(value));
 
-    auto picture = MenuArt::image(assets, character.stillTexture);
+    auto picture = art_.image(character.stillTexture);
     picture->setScaleX(picture->scaleX() * PICTURE_ZOOM);
     picture->setScaleY(picture->scaleY() * PICTURE_ZOOM);
     picture->setPosition(W / 2 - picture->width() / 2, H / 2 - picture->height() / 2);
     picture_ = addChild(std::move(picture));
 
-    const double arrowsGap = MenuArt::px(60);
+    const double arrowsGap = art_.px(60);
     if (shown.characterNumber < shown.characterCount - 1) {
-        auto next = MenuArt::button(assets, "nextButton");
+        auto next = art_.button("nextButton");
         next->setPosition(picture_->x() + picture_->width() + arrowsGap, H / 2 - next->height() / 2);
         nextButton_ = addChild(std::move(next));
     }
     if (shown.characterNumber > 0) {
-        auto prev = MenuArt::button(assets, "prevButton");
+        auto prev = art_.button("prevButton");
         prev->setPosition(picture_->x() - arrowsGap - prev->width(), H / 2 - prev->height() / 2);
         prevButton_ = addChild(std::move(prev));
     }
 
     if (shown.firstView) {
-        auto badge = MenuArt::image(assets, "storeNew");
-        badge->setPosition(W / 2 - badge->width() / 2, picture_->y() - badge->height() - MenuArt::px(4));
+        auto badge = art_.image("storeNew");
+        badge->setPosition(W / 2 - badge->width() / 2, picture_->y() - badge->height() - art_.px(4));
         newBadge_ = addChild(std::move(badge));
     }
 
@@ -73,23 +72,23 @@ StoreContainer::StoreContainer(engine::AssetManager& assets, const CharacterRow&
         return;
     }
     // The price right under the pirate, label and number side by side around the middle.
-    const double priceY = picture_->y() + picture_->height() + MenuArt::px(4);
-    auto pricePlate = std::make_unique<engine::Quad>(MenuArt::px(PLATE_WIDTH), MenuArt::px(30), 0x1D2640);
+    const double priceY = picture_->y() + picture_->height() + art_.px(4);
+    auto pricePlate = std::make_unique<engine::Quad>(art_.px(PLATE_WIDTH), art_.px(30), 0x1D2640);
     pricePlate->setAlpha(0.72);
     pricePlate->setPosition(W / 2 - pricePlate->width() / 2, priceY);
     pricePlate_ = addChild(std::move(pricePlate));
-    auto priceLabel = MenuArt::text(230, 30, "CREDIT TO UNLOCK:", PRICE_SIZE, true);
+    auto priceLabel = art_.text(230, 30, "CREDIT TO UNLOCK:", PRICE_SIZE, true);
     priceLabel->setHAlign(engine::HAlign::RIGHT);
     priceLabel->setVAlign(engine::VAlign::CENTER);
-    priceLabel->setPosition(W / 2 + MenuArt::px(60) - priceLabel->width(), priceY);
+    priceLabel->setPosition(W / 2 + art_.px(60) - priceLabel->width(), priceY);
     priceLabel_ = addChild(std::move(priceLabel));
-    auto price = MenuArt::text(90, 30, std::to_string(character.price), PRICE_SIZE, true, 0xFFCC33);
+    auto price = art_.text(90, 30, std::to_string(character.price), PRICE_SIZE, true, 0xFFCC33);
     price->setVAlign(engine::VAlign::CENTER);
-    price->setPosition(W / 2 + MenuArt::px(68), priceY);
+    price->setPosition(W / 2 + art_.px(68), priceY);
     priceValue_ = addChild(std::move(price));
 
     if (shown.credit >= character.price) {
-        auto unlock = MenuArt::button(assets, "unlockButton");
+        auto unlock = art_.button("unlockButton");
         unlock->setPosition(W / 2 - unlock->width() / 2, actionY());
         unlockButton_ = addChild(std::move(unlock));
     }
@@ -114,20 +113,20 @@ void StoreContainer::showUnlocked(int credit) {
 }
 
 void StoreContainer::addSelectButton() {
-    auto select = MenuArt::button(assets_, "selectButton");
+    auto select = art_.button("selectButton");
     select->setPosition(W_ / 2 - select->width() / 2, actionY());
     selectButton_ = addChild(std::move(select));
 }
 
 void StoreContainer::addBackButton() {
-    auto back = MenuArt::button(assets_, "leadboard_backButton");
-    back->setPosition(MenuArt::px(450), H_ - MenuArt::px(10) - back->height());
+    auto back = art_.button("leadboard_backButton");
+    back->setPosition(art_.px(450), H_ - art_.px(10) - back->height());
     backButton_ = addChild(std::move(back));
 }
 
 double StoreContainer::actionY() const {
     // Below the price line, which only locked pirates show; select and unlock share the place.
-    return picture_->y() + picture_->height() + MenuArt::px(4 + 30 + 6);
+    return picture_->y() + picture_->height() + art_.px(4 + 30 + 6);
 }
 
 } // namespace game

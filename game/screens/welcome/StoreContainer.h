@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "game/screens/welcome/MenuArt.h"
 
 namespace engine {
 class AssetManager;
@@ -26,8 +27,8 @@ public:
         bool firstView = false;
     };
 
-    StoreContainer(engine::AssetManager& assets, const CharacterRow& character, const Shown& shown,
-                   double stageWidth, double stageHeight);
+    StoreContainer(const MenuArt& art, const CharacterRow& character, const Shown& shown, double stageWidth,
+                   double stageHeight);
     ~StoreContainer() override;
 
     // After an unlock: the new balance, the select button in place of the unlock button and the price.
@@ -51,7 +52,7 @@ private:
     void addBackButton();
     [[nodiscard]] double actionY() const;
 
-    engine::AssetManager& assets_;
+    MenuArt art_;
     double W_;
     double H_;
     engine::Quad* creditPlate_ = nullptr;

@@ -1,4 +1,5 @@
 #include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/score/ScoreLocalDB.h"
 #include "tests/support/TempDirectory.h"
 
@@ -64,9 +65,9 @@ bool isPriceOf(int spent, const nlohmann::json& bought) {
     if (consumables == 0) {
         return rest == 0;
     }
-    return consumables == 1 && std::any_of(game::GameConstants::CONSUMABLES_BUILT_IN.begin(),
-                                           game::GameConstants::CONSUMABLES_BUILT_IN.end(),
-                                           [rest](const auto& row) { return row.price == rest; });
+    return consumables == 1 &&
+           std::any_of(game::ItemKinds::CONSUMABLES.begin(), game::ItemKinds::CONSUMABLES.end(),
+                       [rest](const auto& row) { return row.builtIn.price == rest; });
 }
 
 // Plays `runs` runs headless on a fresh installation and recomputes the credit ledger from the run records:

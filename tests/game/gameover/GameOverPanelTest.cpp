@@ -48,10 +48,10 @@ protected:
         platform::services().ads = &ads;
         harness.bootToMenu();
         game()->addEventListener(game::NavigationEvent::CHANGE_SCREEN, [this](engine::Event& e) {
-            managerSaw.push_back(static_cast<game::NavigationEvent&>(e).params.id);
+            managerSaw.push_back(static_cast<game::NavigationEvent&>(e).params.to);
         });
         panel().addEventListener(game::NavigationEvent::CHANGE_SCREEN, [this](engine::Event& e) {
-            panelSent.push_back(static_cast<game::NavigationEvent&>(e).params.id);
+            panelSent.push_back(static_cast<game::NavigationEvent&>(e).params.to);
         });
     }
 
@@ -126,8 +126,8 @@ protected:
     support::GameHarness harness;
     support::ServicesGuard guard;
     platform::RecordingAds ads;
-    std::vector<std::string> managerSaw;
-    std::vector<std::string> panelSent;
+    std::vector<game::Destination> managerSaw;
+    std::vector<game::Destination> panelSent;
 };
 
 std::string text(GameOverContainer& panel, const std::string& name) {
@@ -147,8 +147,8 @@ TEST_F(GameOverPanel, StreakRowShowsTodaysProgressThenTheTickedDaysAndTheBonus) 
     for (int daysAgo : {3, 2, 1}) {
         addEarlierRun(daysAgo, 10);
     }
-    GameConstants::FIRST_TODAY_MISSION = true;
-    GameConstants::FIRST_TODAY_MISSION_1 = true;
+    harness.context().FIRST_TODAY_MISSION = true;
+    harness.context().FIRST_TODAY_MISSION_1 = true;
     gameOver(10, 20, 3);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(pileOf(i), i < 4 ? "coinsPileRidottoChecked" : "coinsPileRidotto") << i;
@@ -174,7 +174,7 @@ TEST_F(GameOverPanel, StreakRowShowsTodaysProgressThenTheTickedDaysAndTheBonus) 
     EXPECT_NE(badge.x(), x0);
 
     // The next game over of the day pays nothing and shows no bonus; today's pile stays ticked.
-    GameConstants::FIRST_TODAY_MISSION_1 = false;
+    harness.context().FIRST_TODAY_MISSION_1 = false;
     gameOver(10, 20, 1);
     EXPECT_FALSE(bonus.visible());
     EXPECT_FALSE(badge.visible());
@@ -201,32 +201,35 @@ TEST_F(GameOverPanel, RateMeAppearsAtALifetimeTotalOfOneThousand) {
     EXPECT_EQ(harness.reportEvents().back(), "RateMeBtnClick da GAMEOVER");
     // Rate-me leaves the back key armed.
     harness.session().keyBack();
-    EXPECT_EQ(panelSent, std::vector<std::string>{"mainMenu"});
+    EXPECT_EQ(panelSent, std::vector<game::Destination>{game::Destination::MAIN_MENU});
 }
 
 struct Control {
     const char* texture; // empty: the back key
     const char* report;
     const char* analytics;
-    const char* id;
+    game::Destination id;
     bool bubbles;
 };
 
 TEST_F(GameOverPanel, EveryWayOutReportsNavigatesAndDisarmsTheBackKey) {
     const Control controls[] = {
-        {"gameOver_mainButton", "User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER", "mainMenu", true},
+        {"gameOver_mainButton", "User onMainClick_GAMEOVER", "User onMainClick_GAMEOVER",
+         game::Destination::MAIN_MENU, true},
         {"gameOver_leadboardButton", "LEADBOARD_BUTTON_DA GAMEOVER", "User onLeadboardClick_GAMEOVER",
-         "leadboard", true},
-        {"storeButtonNew", "StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", "store", true},
-        {"storeButton", "StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", "store", true},
-        {"", "onKeyBackGameOver", "User onKeyBackGameOver", "mainMenu", true},
+         game::Destination::LEADBOARD, true},
+        {"storeButtonNew", "StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", game::Destination::STORE,
+         true},
+        {"storeButton", "StoreBtnClick_GAMEOVER", "User StoreBtnClick_GAMEOVER", game::Destination::STORE,
+         true},
+        {"", "onKeyBackGameOver", "User onKeyBackGameOver", game::Destination::MAIN_MENU, true},
         {"gameOver_playAgainButton", "PLAY AGAIN BUTTON da GAMEOVER", "User onPlayAgainClick_GAMEOVER",
-         "playAgain", false},
+         game::Destination::PLAY_AGAIN, false},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(*c.texture ? c.texture : "back key");
         if (std::string(c.texture) == "storeButton") {
-            for (auto& row : GameConstants::CHARACTERS) {
+            for (auto& row : harness.context().CHARACTERS) {
                 row.nuovo = 0;
             }
         }
@@ -238,8 +241,9 @@ TEST_F(GameOverPanel, EveryWayOutReportsNavigatesAndDisarmsTheBackKey) {
         } else {
             harness.session().keyBack();
         }
-        EXPECT_EQ(panelSent, std::vector<std::string>{c.id});
-        EXPECT_EQ(managerSaw, c.bubbles ? std::vector<std::string>{c.id} : std::vector<std::string>{});
+        EXPECT_EQ(panelSent, std::vector<game::Destination>{c.id});
+        EXPECT_EQ(managerSaw,
+                  c.bubbles ? std::vector<game::Destination>{c.id} : std::vector<game::Destination>{});
         EXPECT_EQ(harness.analyticsEvents().back(), c.analytics);
         EXPECT_EQ(harness.reportEvents().back(), c.report);
 
@@ -254,7 +258,7 @@ TEST_F(GameOverPanel, StoreButtonTakesItsNewLookWhileAnyPirateIsNew) {
         gameOver(10, 20, 0);
         EXPECT_TRUE(harness.isShown("storeButtonNew")) << seen;
         EXPECT_FALSE(harness.isShown("storeButton")) << seen;
-        GameConstants::CHARACTERS[seen + 1].nuovo = 0;
+        harness.context().CHARACTERS[seen + 1].nuovo = 0;
     }
     gameOver(10, 20, 0);
     EXPECT_FALSE(harness.isShown("storeButtonNew"));
@@ -267,20 +271,21 @@ TEST_F(GameOverPanel, PlayAgainActsOncePerShowing) {
     harness.frames(10); // the run screen's fade-out is under way
     harness.press("gameOver_playAgainButton");
     harness.session().keyBack();
-    EXPECT_EQ(panelSent, std::vector<std::string>{"playAgain"});
+    EXPECT_EQ(panelSent, std::vector<game::Destination>{game::Destination::PLAY_AGAIN});
     EXPECT_TRUE(managerSaw.empty());
     const auto reports = harness.reportEvents();
     EXPECT_EQ(std::count(reports.begin(), reports.end(), "PLAY AGAIN BUTTON da GAMEOVER"), 1);
 
     gameOver(10, 20, 0);
     ASSERT_TRUE(harness.press("gameOver_playAgainButton"));
-    EXPECT_EQ(panelSent, (std::vector<std::string>{"playAgain", "playAgain"}));
+    EXPECT_EQ(panelSent,
+              (std::vector<game::Destination>{game::Destination::PLAY_AGAIN, game::Destination::PLAY_AGAIN}));
 }
 
 class GameOverAds : public GameOverPanel {
 protected:
     // Long frames: the pacing works in minutes.
-    GameOverAds() : GameOverPanel(config()) { GameConstants::adUnitId = "unit-7"; }
+    GameOverAds() : GameOverPanel(config()) { harness.context().adUnitId = "unit-7"; }
     static support::GameHarness::Config config() {
         support::GameHarness::Config c;
         c.frameMs = 100;
@@ -300,7 +305,7 @@ TEST_F(GameOverAds, AnInterstitialAtMostOncePerMinuteOfRequestOrDisplay) {
     const double first = 5000;
     gameOverAt(first);
     ASSERT_EQ(ads.requests(), std::vector<std::string>{"unit-7"});
-    EXPECT_FALSE(GameConstants::firstTimeAd);
+    EXPECT_FALSE(harness.context().firstTimeAd);
     for (const Step& step : {Step{first + 59000, 1}, Step{first + 61000, 2}}) {
         gameOverAt(step.atMs);
         EXPECT_EQ(ads.requests().size(), step.requests) << step.atMs;
@@ -316,24 +321,24 @@ TEST_F(GameOverAds, AnInterstitialAtMostOncePerMinuteOfRequestOrDisplay) {
     }
 
     // After the player confirmed leaving, or without an ad service, nothing is asked for.
-    GameConstants::adPause = true;
+    harness.context().adPause = true;
     gameOverAt(first + 63000 + 130000);
-    GameConstants::adPause = false;
+    harness.context().adPause = false;
     ads.setSupported(false);
     gameOverAt(first + 63000 + 200000);
     EXPECT_EQ(ads.requests().size(), 3u);
 }
 
 TEST_F(GameOverPanel, TwoGamesPostTheirScoresAndLeaveTheirRecords) {
-    game::navigate(*game()->screenWelcome(), "play");
+    game::navigate(*game()->screenWelcome(), game::Destination::PLAY);
     gameOver(120, 300, 6);
     EXPECT_EQ(text(panel(), "scoreText"), "SCORE: 420");
     EXPECT_EQ(text(panel(), "creditsText"), "C R E D I T S: 420");
     ASSERT_TRUE(harness.press("gameOver_playAgainButton"));
 
     // The second run reaches the day's tenth diamond.
-    GameConstants::FIRST_TODAY_MISSION = true;
-    GameConstants::FIRST_TODAY_MISSION_1 = true;
+    harness.context().FIRST_TODAY_MISSION = true;
+    harness.context().FIRST_TODAY_MISSION_1 = true;
     gameOver(80, 150, 4);
     EXPECT_EQ(text(panel(), "distanceText"), "DISTANCE TRAVELLED: 150");
     EXPECT_EQ(text(panel(), "coinsText"), "COINS: 80");
@@ -379,12 +384,11 @@ TEST(GameOverStartUp, ALaunchKnowsTodaysDiamondsBeforeTheFirstRun) {
         first.session().game()->screenInGame()->gameOverContainer()->initialize(10, 20, 4);
         first.session().game()->screenInGame()->gameOverContainer()->initialize(10, 20, 7);
     }
-    GameConstants::TODAY_DIAMOND_NUMBER = 0;
     support::GameHarness::Config config;
     config.dataDir = dir.path();
     support::GameHarness second(config);
     second.bootToMenu();
-    EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, 11);
+    EXPECT_EQ(second.context().TODAY_DIAMOND_NUMBER, 11);
 }
 
 // Every text of the panel stays on the screen and clear of the others, on the reference screen and on a
@@ -399,8 +403,8 @@ TEST(GameOverLayout, FitsTheReferenceAndAFullHdScreen) {
         harness.bootToMenu();
         GameOverContainer& panel = *harness.session().game()->screenInGame()->gameOverContainer();
         harness.session().game()->screenInGame()->initialize();
-        GameConstants::FIRST_TODAY_MISSION = true;
-        GameConstants::FIRST_TODAY_MISSION_1 = true;
+        harness.context().FIRST_TODAY_MISSION = true;
+        harness.context().FIRST_TODAY_MISSION_1 = true;
         panel.initialize(99999, 99999, 10);
         panel.setAlpha(1);
         harness.frames(2);

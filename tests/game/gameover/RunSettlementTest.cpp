@@ -1,6 +1,6 @@
 #include "tests/game/score/ScoreDbFixture.h"
 
-#include "game/ui/gameOver/RunSettlement.h"
+#include "game/score/RunSettlement.h"
 
 #include <ostream>
 
@@ -94,17 +94,17 @@ TEST_P(StreakAndBonus, PaysTheBonusOfTheStreakOncePerDay) {
     for (const auto& [daysAgo, diamonds] : c.earlierRuns) {
         addEarlierRun(daysAgo, diamonds);
     }
-    RunSettlement settlement;
+    RunSettlement settlement(context());
     EXPECT_EQ(settlement.calculateDiamondNumberOfLast5DaysLocalDB(), c.todayAtLaunch);
-    EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, c.todayAtLaunch);
+    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, c.todayAtLaunch);
 
     int balance = RunRecords().getCreditLocalDB().value_or(0);
     int total = RunRecords().getTotalCreditLocalDB();
     for (std::size_t i = 0; i < c.gameOvers.size(); ++i) {
         const GameOver& g = c.gameOvers[i];
         SCOPED_TRACE("game over " + std::to_string(i + 1));
-        GameConstants::FIRST_TODAY_MISSION = g.mission;
-        GameConstants::FIRST_TODAY_MISSION_1 = g.mission1;
+        context().FIRST_TODAY_MISSION = g.mission;
+        context().FIRST_TODAY_MISSION_1 = g.mission1;
 
         const RunSettlement::Result result = settlement.settle(g.score, g.diamonds);
 
@@ -117,13 +117,13 @@ TEST_P(StreakAndBonus, PaysTheBonusOfTheStreakOncePerDay) {
         EXPECT_EQ(RunRecords().getCreditLocalDB(), balance);
         // Flags set together are spent together, paid or not; one flag alone waits for the other.
         const bool both = g.mission && g.mission1;
-        EXPECT_EQ(GameConstants::FIRST_TODAY_MISSION, g.mission && !both);
-        EXPECT_EQ(GameConstants::FIRST_TODAY_MISSION_1, g.mission1 && !both);
+        EXPECT_EQ(context().FIRST_TODAY_MISSION, g.mission && !both);
+        EXPECT_EQ(context().FIRST_TODAY_MISSION_1, g.mission1 && !both);
     }
     EXPECT_EQ(settlement.streak().consecutiveDays, c.consecutiveDays);
     EXPECT_EQ(settlement.streak().diamondNumberOfLast5Days, c.last5Days);
     EXPECT_EQ(settlement.streak().todayDiamondNumber, c.last5Days[c.consecutiveDays]);
-    EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, c.last5Days[c.consecutiveDays]);
+    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, c.last5Days[c.consecutiveDays]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreakAndBonus, ::testing::ValuesIn(STREAK_CASES),
@@ -138,7 +138,7 @@ protected:
 };
 
 TEST_F(Settlement, RecordCarriesTheRunningTotalsAndTheBalance) {
-    const RunSettlement::Result first = RunSettlement().settle(350, 0);
+    const RunSettlement::Result first = RunSettlement(context()).settle(350, 0);
     EXPECT_EQ(first.bestScore, 350);
     EXPECT_EQ(first.totalScore, 350);
     EXPECT_EQ(first.totalCredit, 350);
@@ -146,7 +146,7 @@ TEST_F(Settlement, RecordCarriesTheRunningTotalsAndTheBalance) {
 
     // The store spent credits since: the balance is 200 of a lifetime total of 900.
     addRecord(2024, 4, 15, 550, 900, 200);
-    const RunSettlement::Result second = RunSettlement().settle(50, 2);
+    const RunSettlement::Result second = RunSettlement(context()).settle(50, 2);
     EXPECT_EQ(second.bestScore, 550);
     EXPECT_EQ(second.totalScore, 950);
     EXPECT_EQ(second.totalCredit, 250);
@@ -157,29 +157,29 @@ TEST_F(Settlement, RecordCarriesTheRunningTotalsAndTheBalance) {
 // Without its own transaction scope, a failing credit update would leave the record of the run behind. The
 // run is kept pending, bonus owed and all, and goes in whole before the next one.
 TEST_F(Settlement, AFailedSettlementIsKeptAndStoredWholeBeforeTheNextRun) {
-    RunSettlement().settle(100, 0);
+    RunSettlement(context()).settle(100, 0);
     {
         SQLite::Database db(dbFile(), SQLite::OPEN_READWRITE);
         db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF credit ON scoresPartialData "
                 "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
     }
-    GameConstants::FIRST_TODAY_MISSION = true;
-    GameConstants::FIRST_TODAY_MISSION_1 = true;
+    context().FIRST_TODAY_MISSION = true;
+    context().FIRST_TODAY_MISSION_1 = true;
 
-    const RunSettlement::Result failed = RunSettlement().settle(70, 10);
+    const RunSettlement::Result failed = RunSettlement(context()).settle(70, 10);
 
     EXPECT_FALSE(failed.stored);
     EXPECT_EQ(failed.totalScore, 170) << "the panel shows what the run will make";
     EXPECT_EQ(rows("SELECT scoreValue, credit FROM scoresPartialData"), (Rows{{100, 100}}));
-    ASSERT_EQ(PendingSettlements::runs().size(), 1u);
+    ASSERT_EQ(context().pendingSettlements.runs().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(dir_ / PendingSettlements::FILE_NAME));
 
     // Still refused: the newer run waits behind it.
-    RunSettlement().settle(5, 0);
-    EXPECT_EQ(PendingSettlements::runs().size(), 2u);
+    RunSettlement(context()).settle(5, 0);
+    EXPECT_EQ(context().pendingSettlements.runs().size(), 2u);
 
     SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DROP TRIGGER refuse");
-    const RunSettlement::Result next = RunSettlement().settle(30, 0);
+    const RunSettlement::Result next = RunSettlement(context()).settle(30, 0);
 
     EXPECT_TRUE(next.stored);
     EXPECT_EQ(rows("SELECT scoreValue, totalScore, diamondNumber, credit FROM scoresPartialData ORDER BY id"),
@@ -187,14 +187,14 @@ TEST_F(Settlement, AFailedSettlementIsKeptAndStoredWholeBeforeTheNextRun) {
                     {70, 170, 10, 170 + BONUS},
                     {5, 175, 0, 175 + BONUS},
                     {30, 205, 0, 205 + BONUS}}));
-    EXPECT_TRUE(PendingSettlements::runs().empty());
+    EXPECT_TRUE(context().pendingSettlements.runs().empty());
     EXPECT_FALSE(std::filesystem::exists(dir_ / PendingSettlements::FILE_NAME));
 }
 
 // The file outlives the launch; a run whose key the database already holds (the game died after storing it,
 // before rewriting the file) is not stored twice.
 TEST_F(Settlement, PendingRunsAreSettledOnceAtTheNextLaunch) {
-    RunSettlement().settle(100, 0);
+    RunSettlement(context()).settle(100, 0);
     const std::int64_t ended = now();
     ASSERT_TRUE(platform::writeFileAtomic(
         dir_ / PendingSettlements::FILE_NAME,
@@ -205,9 +205,9 @@ TEST_F(Settlement, PendingRunsAreSettledOnceAtTheNextLaunch) {
     SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("INSERT INTO settledPending (key) VALUES ('a')");
 
     launch();
-    RunSettlement::settleAtLaunch();
+    RunSettlement(context()).settleAtLaunch();
     launch();
-    RunSettlement::settleAtLaunch();
+    RunSettlement(context()).settleAtLaunch();
 
     EXPECT_EQ(rows("SELECT scoreValue, totalScore FROM scoresPartialData ORDER BY id"),
               (Rows{{100, 100}, {9, 109}}));

@@ -1,6 +1,6 @@
 #include "tests/game/score/ScoreDbFixture.h"
 
-#include "game/ui/gameOver/RunSettlement.h"
+#include "game/score/RunSettlement.h"
 
 #include <chrono>
 #include <csignal>
@@ -19,13 +19,13 @@ constexpr int BONUS = GameConstants::DAYLY_BONUS_UNIT; // no earlier day: every 
 // Settles runs until it is killed. Each run completes the day's mission, so each game over writes a record
 // and then raises its credit by the bonus: a run cut between the two would show as a record without it.
 // `inside` is set while a settlement runs.
-[[noreturn]] void settleForever(int readyFd, volatile std::sig_atomic_t* inside) {
+[[noreturn]] void settleForever(GameContext& context, int readyFd, volatile std::sig_atomic_t* inside) {
     try {
         for (int i = 0;; ++i) {
-            GameConstants::FIRST_TODAY_MISSION = true;
-            GameConstants::FIRST_TODAY_MISSION_1 = true;
+            context.FIRST_TODAY_MISSION = true;
+            context.FIRST_TODAY_MISSION_1 = true;
             *inside = 1;
-            RunSettlement().settle(1 + i % 97, 10);
+            RunSettlement(context).settle(1 + i % 97, 10);
             *inside = 0;
             if (i == 0) {
                 const char ready = 'r';
@@ -88,7 +88,7 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            settleForever(ready[1], inside);
+            settleForever(context(), ready[1], inside);
         }
         close(ready[1]);
         char byte = 0;

@@ -28,7 +28,7 @@ TEST_F(ExitGame, BackKeyOpensTheDialogAndKeepsItOpenNoMovesTheLinks) {
     launch.keyBack();
     ASSERT_NE(w.exitDialog(), nullptr);
     EXPECT_EQ(w.numChildren(), w.getChildIndex(w.exitDialog()) + 1);
-    EXPECT_EQ(w.screenMode(), "showExitGame");
+    EXPECT_EQ(w.screenMode(), game::MenuMode::EXIT_DIALOG);
     for (const char* shown :
          {"exitPirate", "yesExitGameButton", "noExitGameButton", "moreGamesExitButton", "rateMeExitButton"}) {
         EXPECT_TRUE(launch.harness->isShown(shown)) << shown;
@@ -51,7 +51,7 @@ TEST_F(ExitGame, BackKeyOpensTheDialogAndKeepsItOpenNoMovesTheLinks) {
 
     launch.markLogs();
     ASSERT_TRUE(launch.press("noExitGameButton"));
-    EXPECT_EQ(w.screenMode(), "welcome");
+    EXPECT_EQ(w.screenMode(), game::MenuMode::WELCOME);
     EXPECT_EQ(w.exitDialog(), nullptr);
     for (const char* shown :
          {"welcome_hero", "welcome_title", "welcome_playButton", "welcome_leadboardButton",
@@ -85,8 +85,8 @@ TEST_F(ExitGame, YesQuitsOnceTheReportIsAnsweredWithOrWithoutTheServer) {
         const std::size_t sentBefore = launch.harness->sentReportEvents().size();
         yes->dispatchEventWith(engine::Event::TRIGGERED, true);
         yes->dispatchEventWith(engine::Event::TRIGGERED, true);
-        EXPECT_TRUE(game::GameConstants::exitGame);
-        EXPECT_TRUE(game::GameConstants::adPause);
+        EXPECT_TRUE(launch.harness->context().exitGame);
+        EXPECT_TRUE(launch.harness->context().adPause);
         EXPECT_FALSE(launch.harness->session().quitRequested()) << "the dialog stays until the report ends";
         EXPECT_NE(w.exitDialog(), nullptr);
 

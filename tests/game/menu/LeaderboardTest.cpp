@@ -113,16 +113,16 @@ TEST_F(Leaderboard, WaysOutReturnToTheMenuAndHandTheBackKeyOn) {
     game::Welcome& w = launch.welcome();
 
     // From the game-over panel, the back key leads to the menu, not back to the panel.
-    game::navigate(launch.welcome(), "play");
-    game::navigate(*launch.game().screenInGame()->gameOverContainer(), "leadboard");
-    ASSERT_EQ(w.screenMode(), "leadboard");
+    game::navigate(launch.welcome(), game::Destination::PLAY);
+    game::navigate(*launch.game().screenInGame()->gameOverContainer(), game::Destination::LEADBOARD);
+    ASSERT_EQ(w.screenMode(), game::MenuMode::LEADBOARD);
     launch.markLogs();
     launch.keyBack();
-    EXPECT_EQ(w.screenMode(), "welcome");
+    EXPECT_EQ(w.screenMode(), game::MenuMode::WELCOME);
     EXPECT_TRUE(launch.harness->isShown("welcome_playButton"));
     EXPECT_FALSE(launch.harness->isShown("leadboard_backButton"));
     launch.keyBack();
-    EXPECT_EQ(w.screenMode(), "showExitGame") << "the menu's handler is back in force";
+    EXPECT_EQ(w.screenMode(), game::MenuMode::EXIT_DIALOG) << "the menu's handler is back in force";
     EXPECT_EQ(launch.newReports(), (Strings{"onKeyBackLeadboard", "onKeyBackWelcome"}));
     EXPECT_EQ(launch.newAnalytics(), (Strings{"User onKeyBackLeadboard", "User onKeyBackWelcome"}));
 
@@ -131,12 +131,12 @@ TEST_F(Leaderboard, WaysOutReturnToTheMenuAndHandTheBackKeyOn) {
     launch.press("welcome_leadboardButton");
     launch.press("storeButtonNew");
     EXPECT_EQ(w.leadboardTable(), nullptr);
-    EXPECT_EQ(w.screenMode(), "store");
+    EXPECT_EQ(w.screenMode(), game::MenuMode::STORE);
     launch.markLogs();
     launch.keyBack();
-    EXPECT_EQ(w.screenMode(), "welcome");
+    EXPECT_EQ(w.screenMode(), game::MenuMode::WELCOME);
     launch.keyBack();
-    EXPECT_EQ(w.screenMode(), "showExitGame");
+    EXPECT_EQ(w.screenMode(), game::MenuMode::EXIT_DIALOG);
     EXPECT_EQ(launch.newReports(), (Strings{"onKeyBackStore da welcome", "onKeyBackWelcome"}));
 }
 

@@ -23,8 +23,8 @@ protected:
 TEST_F(MainMenu, FirstShowLaysOutTheMenuAndTheHeroFliesInThenFloats) {
     MenuLaunch launch(dir.path());
     game::Welcome& w = launch.welcome();
-    EXPECT_EQ(w.screenMode(), "welcome");
-    EXPECT_FALSE(game::GameConstants::firstTimeAd) << "the first show with ads supported clears it";
+    EXPECT_EQ(w.screenMode(), game::MenuMode::WELCOME);
+    EXPECT_FALSE(launch.harness->context().firstTimeAd) << "the first show with ads supported clears it";
 
     // A fresh installation: the monkey is new, so the store button wears its NEW look; no rate-me yet.
     for (const char* shown :
@@ -129,13 +129,13 @@ TEST_F(MainMenu, PlayActsOnceUntilTheMenuShowsAgain) {
     MenuLaunch launch(dir.path());
     int plays = 0;
     launch.game().addEventListener(game::NavigationEvent::CHANGE_SCREEN, [&](engine::Event& e) {
-        plays += static_cast<game::NavigationEvent&>(e).params.id == "play";
+        plays += static_cast<game::NavigationEvent&>(e).params.to == game::Destination::PLAY;
     });
     engine::Button* play = launch.welcome().playButton();
     play->dispatchEventWith(engine::Event::TRIGGERED, true);
     play->dispatchEventWith(engine::Event::TRIGGERED, true);
     EXPECT_EQ(plays, 1);
-    game::navigate(*launch.game().screenInGame()->gameOverContainer(), "mainMenu");
+    game::navigate(*launch.game().screenInGame()->gameOverContainer(), game::Destination::MAIN_MENU);
     EXPECT_TRUE(play->enabled());
     play->dispatchEventWith(engine::Event::TRIGGERED, true);
     EXPECT_EQ(plays, 2);
@@ -171,7 +171,7 @@ TEST_F(MainMenu, MusicRestartsOnEveryReturnExceptFromTheLeaderboardAndNeverPlays
     EXPECT_EQ(audio.calls, Strings{}) << "opening the leaderboard leaves the music alone";
     launch.keyBack();
     EXPECT_EQ(audio.calls, Strings{}) << "so does its back key";
-    EXPECT_EQ(launch.welcome().screenMode(), "welcome");
+    EXPECT_EQ(launch.welcome().screenMode(), game::MenuMode::WELCOME);
 
     launch.press("welcome_leadboardButton");
     audio.calls.clear();
@@ -186,7 +186,7 @@ TEST_F(MainMenu, MusicRestartsOnEveryReturnExceptFromTheLeaderboardAndNeverPlays
     launch.keyBack();
     EXPECT_EQ(audio.calls.back(), music) << "leaving the store restarts the music";
 
-    game::Sounds::muted = true;
+    launch.harness->context().sounds.muted = true;
     audio.calls.clear();
     launch.press("welcome_leadboardButton");
     launch.press("leadboard_backButton");
@@ -198,7 +198,7 @@ TEST_F(MainMenu, MusicRestartsOnEveryReturnExceptFromTheLeaderboardAndNeverPlays
     for (const std::string& call : audio.calls) {
         EXPECT_EQ(call, "stop");
     }
-    game::Sounds::muted = false;
+    launch.harness->context().sounds.muted = false;
 }
 
 } // namespace

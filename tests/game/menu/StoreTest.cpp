@@ -43,7 +43,7 @@ TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnl
             EXPECT_DOUBLE_EQ(picture->y() + picture->height() / 2, 270);
         }
         EXPECT_FALSE(w.storeNew());
-        for (const game::CharacterRow& row : game::GameConstants::CHARACTERS) {
+        for (const game::CharacterRow& row : launch.harness->context().CHARACTERS) {
             EXPECT_EQ(row.nuovo, 0);
         }
         ASSERT_TRUE(launch.press("prevButton"));
@@ -117,18 +117,18 @@ TEST_F(Store, UnlockAndSelectAreStoredAndSurviveARestart) {
         EXPECT_FALSE(launch.harness->isShown("unlockButton"));
         EXPECT_EQ(store(launch).priceLabel(), nullptr);
         EXPECT_EQ(store(launch).priceValue(), nullptr);
-        EXPECT_EQ(game::GameConstants::characterNumberSelected, 0) << "unlocking does not select";
+        EXPECT_EQ(launch.harness->context().characterNumberSelected, 0) << "unlocking does not select";
         EXPECT_EQ(sqliteShell(launch.harness->databaseFile(),
                               "select idPirata, sbloccato, selezionato from characters order by idPirata"),
                   "0|1|1\n1|1|0\n2|0|0\n3|0|0\n");
 
         ASSERT_TRUE(launch.press("selectButton"));
-        EXPECT_EQ(game::GameConstants::characterNumberSelected, 1);
+        EXPECT_EQ(launch.harness->context().characterNumberSelected, 1);
         EXPECT_EQ(launch.welcome().characterNumber(), 1);
         EXPECT_TRUE(launch.harness->isShown("selectButton")) << "redrawn on the same pirate";
         EXPECT_EQ(store(launch).creditValue()->text(), "0 ");
         ASSERT_TRUE(launch.press("selectButton"));
-        EXPECT_EQ(game::GameConstants::characterNumberSelected, 1);
+        EXPECT_EQ(launch.harness->context().characterNumberSelected, 1);
         launch.keyBack();
 
         EXPECT_EQ(
@@ -155,7 +155,7 @@ TEST_F(Store, UnlockAndSelectAreStoredAndSurviveARestart) {
               "0\n");
 
     MenuLaunch again(dir.path());
-    EXPECT_EQ(game::GameConstants::characterNumberSelected, 1);
+    EXPECT_EQ(again.harness->context().characterNumberSelected, 1);
     ASSERT_TRUE(again.press("storeButtonNew"));
     EXPECT_EQ(store(again).creditValue()->text(), "0 ");
     browseTo(again, 1);
@@ -165,15 +165,15 @@ TEST_F(Store, UnlockAndSelectAreStoredAndSurviveARestart) {
 
 TEST_F(Store, OpenedFromTheGameOverPanelItLeadsBackToTheMenu) {
     MenuLaunch launch(dir.path());
-    game::navigate(launch.welcome(), "play");
-    game::navigate(*launch.game().screenInGame()->gameOverContainer(), "store");
-    EXPECT_EQ(launch.welcome().screenMode(), "store");
+    game::navigate(launch.welcome(), game::Destination::PLAY);
+    game::navigate(*launch.game().screenInGame()->gameOverContainer(), game::Destination::STORE);
+    EXPECT_EQ(launch.welcome().screenMode(), game::MenuMode::STORE);
     EXPECT_TRUE(launch.harness->isShown("nextButton"));
     ASSERT_TRUE(launch.press("leadboard_backButton"));
-    EXPECT_EQ(launch.welcome().screenMode(), "welcome");
+    EXPECT_EQ(launch.welcome().screenMode(), game::MenuMode::WELCOME);
     EXPECT_TRUE(launch.harness->isShown("welcome_playButton"));
     launch.keyBack();
-    EXPECT_EQ(launch.welcome().screenMode(), "showExitGame");
+    EXPECT_EQ(launch.welcome().screenMode(), game::MenuMode::EXIT_DIALOG);
 }
 
 } // namespace

@@ -66,9 +66,10 @@ TEST(GUID, IdsDifferEvenWhenClockAndRandomRepeat) {
     services.random = &random;
     services.application = &application;
 
-    const std::string first = game::GUID::create();
+    std::uint64_t counter = 0;
+    const std::string first = game::GUID::create(services, counter);
     random.reseed(7);
-    const std::string second = game::GUID::create();
+    const std::string second = game::GUID::create(services, counter);
 
     const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
     EXPECT_TRUE(std::regex_match(first, form)) << first;

@@ -1,4 +1,5 @@
 #include "game/Installation.h"
+#include "game/GameContext.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Storage.h"
@@ -15,14 +16,15 @@ namespace {
 class InstallationTest : public ::testing::Test {
 protected:
     InstallationTest() {
-        game::Installation::resetToLaunchState();
         auto& services = platform::services();
         services.clock = &clock_;
         services.random = &random_;
         services.application = &application_;
         useDirectory(temp_.path());
+        relaunch();
     }
-    ~InstallationTest() override { game::Installation::resetToLaunchState(); }
+    // A new launch starts without the id read in this one.
+    void relaunch() { context_ = std::make_unique<game::GameContext>(platform::services()); }
 
     void useDirectory(const std::filesystem::path& directory) {
         storage_ = std::make_unique<platform::Storage>(directory);
@@ -36,17 +38,18 @@ protected:
     platform::SeededRandom random_{3};
     support::RecordingApplication application_;
     std::unique_ptr<platform::Storage> storage_;
+    std::unique_ptr<game::GameContext> context_;
 };
 
 TEST_F(InstallationTest, FirstCallWritesTheIdAndLaterCallsKeepIt) {
-    const auto id = game::Installation::id();
+    const auto id = game::Installation::id(*context_);
     ASSERT_TRUE(id.has_value());
     EXPECT_TRUE(std::regex_match(*id, std::regex("[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}"))) << *id;
     EXPECT_EQ(platform::readFile(file()), *id) << "the file holds the 36 characters and nothing else";
 
     // Cached in the process: the file is not read again.
     std::filesystem::remove(file());
-    EXPECT_EQ(game::Installation::id(), id);
+    EXPECT_EQ(game::Installation::id(*context_), id);
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
@@ -54,8 +57,8 @@ TEST_F(InstallationTest, ALaterLaunchTakesTheFileAsItStands) {
     for (const std::string content :
          {"0123ABCD-0000-1111-2222-333344445555", "", "not an id\n\xEF\xBB\xBF"}) {
         std::ofstream(file(), std::ios::binary | std::ios::trunc) << content;
-        game::Installation::resetToLaunchState();
-        EXPECT_EQ(game::Installation::id(), content);
+        relaunch();
+        EXPECT_EQ(game::Installation::id(*context_), content);
         EXPECT_EQ(platform::readFile(file()), content);
     }
 }
@@ -64,14 +67,15 @@ TEST_F(InstallationTest, FailuresGiveNullAndTheNextCallTriesAgain) {
     // Root may write anywhere, so a directory that cannot exist stands for one that cannot be written.
     std::ofstream(temp_.path() / "plain-file") << "x";
     useDirectory(temp_.path() / "plain-file" / "storage");
-    EXPECT_EQ(game::Installation::id(), std::nullopt);
+    EXPECT_EQ(game::Installation::id(*context_), std::nullopt);
 
     useDirectory(temp_.path());
     std::filesystem::create_directory(file());
-    EXPECT_EQ(game::Installation::id(), std::nullopt) << "a directory in the file's place cannot be read";
+    EXPECT_EQ(game::Installation::id(*context_), std::nullopt)
+        << "a directory in the file's place cannot be read";
 
     std::filesystem::remove(file());
-    EXPECT_TRUE(game::Installation::id().has_value());
+    EXPECT_TRUE(game::Installation::id(*context_).has_value());
 }
 
 } // namespace

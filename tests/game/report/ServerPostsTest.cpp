@@ -1,4 +1,4 @@
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/report/SaveReport.h"
 #include "game/score/SaveScore.h"
 #include "platform/http/CurlHttpClient.h"
@@ -21,13 +21,11 @@ constexpr long TIMEOUT_MS = 300;
 class ServerPostsTest : public ::testing::Test {
 protected:
     ServerPostsTest() {
-        game::GameConstants::resetToLaunchState();
-        game::GameConstants::URL_WORK = server_.url("/brackwell/android/saveScore.php");
-        game::GameConstants::URL_REPORT_WORK = server_.url("/brackwell/android/saveReport.php");
+        context_.URL_WORK = server_.url("/brackwell/android/saveScore.php");
+        context_.URL_REPORT_WORK = server_.url("/brackwell/android/saveReport.php");
         platform::services().http = &http_;
         platform::services().application = &application_;
     }
-    ~ServerPostsTest() override { game::GameConstants::resetToLaunchState(); }
 
     // Frames until every post has ended, or the limit.
     bool runFrames(std::chrono::milliseconds limit) {
@@ -46,13 +44,14 @@ protected:
     support::RecordingServer server_;
     platform::CurlHttpClient http_{TIMEOUT_MS};
     support::RecordingApplication application_;
+    game::GameContext context_{platform::services()};
 };
 
 TEST_F(ServerPostsTest, PostsTheFourFieldsInOrder) {
-    game::SaveReport().save(std::string("ID&event=forged"),
-                            "StoreUnLockBtnClick characterNumber = 2da Welcome", "abcdefghijABCDEFGHIJ",
-                            "1.0.0");
-    game::SaveReport().save(std::nullopt, "START SESSION", "s", "v");
+    game::SaveReport(context_).save(std::string("ID&event=forged"),
+                                    "StoreUnLockBtnClick characterNumber = 2da Welcome",
+                                    "abcdefghijABCDEFGHIJ", "1.0.0");
+    game::SaveReport(context_).save(std::nullopt, "START SESSION", "s", "v");
     ASSERT_TRUE(runFrames(5s));
 
     const auto posts = server_.posts();
@@ -72,8 +71,8 @@ TEST_F(ServerPostsTest, PostsTheFourFieldsInOrder) {
 }
 
 TEST_F(ServerPostsTest, ScorePostsTheSixFieldsAsDecimalText) {
-    game::SaveScore().save(std::string("ID"), 1234, 5678, 91011, 0, -5);
-    game::GameConstants::exitGame = true;
+    game::SaveScore(context_).save(std::string("ID"), 1234, 5678, 91011, 0, -5);
+    context_.exitGame = true;
     ASSERT_TRUE(runFrames(5s));
     const auto posts = server_.posts();
     ASSERT_EQ(posts.size(), 1u);
@@ -104,10 +103,10 @@ TEST_F(ServerPostsTest, ExitGameQuitsWhenTheReportEnds) {
         support::RecordingApplication application;
         platform::services().application = &application;
         server_.setMode(c.mode);
-        game::GameConstants::URL_REPORT_WORK = c.url;
-        game::GameConstants::exitGame = true;
+        context_.URL_REPORT_WORK = c.url;
+        context_.exitGame = true;
         const auto start = Clock::now();
-        game::SaveReport().save(std::string("ID"), "onYesExitGameButtonClick", "s", "v");
+        game::SaveReport(context_).save(std::string("ID"), "onYesExitGameButtonClick", "s", "v");
         EXPECT_EQ(application.quitCalls(), 0) << c.name << ": the game runs on until the request ends";
         ASSERT_TRUE(runFrames(5s)) << c.name;
         const auto elapsed = Clock::now() - start;

@@ -14,6 +14,7 @@
 namespace {
 
 using game::GameConstants;
+using game::GameState;
 using Look = game::ConsumablesPanel::Look;
 
 // A launched game whose balance is `credit` (one run record holds it).
@@ -55,12 +56,12 @@ TEST_F(Consumables, ButtonsFollowTheBalance) {
             withBalance(c.balance - std::max(0, storedBalance()));
         }
         // Whatever start-up or an earlier run left in the flags, a fresh panel shows no active row.
-        GameConstants::CONSUMABLES[2].attivato = 1;
+        f.harness().context().CONSUMABLES[2].attivato = 1;
         f.play();
         EXPECT_EQ(panel().creditValue()->text(), std::to_string(c.balance));
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(panel().look(i), c.looks[i]) << "row " << i;
-            EXPECT_EQ(GameConstants::CONSUMABLES[i].attivato, 0);
+            EXPECT_EQ(f.harness().context().CONSUMABLES[i].attivato, 0);
         }
         EXPECT_FALSE(f.screen().hud()->visible());
         EXPECT_FALSE(f.screen().headerIcon(0, false)->visible());
@@ -73,13 +74,13 @@ TEST_F(Consumables, ActivationPaysStartsTheRunAndLastsOneRun) {
     tapButton(*panel().activateButton(0));
     EXPECT_EQ(storedBalance(), 0);
     EXPECT_EQ(f.screen().credit(), 0);
-    EXPECT_EQ(GameConstants::CONSUMABLES[0].attivato, 1);
+    EXPECT_EQ(f.harness().context().CONSUMABLES[0].attivato, 1);
     EXPECT_FALSE(panel().visible());
     EXPECT_TRUE(f.screen().hud()->visible());
     EXPECT_TRUE(f.screen().headerIcon(0, true)->visible());
     EXPECT_FALSE(f.screen().headerIcon(0, false)->visible());
     EXPECT_TRUE(f.screen().headerIcon(1, false)->visible());
-    EXPECT_EQ(f.run().gameState, GameConstants::GAME_STATE_IDLE);
+    EXPECT_EQ(f.run().gameState, GameState::IDLE);
     EXPECT_FALSE(reported("ActivateVelocityBtnClick da InGame"));
     EXPECT_TRUE(logged("User ActivateVelocityBtnClick"));
     EXPECT_TRUE(reported("START_GAME"));

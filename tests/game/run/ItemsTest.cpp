@@ -1,5 +1,6 @@
 #include "game/GameConstants.h"
 #include "game/gameElements/Item.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/gameElements/Particle.h"
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/screens/inGame/ParticleSteps.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -92,8 +94,8 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
         run().coffee = 0;
         run().mushroom = 0;
         run().diamondItems = 0;
-        GameConstants::TODAY_DIAMOND_NUMBER = 3;
-        GameConstants::CONSUMABLES[2].attivato = c.coinActive ? 1 : 0;
+        f.harness().context().TODAY_DIAMOND_NUMBER = 3;
+        f.harness().context().CONSUMABLES[2].attivato = c.coinActive ? 1 : 0;
         itemAt(c.type, 300, 250);
         steps().animateFoodItems();
         EXPECT_EQ(run().scoreItems, c.coins);
@@ -103,7 +105,7 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
         EXPECT_DOUBLE_EQ(run().coffee, c.coffee);
         EXPECT_DOUBLE_EQ(run().mushroom, c.mushroom);
         EXPECT_EQ(run().diamondItems, c.diamonds);
-        EXPECT_EQ(GameConstants::TODAY_DIAMOND_NUMBER, 3 + c.diamonds);
+        EXPECT_EQ(f.harness().context().TODAY_DIAMOND_NUMBER, 3 + c.diamonds);
     }
     EXPECT_EQ(f.screen().hud()->diamondScore(), 4);
 }
@@ -113,8 +115,8 @@ TEST_F(Items, APowerUpSetsItsTimeAndItsConsumableDoublesIt) {
     itemAt(6, 300, 250);
     steps().animateFoodItems();
     EXPECT_DOUBLE_EQ(run().coffee, 5);
-    GameConstants::CONSUMABLES[0].attivato = 1;
-    GameConstants::CONSUMABLES[1].attivato = 1;
+    f.harness().context().CONSUMABLES[0].attivato = 1;
+    f.harness().context().CONSUMABLES[1].attivato = 1;
     itemAt(6, 300, 250);
     itemAt(7, 300, 250);
     steps().animateFoodItems();
@@ -252,12 +254,12 @@ TEST_F(Items, PatternsLayTheirItemsBeyondTheRightEdge) {
     EXPECT_GT(powerUps[6], 70);
     EXPECT_GT(powerUps[7], 70);
     p.pattern = 12;
-    GameConstants::TODAY_DIAMOND_NUMBER = 9;
+    f.harness().context().TODAY_DIAMOND_NUMBER = 9;
     steps().reuseAndConfigureFoodItem();
     ASSERT_EQ(steps().itemsToAnimate().size(), 1u);
     EXPECT_EQ(steps().itemsToAnimate()[0]->foodItemType(), 12);
     placedYs();
-    GameConstants::TODAY_DIAMOND_NUMBER = 10;
+    f.harness().context().TODAY_DIAMOND_NUMBER = 10;
     steps().reuseAndConfigureFoodItem();
     EXPECT_TRUE(placedYs().empty());
     // Outside every event window the event pattern places nothing either.
@@ -338,7 +340,7 @@ TEST_F(EventItems, EventItemsComeAndPayTheirBonusOnlyInsideTheWindow) {
     EXPECT_DOUBLE_EQ(steps().itemsToAnimate()[0]->y(), 222);
     steps().disposeAll();
 
-    GameConstants::CONSUMABLES[2].attivato = 1;
+    f.harness().context().CONSUMABLES[2].attivato = 1;
     for (int i = 0; i < 20; ++i) {
         const int before = run().scoreItems;
         itemAt(13, 300, 250);
@@ -354,6 +356,25 @@ TEST_F(Items, EventItemOutsideTheWindowGivesNothing) {
     steps().animateFoodItems();
     EXPECT_EQ(run().scoreItems, 0);
     EXPECT_TRUE(steps().itemsToAnimate().empty());
+}
+
+// Every type the run can draw finds its own row of the table, and every promotion's type the promotion row;
+// the rows of power-ups that last name the consumable that lengthens them.
+TEST(ItemKindTable, TypesFindTheirRows) {
+    for (const game::ItemKindRow& row : game::ItemKinds::ITEMS) {
+        const game::ItemKindRow* found = game::ItemKinds::find(static_cast<int>(row.kind));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->kind, row.kind);
+        EXPECT_EQ(std::string(row.texture), "item" + std::to_string(static_cast<int>(row.kind)));
+        EXPECT_EQ(row.durationSeconds > 0, row.extendedBy.has_value()) << row.texture;
+    }
+    for (int type : {0, 8, 11}) {
+        EXPECT_EQ(game::ItemKinds::find(type), nullptr) << type;
+    }
+    EXPECT_EQ(game::ItemKinds::find(14)->kind, game::ItemKind::EVENT);
+    for (std::size_t i = 0; i < game::ItemKinds::CONSUMABLES.size(); ++i) {
+        EXPECT_EQ(game::ItemKinds::row(game::ItemKinds::CONSUMABLES[i].kind), i) << "rows in catalogue order";
+    }
 }
 
 } // namespace

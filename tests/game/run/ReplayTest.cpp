@@ -15,22 +15,16 @@
 
 namespace {
 
-// Forces the power-up trails on, as on a device with a graphics processor, for the screen built in scope.
-class HardwareRendering {
-public:
-    HardwareRendering() { game::InGame::overrideHardwareRendering(true); }
-    ~HardwareRendering() { game::InGame::overrideHardwareRendering(std::nullopt); }
-};
-
 // Two minutes and more of play from one seed with a fixed steering script: a tap every 1.5 s round four
 // points, play again two seconds after each game over. A screenshot every ten seconds, and one half a second
 // into the first coffee and the first mushroom, to show their trails.
 std::vector<std::string> playScripted(const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    HardwareRendering trails;
     support::GameHarness::Config config;
     config.seed = 2024;
+    // The power-up trails on, as on a device with a graphics processor.
+    config.hardwareRendering = true;
     runtest::RunFixture f(config);
     EXPECT_TRUE(f.screen().isHardwareRendering());
     f.play();
@@ -64,7 +58,7 @@ std::vector<std::string> playScripted(const std::filesystem::path& dir) {
         }
         if (overAt && t >= *overAt + 2000) {
             overAt.reset();
-            game::navigate(*f.screen().gameOverContainer(), "playAgain", false);
+            game::navigate(*f.screen().gameOverContainer(), game::Destination::PLAY_AGAIN, false);
             f.frames(70);
             EXPECT_TRUE(f.harness().press("startButton"));
             ++runs;

@@ -21,14 +21,13 @@ game::InGame& RunFixture::screen() {
 }
 
 void RunFixture::play() {
-    game::navigate(screen(), "play");
+    game::navigate(screen(), game::Destination::PLAY);
     harness_->frames(1);
 }
 
 void RunFixture::startFlying() {
     ASSERT_TRUE(harness_->press("startButton"));
-    ASSERT_TRUE(
-        harness_->runUntil([this] { return run().gameState == game::GameConstants::GAME_STATE_FLYING; }, 60));
+    ASSERT_TRUE(harness_->runUntil([this] { return run().gameState == game::GameState::FLYING; }, 60));
 }
 
 game::Obstacle* RunFixture::obstacleOnHero(int type) {

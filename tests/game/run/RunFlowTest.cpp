@@ -21,6 +21,8 @@
 namespace {
 
 using game::GameConstants;
+using game::GameState;
+using game::HeroState;
 using runtest::RunFixture;
 
 TEST(RunFlow, HeroRunsInFromTheLeftThenFliesAndFollowsATap) {
@@ -38,11 +40,11 @@ TEST(RunFlow, HeroRunsInFromTheLeftThenFliesAndFollowsATap) {
     EXPECT_DOUBLE_EQ(run.playerSpeed, 6.5);
     f.frames(2);
     EXPECT_DOUBLE_EQ(hero->x(), 252);
-    EXPECT_EQ(run.gameState, GameConstants::GAME_STATE_IDLE);
+    EXPECT_EQ(run.gameState, GameState::IDLE);
     EXPECT_DOUBLE_EQ(run.scoreDistance, 0);
     f.frames(1);
-    EXPECT_EQ(run.gameState, GameConstants::GAME_STATE_FLYING);
-    EXPECT_EQ(hero->state(), GameConstants::HERO_STATE_FLYING);
+    EXPECT_EQ(run.gameState, GameState::FLYING);
+    EXPECT_EQ(hero->state(), HeroState::FLYING);
 
     // Never touched: the target is still the prepared position, so the hero drifts to the flight bound w.
     f.frames(90);
@@ -105,7 +107,7 @@ TEST(RunFlow, HitCostsALifeHalvesTheSpeedAndShakesForThirtyTicks) {
     game::Obstacle* obstacle = f.obstacleOnHero(1);
     f.frames(1);
     EXPECT_EQ(run.lives, 2);
-    EXPECT_EQ(GameConstants::heroEffectiveLives, 2);
+    EXPECT_EQ(f.harness().context().heroEffectiveLives, 2);
     EXPECT_EQ(f.screen().hud()->lives(), 2);
     EXPECT_NEAR(run.playerSpeed, 996.5 * 0.5, 1e-9);
     EXPECT_DOUBLE_EQ(run.hitObstacle, 30);
@@ -128,7 +130,7 @@ TEST(RunFlow, HitCostsALifeHalvesTheSpeedAndShakesForThirtyTicks) {
     EXPECT_DOUBLE_EQ(run.hitObstacle, 0);
     EXPECT_DOUBLE_EQ(f.screen().x(), 0);
     EXPECT_DOUBLE_EQ(f.screen().y(), 0);
-    EXPECT_EQ(f.screen().hero()->state(), GameConstants::HERO_STATE_HIT);
+    EXPECT_EQ(f.screen().hero()->state(), HeroState::HIT);
     // Steering again: the tilt rule brings the angle back into range.
     f.frames(1);
     EXPECT_LE(std::abs(game::HeroSteering::rotationDegrees(*f.screen().hero())), 30 + 1e-9);
@@ -153,7 +155,7 @@ TEST(RunFlow, HitDuringCoffeeKeepsTheLivesAndTheHeroWhereItIs) {
     f.frames(10);
     EXPECT_DOUBLE_EQ(f.screen().hero()->x(), x);
     EXPECT_DOUBLE_EQ(f.screen().hero()->y(), y);
-    EXPECT_NE(f.screen().hero()->state(), GameConstants::HERO_STATE_HIT);
+    EXPECT_NE(f.screen().hero()->state(), HeroState::HIT);
 }
 
 TEST(RunFlow, TwoObstaclesInOneTickCostTwoLives) {
@@ -175,7 +177,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     f.startFlying();
     f.holdObstacles();
     game::RunState& run = f.run();
-    GameConstants::heroEffectiveLives = 5;
+    f.harness().context().heroEffectiveLives = 5;
     f.frames(1);
     EXPECT_EQ(f.screen().hud()->lives(), 5);
     for (int hit = 1; hit <= 4; ++hit) {
@@ -191,7 +193,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     game::Obstacle* behind = f.obstacleOnHero(2);
     f.frames(1);
     EXPECT_EQ(run.lives, 0);
-    EXPECT_EQ(run.gameState, GameConstants::GAME_STATE_OVER);
+    EXPECT_EQ(run.gameState, GameState::OVER);
     // The obstacle that ended the run and the later one of the same pass left at once, without a hit; the
     // earlier ones go with the first tick of the fall.
     const auto& inPlay = f.screen().obstacles().obstaclesToAnimate();
@@ -203,7 +205,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     run.scoreDistance = 12.5;
     const int coins = run.scoreItems;
     const int diamonds = run.diamondItems;
-    game::GameConstants::CONSUMABLES[1].attivato = 1;
+    f.harness().context().CONSUMABLES[1].attivato = 1;
     int fallTicks = 0;
     while (!f.screen().lastRunResult() && fallTicks < 200) {
         const double y = f.screen().hero()->y();
@@ -222,7 +224,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     EXPECT_EQ(f.screen().lastRunResult()->score, coins);
     EXPECT_EQ(f.screen().lastRunResult()->diamondNumber, diamonds);
     EXPECT_DOUBLE_EQ(run.playerSpeed, 0);
-    EXPECT_EQ(game::GameConstants::CONSUMABLES[1].attivato, 0);
+    EXPECT_EQ(f.harness().context().CONSUMABLES[1].attivato, 0);
 
     game::GameOverContainer& panel = *f.screen().gameOverContainer();
     EXPECT_TRUE(panel.visible());
@@ -250,7 +252,7 @@ TEST(RunFlow, PlayAgainFadesThePanelAndPreparesARunThatKeepsTheObstacleGap) {
     f.run().obstacleGapCount = 777;
 
     game::GameOverContainer& panel = *f.screen().gameOverContainer();
-    game::navigate(panel, "playAgain", false);
+    game::navigate(panel, game::Destination::PLAY_AGAIN, false);
     f.frames(30);
     EXPECT_TRUE(panel.visible());
     EXPECT_LT(panel.alpha(), 1);
@@ -258,9 +260,9 @@ TEST(RunFlow, PlayAgainFadesThePanelAndPreparesARunThatKeepsTheObstacleGap) {
     EXPECT_FALSE(panel.visible());
     EXPECT_TRUE(f.harness().isShown("startButton"));
     EXPECT_EQ(f.run().lives, 3);
-    EXPECT_EQ(GameConstants::heroEffectiveLives, 3);
+    EXPECT_EQ(f.harness().context().heroEffectiveLives, 3);
     EXPECT_DOUBLE_EQ(f.run().obstacleGapCount, 777);
-    EXPECT_EQ(f.run().gameState, GameConstants::GAME_STATE_IDLE);
+    EXPECT_EQ(f.run().gameState, GameState::IDLE);
 }
 
 TEST(RunFlow, PauseFreezesTheRunButNotTheTilt) {
@@ -329,7 +331,7 @@ TEST(RunFlow, BackKeyDuringARunLeavesTheRunAlone) {
     const double distance = f.run().scoreDistance;
     f.harness().session().keyBack();
     f.frames(5);
-    EXPECT_EQ(f.run().gameState, GameConstants::GAME_STATE_FLYING);
+    EXPECT_EQ(f.run().gameState, GameState::FLYING);
     EXPECT_FALSE(f.run().gamePaused);
     EXPECT_GT(f.run().scoreDistance, distance);
     EXPECT_TRUE(f.screen().visible());

@@ -23,7 +23,7 @@ TEST_F(Steering, HeroReportsItsFrameTextureUnscaled) {
     EXPECT_DOUBLE_EQ(hero().height(), 96);
     hero().setRotation(1.0);
     EXPECT_DOUBLE_EQ(hero().width(), 120);
-    game::Hero unborn(f.screen().assets());
+    game::Hero unborn(f.screen().assets(), f.screen().context());
     EXPECT_TRUE(std::isnan(unborn.width()));
 }
 

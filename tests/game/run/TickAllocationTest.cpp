@@ -15,7 +15,7 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
     f.play();
     f.startFlying();
     // Lives to spare and a wavy course: obstacles hit, items are eaten, coffee brings wind streaks.
-    game::GameConstants::heroEffectiveLives = 50;
+    f.harness().context().heroEffectiveLives = 50;
     auto steer = [&](int frame) {
         f.run().touchY = frame / 60 % 2 == 0 ? 120 : 360;
         f.run().touchX = 300;
@@ -24,7 +24,7 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
         steer(frame);
         f.frames(1);
     }
-    ASSERT_EQ(f.run().gameState, game::GameConstants::GAME_STATE_FLYING);
+    ASSERT_EQ(f.run().gameState, game::GameState::FLYING);
     const int lives = f.run().lives;
     const int coins = f.run().scoreItems;
     std::size_t allocations = 0;
@@ -38,7 +38,7 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
     }
     EXPECT_EQ(allocations, 0u);
     // The measured stretch was a busy one.
-    EXPECT_EQ(f.run().gameState, game::GameConstants::GAME_STATE_FLYING);
+    EXPECT_EQ(f.run().gameState, game::GameState::FLYING);
     EXPECT_LT(f.run().lives, lives);
     EXPECT_GT(f.run().scoreItems, coins + 20);
 }

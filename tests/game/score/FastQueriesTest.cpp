@@ -1,8 +1,8 @@
 #include "ScoreDbFixture.h"
 
-#include "game/score/ReadAllRecords.h"
 #include "game/score/RunRecords.h"
 #include "game/score/Transaction.h"
+#include "tests/support/ReadAllRecords.h"
 
 #include <random>
 

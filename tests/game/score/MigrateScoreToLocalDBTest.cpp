@@ -31,17 +31,17 @@ protected:
                "}";
     }
 
-    static std::array<int, 4> unlocked() {
+    std::array<int, 4> unlocked() {
         std::array<int, 4> out{};
         for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = GameConstants::CHARACTERS[i].sbloccato;
+            out[i] = context().CHARACTERS[i].sbloccato;
         }
         return out;
     }
-    static std::array<int, 4> newFlags() {
+    std::array<int, 4> newFlags() {
         std::array<int, 4> out{};
         for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = GameConstants::CHARACTERS[i].nuovo;
+            out[i] = context().CHARACTERS[i].nuovo;
         }
         return out;
     }
@@ -59,7 +59,7 @@ TEST_F(MigrateTest, NewInstallationHoldsTheSeedRowsAndLeavesAnAbsentOlderStoreAb
               (Rows{{6, 0, t}, {7, 0, t}, {8, 0, t}, {9, 0, t}, {10, 0, t}}));
     EXPECT_EQ(unlocked(), (std::array<int, 4>{1, 0, 0, 0}));
     EXPECT_EQ(newFlags(), (std::array<int, 4>{0, 1, 1, 1}));
-    EXPECT_EQ(GameConstants::characterNumberSelected, 0);
+    EXPECT_EQ(context().characterNumberSelected, 0);
     EXPECT_FALSE(std::filesystem::exists(legacyFile()));
 }
 
@@ -100,7 +100,7 @@ TEST_F(MigrateTest, OlderStoreThatCannotBeCopiedWholeIsKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(dbFile());
-        GameConstants::resetToLaunchState();
+        relaunch();
         writeLegacy(c.store);
 
         launch();
@@ -137,7 +137,7 @@ TEST_F(MigrateTest, OlderValuesTheGameCouldNotHaveStoredAreRefusedByIndex) {
     const std::string february30 = R"({"score":[)" + february + "]}";
     for (const std::string& text : {store, february30}) {
         std::filesystem::remove(dbFile());
-        GameConstants::resetToLaunchState();
+        relaunch();
         writeLegacy(text);
         reliability::LogCapture log;
 
@@ -200,7 +200,7 @@ TEST_F(MigrateTest, DatabaseWithoutTheNewColumnGetsItAndTheMissingPirate) {
               (Rows{{0, 1, 0, 0}, {1, 1, 0, 0}, {2, 0, 1, 0}, {3, 0, 0, 1}}));
     EXPECT_EQ(unlocked(), (std::array<int, 4>{1, 1, 0, 0}));
     EXPECT_EQ(newFlags(), (std::array<int, 4>{0, 0, 0, 1}));
-    EXPECT_EQ(GameConstants::characterNumberSelected, 2);
+    EXPECT_EQ(context().characterNumberSelected, 2);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM consumables"), (Rows{{5}}));
 }
 
@@ -208,7 +208,7 @@ TEST_F(MigrateTest, LaterLaunchChangesNoRowAndLoadsTheStoredStates) {
     launch();
     ScoreLocalDB().saveUnlockCharacter(2, 1);
     ScoreLocalDB().saveSelectedCharacter(2);
-    MigrateScoreToLocalDB().updateNewState(1, 0);
+    MigrateScoreToLocalDB(context()).updateNewState(1, 0);
     const std::int64_t activation = 1'700'000'000'123; // beyond 32 bits
     {
         SQLite::Database db(dbFile(), SQLite::OPEN_READWRITE);
@@ -220,7 +220,7 @@ TEST_F(MigrateTest, LaterLaunchChangesNoRowAndLoadsTheStoredStates) {
     const auto characters = rows("SELECT * FROM characters");
     const auto consumables = rows("SELECT * FROM consumables");
     EXPECT_EQ(rows("SELECT COUNT(*) FROM characters WHERE selezionato = 1"), (Rows{{1}}));
-    GameConstants::resetToLaunchState();
+    relaunch();
     clock_->advance(60'000);
 
     launch();
@@ -229,9 +229,9 @@ TEST_F(MigrateTest, LaterLaunchChangesNoRowAndLoadsTheStoredStates) {
     EXPECT_EQ(rows("SELECT * FROM consumables"), consumables);
     EXPECT_EQ(unlocked(), (std::array<int, 4>{1, 0, 1, 0}));
     EXPECT_EQ(newFlags(), (std::array<int, 4>{0, 0, 1, 1}));
-    EXPECT_EQ(GameConstants::characterNumberSelected, 2);
-    EXPECT_EQ(GameConstants::CONSUMABLES[2].attivato, 1);
-    EXPECT_EQ(GameConstants::CONSUMABLES[2].dataAttivazione, activation);
+    EXPECT_EQ(context().characterNumberSelected, 2);
+    EXPECT_EQ(context().CONSUMABLES[2].attivato, 1);
+    EXPECT_EQ(context().CONSUMABLES[2].dataAttivazione, activation);
 }
 
 TEST_F(MigrateTest, ShellShowsTheTablesAndReadableRows) {

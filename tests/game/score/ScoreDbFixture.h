@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/score/MigrateScoreToLocalDB.h"
 #include "game/score/PendingSettlements.h"
 #include "game/score/RunRecords.h"
@@ -39,15 +39,14 @@ protected:
         oldServices_ = platform::services();
         platform::services().storage = storage_.get();
         platform::services().clock = clock_.get();
-        GameConstants::resetToLaunchState();
+        relaunch();
     }
 
     void TearDown() override {
+        context_.reset();
         platform::services() = oldServices_;
-        GameConstants::resetToLaunchState();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
-        PendingSettlements::load(dir_ / PendingSettlements::FILE_NAME); // forget this test's runs
         if (oldTz_) {
             setenv("TZ", oldTz_->c_str(), 1);
         } else {
@@ -63,7 +62,10 @@ protected:
 
     [[nodiscard]] std::filesystem::path dbFile() const { return dir_ / ScoreLocalDB::FILE_NAME; }
 
-    static void launch() { MigrateScoreToLocalDB().migrate(); }
+    // What a launch starts from: a fresh context, with the built-in catalogues.
+    void relaunch() { context_ = std::make_unique<GameContext>(platform::services()); }
+    [[nodiscard]] GameContext& context() { return *context_; }
+    void launch() { MigrateScoreToLocalDB(context()).migrate(); }
 
     // Every row of a query as integers, on a connection of the test's own.
     [[nodiscard]] std::vector<std::vector<std::int64_t>> rows(const std::string& sql) const {
@@ -106,6 +108,7 @@ protected:
 
 private:
     platform::Services oldServices_;
+    std::unique_ptr<GameContext> context_;
     std::optional<std::string> oldTz_;
 };
 

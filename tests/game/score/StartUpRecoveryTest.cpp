@@ -20,14 +20,14 @@ std::vector<std::string> listing(const std::filesystem::path& dir) {
     return names;
 }
 
-bool catalogueIsBuiltIn() {
-    for (std::size_t i = 0; i < GameConstants::CHARACTERS.size(); ++i) {
-        if (GameConstants::CHARACTERS[i].sbloccato != GameConstants::CHARACTERS_BUILT_IN[i].sbloccato ||
-            GameConstants::CHARACTERS[i].nuovo != GameConstants::CHARACTERS_BUILT_IN[i].nuovo) {
+bool catalogueIsBuiltIn(const GameContext& context) {
+    for (std::size_t i = 0; i < context.CHARACTERS.size(); ++i) {
+        if (context.CHARACTERS[i].sbloccato != GameConstants::CHARACTERS_BUILT_IN[i].sbloccato ||
+            context.CHARACTERS[i].nuovo != GameConstants::CHARACTERS_BUILT_IN[i].nuovo) {
             return false;
         }
     }
-    return GameConstants::characterNumberSelected == 0;
+    return context.characterNumberSelected == 0;
 }
 
 class StartUpRecoveryTest : public ScoreDbFixture {};
@@ -50,7 +50,7 @@ TEST_F(StartUpRecoveryTest, DamagedFileIsKeptUnderANewNameAndTheGamePlaysOnANewD
             std::filesystem::remove(dir_ / name);
         }
         std::ofstream(dbFile(), std::ios::binary) << c.content;
-        GameConstants::resetToLaunchState();
+        relaunch();
 
         EXPECT_NO_THROW(launch());
 
@@ -76,7 +76,7 @@ TEST_F(StartUpRecoveryTest, ReadOnlyDirectoryOnFirstLaunchStartsOnBuiltInValues)
     EXPECT_NO_THROW(launch());
 
     EXPECT_TRUE(listing(dir_).empty());
-    EXPECT_TRUE(catalogueIsBuiltIn());
+    EXPECT_TRUE(catalogueIsBuiltIn(context()));
     EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
 }
 
@@ -85,7 +85,7 @@ TEST_F(StartUpRecoveryTest, UnwritableDatabaseIsLeftAloneAndTheCatalogueStaysBui
     ScoreLocalDB().saveUnlockCharacter(2, 1);
     SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DELETE FROM characters WHERE idPirata = 3");
     const auto before = platform::readFile(dbFile());
-    GameConstants::resetToLaunchState();
+    relaunch();
     support::ReadOnlyDirectory readOnly(dir_);
     if (readOnly.writable()) {
         GTEST_SKIP() << "cannot make a directory read-only here";
@@ -95,7 +95,7 @@ TEST_F(StartUpRecoveryTest, UnwritableDatabaseIsLeftAloneAndTheCatalogueStaysBui
 
     EXPECT_EQ(listing(dir_), std::vector<std::string>{"brackwell"});
     EXPECT_EQ(platform::readFile(dbFile()), before);
-    EXPECT_TRUE(catalogueIsBuiltIn());
+    EXPECT_TRUE(catalogueIsBuiltIn(context()));
     EXPECT_EQ(RunRecords().getCreditLocalDB(), std::nullopt); // reading still works
     EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
 }
@@ -105,14 +105,14 @@ TEST_F(StartUpRecoveryTest, LockedDatabaseIsReadAndLeftAlone) {
     launch();
     ScoreLocalDB().saveSelectedCharacter(1);
     ScoreLocalDB().saveUnlockCharacter(1, 1);
-    GameConstants::resetToLaunchState();
+    relaunch();
     SQLite::Database holder(dbFile(), SQLite::OPEN_READWRITE);
     holder.exec("BEGIN EXCLUSIVE");
 
     EXPECT_NO_THROW(launch());
 
-    EXPECT_EQ(GameConstants::characterNumberSelected, 1);
-    EXPECT_EQ(GameConstants::CHARACTERS[1].sbloccato, 1);
+    EXPECT_EQ(context().characterNumberSelected, 1);
+    EXPECT_EQ(context().CHARACTERS[1].sbloccato, 1);
     EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
     holder.exec("ROLLBACK");
     EXPECT_EQ(RunRecords().updateTopScoreLocalDB(40, 0).totalScore, 40);

@@ -5,6 +5,7 @@
 #include "game/DataFiles.h"
 #include "game/Game.h"
 #include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 #include "tests/support/GameHarness.h"
 
 #include <filesystem>
@@ -45,16 +46,24 @@ protected:
 
 TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
     std::set<std::string> names = namesInSources(std::regex(R"re(getTexture\("([^"]+)"\))re"));
-    for (const auto& character : game::GameConstants::CHARACTERS) {
+    for (const auto& character : harness.context().CHARACTERS) {
         names.insert(character.stillTexture);
     }
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 12, 13}) {
-        names.insert("item" + std::to_string(type));
+    // The item and power-up table names every texture of an item, a panel row and a header icon.
+    for (const game::ItemKindRow& kind : game::ItemKinds::ITEMS) {
+        names.insert(kind.texture);
+    }
+    for (const game::ConsumableKindRow& kind : game::ItemKinds::CONSUMABLES) {
+        for (const char* name : {kind.icon, kind.headerActive, kind.headerInactive}) {
+            if (name != nullptr) {
+                names.insert(name);
+            }
+        }
     }
     for (int day = 1; day <= 5; ++day) {
         names.insert("bonusDay" + std::to_string(day));
     }
-    for (const auto& event : game::GameConstants::EVENTS) {
+    for (const auto& event : harness.context().EVENTS) {
         names.insert(event.texture);
     }
     // The separate images are not in the atlases; the start-up check reads each of them.
@@ -78,7 +87,7 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
 
 TEST_F(AssetNames, AnimationsHaveTheirFramesInOrder) {
     std::vector<std::string> prefixes = {"soundOn"};
-    for (const auto& character : game::GameConstants::CHARACTERS) {
+    for (const auto& character : harness.context().CHARACTERS) {
         prefixes.push_back(character.framePrefix);
     }
     for (int type = 1; type <= 4; ++type) {
@@ -101,23 +110,27 @@ TEST_F(AssetNames, SeparateImagesLoadOnceAndKeepTheirSizes) {
                   {"BgLayer3", 960, 200}, {"BgLayer4", 960, 110}, {"BgLayer5", 960, 800},
                   {"BgWelcome", 960, 540}};
     for (const auto& image : images) {
-        engine::Texture* texture = game::Assets::getTexture(image.name);
+        engine::Texture* texture = harness.context().assets.getTexture(image.name);
         ASSERT_NE(texture, nullptr) << image.name;
-        EXPECT_EQ(texture, game::Assets::getTexture(image.name)) << image.name;
+        EXPECT_EQ(texture, harness.context().assets.getTexture(image.name)) << image.name;
         EXPECT_EQ(texture->width(), image.width) << image.name;
         EXPECT_EQ(texture->height(), image.height) << image.name;
     }
     for (const char* name : {"BgPreloader", "luce", "titleWordLeft", "titleWordRight", "titleHero",
                              "bgPreloaderStella", "tollerbyButton"}) {
-        EXPECT_NE(game::PreloaderAssets::getTexture(name), nullptr) << name;
+        EXPECT_NE(harness.context().preloaderAssets.getTexture(name), nullptr) << name;
     }
-    EXPECT_NE(game::ParticleAssets::ParticleTexture(), nullptr);
-    EXPECT_NE(game::ParticleAssets::ParticleCoffeeXML().find("particleEmitterConfig"), std::string::npos);
-    EXPECT_NE(game::ParticleAssets::ParticleMushroomXML().find("particleEmitterConfig"), std::string::npos);
+    EXPECT_NE(harness.context().assets.ParticleTexture(), nullptr);
+    EXPECT_NE(
+        game::ParticleAssets::ParticleCoffeeXML(harness.context().dataFiles).find("particleEmitterConfig"),
+        std::string::npos);
+    EXPECT_NE(
+        game::ParticleAssets::ParticleMushroomXML(harness.context().dataFiles).find("particleEmitterConfig"),
+        std::string::npos);
 }
 
 TEST_F(AssetNames, TheNameListShippedWithTheArtMatchesTheAtlases) {
-    std::ifstream in(game::DataFiles::file("art-names.txt"));
+    std::ifstream in(harness.context().dataFiles.file("art-names.txt"));
     std::vector<std::string> listed;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty()) {

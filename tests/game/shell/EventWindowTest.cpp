@@ -1,9 +1,11 @@
 #include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 #include "platform/Calendar.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -18,7 +20,6 @@ protected:
         hadTz_ = tz != nullptr;
         setenv("TZ", "Europe/Rome", 1);
         tzset();
-        GameConstants::resetToLaunchState();
     }
     void TearDown() override {
         if (hadTz_) {
@@ -27,8 +28,9 @@ protected:
             unsetenv("TZ");
         }
         tzset();
-        GameConstants::resetToLaunchState();
     }
+
+    std::vector<game::EventRow> events_ = GameConstants::eventsBuiltIn();
 
 private:
     std::string savedTz_;
@@ -45,26 +47,26 @@ TEST_F(EventWindow, IsOpenStrictlyBetweenTheTwoLocalMidnights) {
         {start - 1, 0}, {start, 0}, {start + 1, 1}, {end - 1, 1}, {end, 0}, {end + 86400000, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GameConstants::checkForEventAt(c.at), c.expected) << c.at - start;
+        EXPECT_EQ(GameConstants::checkForEventAt(events_, c.at), c.expected) << c.at - start;
     }
 }
 
 TEST_F(EventWindow, TheLaterOfTwoCurrentRowsWins) {
-    game::EventRow second = GameConstants::EVENTS[0];
+    game::EventRow second = events_[0];
     second.firstDay = "05/05/2014";
     second.endDay = "05/20/2014";
     second.itemType = 14;
-    GameConstants::EVENTS.push_back(second);
-    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2014, 4, 4, 12)), 1);
-    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2014, 4, 6, 12)), 2);
-    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2014, 4, 12, 12)), 2);
+    events_.push_back(second);
+    EXPECT_EQ(GameConstants::checkForEventAt(events_, platform::fromLocalTime(2014, 4, 4, 12)), 1);
+    EXPECT_EQ(GameConstants::checkForEventAt(events_, platform::fromLocalTime(2014, 4, 6, 12)), 2);
+    EXPECT_EQ(GameConstants::checkForEventAt(events_, platform::fromLocalTime(2014, 4, 12, 12)), 2);
     // A row whose dates cannot be read is never current.
-    GameConstants::EVENTS[1].endDay = "someday";
-    EXPECT_EQ(GameConstants::checkForEventAt(platform::fromLocalTime(2014, 4, 6, 12)), 1);
+    events_[1].endDay = "someday";
+    EXPECT_EQ(GameConstants::checkForEventAt(events_, platform::fromLocalTime(2014, 4, 6, 12)), 1);
 }
 
 TEST_F(EventWindow, BonusIsRandomBetweenTheBoundsOrFixed) {
-    game::EventRow row = GameConstants::EVENTS[0];
+    game::EventRow row = events_[0];
     EXPECT_EQ(GameConstants::eventBonus(row, 0.0), 50);
     EXPECT_EQ(GameConstants::eventBonus(row, 0.001), 51);
     EXPECT_EQ(GameConstants::eventBonus(row, 0.5), 75);
@@ -74,11 +76,11 @@ TEST_F(EventWindow, BonusIsRandomBetweenTheBoundsOrFixed) {
 }
 
 TEST_F(EventWindow, CatalogueIdsFollowTheirRows) {
-    for (std::size_t i = 0; i < GameConstants::CHARACTERS.size(); ++i) {
-        EXPECT_EQ(GameConstants::CHARACTERS[i].idPirata, static_cast<int>(i));
+    for (std::size_t i = 0; i < GameConstants::CHARACTERS_BUILT_IN.size(); ++i) {
+        EXPECT_EQ(GameConstants::CHARACTERS_BUILT_IN[i].idPirata, static_cast<int>(i));
     }
-    for (std::size_t i = 0; i < GameConstants::CONSUMABLES.size(); ++i) {
-        EXPECT_EQ(GameConstants::CONSUMABLES[i].idItem, static_cast<int>(i) + 6);
+    for (std::size_t i = 0; i < game::ItemKinds::CONSUMABLES.size(); ++i) {
+        EXPECT_EQ(game::ItemKinds::CONSUMABLES[i].builtIn.idItem, static_cast<int>(i) + 6);
     }
 }
 

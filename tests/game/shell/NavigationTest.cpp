@@ -29,11 +29,11 @@ protected:
 TEST_F(Navigation, SplashThenPreloaderThenMenuWithTheSoundButtonFromTheHandOver) {
     // The first frame is the splash: nothing of the framework has run yet.
     harness.frames(1);
-    EXPECT_NE(game::Brackwell::splashScreen, nullptr);
+    EXPECT_NE(harness.session().brackwell()->splashScreen(), nullptr);
     EXPECT_EQ(manager().screenPreloader(), nullptr);
 
     harness.frames(1);
-    EXPECT_EQ(game::Brackwell::splashScreen, nullptr);
+    EXPECT_EQ(harness.session().brackwell()->splashScreen(), nullptr);
     ASSERT_NE(manager().screenPreloader(), nullptr);
     EXPECT_TRUE(manager().screenPreloader()->visible());
     EXPECT_FALSE(manager().screenWelcome()->visible());
@@ -49,35 +49,36 @@ TEST_F(Navigation, SplashThenPreloaderThenMenuWithTheSoundButtonFromTheHandOver)
 
 TEST_F(Navigation, PanelIdsOpenTheMenuInTheirModeOverTheRunScreen) {
     harness.bootToMenu();
-    navigate(*manager().screenWelcome(), "play");
+    navigate(*manager().screenWelcome(), game::Destination::PLAY);
     EXPECT_FALSE(manager().screenWelcome()->visible());
     EXPECT_TRUE(manager().screenInGame()->visible());
 
     game::GameOverContainer* panel = manager().screenInGame()->gameOverContainer();
-    for (const char* id : {"mainMenu", "leadboard", "store"}) {
-        navigate(*manager().screenWelcome(), "play");
+    using game::Destination;
+    for (const Destination id : {Destination::MAIN_MENU, Destination::LEADBOARD, Destination::STORE}) {
+        navigate(*manager().screenWelcome(), game::Destination::PLAY);
         // Something drawn above the button must not stay above it after a navigation.
         manager().bringToFront(manager().screenInGame());
         navigate(*panel, id);
-        EXPECT_TRUE(manager().screenWelcome()->visible()) << id;
-        EXPECT_TRUE(manager().screenInGame()->visible()) << id;
-        EXPECT_TRUE(soundButtonOnTop()) << id;
+        EXPECT_TRUE(manager().screenWelcome()->visible()) << static_cast<int>(id);
+        EXPECT_TRUE(manager().screenInGame()->visible()) << static_cast<int>(id);
+        EXPECT_TRUE(soundButtonOnTop()) << static_cast<int>(id);
     }
 }
 
 TEST_F(Navigation, PlayAgainNeverReachesTheScreenManager) {
     harness.bootToMenu();
-    navigate(*manager().screenWelcome(), "play");
+    navigate(*manager().screenWelcome(), game::Destination::PLAY);
     int seen = 0;
     manager().addEventListener(game::NavigationEvent::CHANGE_SCREEN, [&](engine::Event&) { ++seen; });
     manager().bringToFront(manager().screenInGame());
-    navigate(*manager().screenInGame()->gameOverContainer(), "playAgain", false);
+    navigate(*manager().screenInGame()->gameOverContainer(), game::Destination::PLAY_AGAIN, false);
     EXPECT_EQ(seen, 0);
     EXPECT_FALSE(soundButtonOnTop());
     EXPECT_FALSE(manager().screenWelcome()->visible());
 
-    // An id nobody lists only raises the sound button.
-    navigate(*manager().screenInGame(), "nowhere");
+    // A destination the manager does not switch on only raises the sound button.
+    navigate(*manager().screenInGame(), game::Destination::PLAY_AGAIN);
     EXPECT_EQ(seen, 1);
     EXPECT_TRUE(soundButtonOnTop());
     EXPECT_FALSE(manager().screenWelcome()->visible());
@@ -85,18 +86,18 @@ TEST_F(Navigation, PlayAgainNeverReachesTheScreenManager) {
 
 TEST_F(Navigation, SoundButtonMutesAndUnmutesTheVisibleScreensMusic) {
     harness.bootToMenu();
-    ASSERT_TRUE(game::Sounds::muted == false);
+    ASSERT_TRUE(harness.context().sounds.muted == false);
     game::SoundButton* button = manager().soundButton();
     ASSERT_TRUE(button->showsUnmuted());
 
     harness.session().tap(button->x() + button->width() / 2, button->y() + button->height() / 2);
-    EXPECT_TRUE(game::Sounds::muted);
+    EXPECT_TRUE(harness.context().sounds.muted);
     EXPECT_FALSE(button->showsUnmuted());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(Mix_Playing(-1), 0);
 
     harness.session().tap(button->x() + button->width() / 2, button->y() + button->height() / 2);
-    EXPECT_FALSE(game::Sounds::muted);
+    EXPECT_FALSE(harness.context().sounds.muted);
     EXPECT_TRUE(button->showsUnmuted());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 }

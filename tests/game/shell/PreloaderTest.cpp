@@ -26,7 +26,7 @@ protected:
         start = harness.session().nowMs() - harness.session().options().frameMs;
         harness.session().game()->addEventListener(
             game::NavigationEvent::CHANGE_SCREEN, [this](engine::Event& e) {
-                if (static_cast<game::NavigationEvent&>(e).params.id == "welcome") {
+                if (static_cast<game::NavigationEvent&>(e).params.to == game::Destination::WELCOME) {
                     ++welcomes;
                 }
             });

@@ -1,5 +1,5 @@
 #include "game/Brackwell.h"
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "tests/support/GameHarness.h"
@@ -24,11 +24,9 @@ TEST(StartUp, ScaleFactorsTakeTheLargerOfBothRatios) {
         {1280, 800, 800.0 / 540}, {1920, 1080, 2.0},
     };
     for (const auto& c : cases) {
-        double sx = 0;
-        double sy = 0;
-        Brackwell::computeScaleFactors(c.width, c.height, sx, sy);
-        EXPECT_DOUBLE_EQ(sx, c.expected) << c.width << "x" << c.height;
-        EXPECT_DOUBLE_EQ(sy, c.expected) << c.width << "x" << c.height;
+        const game::Scale scale = game::Scale::forScreen(c.width, c.height);
+        EXPECT_DOUBLE_EQ(scale.SCALE_X, c.expected) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(scale.SCALE_Y, c.expected) << c.width << "x" << c.height;
     }
 }
 
@@ -36,9 +34,10 @@ TEST(StartUp, SessionIdIsTwentyCharactersOfTheAlphabetAndChangesWithTheDraws) {
     support::ServicesGuard guard;
     platform::SeededRandom random(7);
     platform::services().random = &random;
+    const game::GameContext context(platform::services());
     std::set<std::string> seen;
     for (int i = 0; i < 50; ++i) {
-        const std::string id = Brackwell::generateSessionID(20);
+        const std::string id = Brackwell::generateSessionID(context, 20);
         ASSERT_EQ(id.size(), 20u);
         for (const char c : id) {
             EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << id;
@@ -56,21 +55,11 @@ TEST(StartUp, SessionIdMapsTheWholeRangeOfDraws) {
     } fixed;
     support::ServicesGuard guard;
     platform::services().random = &fixed;
+    const game::GameContext context(platform::services());
     fixed.value = 0.0;
-    EXPECT_EQ(Brackwell::generateSessionID(3), "aaa");
+    EXPECT_EQ(Brackwell::generateSessionID(context, 3), "aaa");
     fixed.value = 0.9999999999;
-    EXPECT_EQ(Brackwell::generateSessionID(2), "99");
-}
-
-TEST(StartUp, VersionComesFromTheDescriptorsOwnNamespace) {
-    const std::string xml = R"(<application xmlns="urn:app">
-        <versionNumber xmlns="urn:other">9.9.9</versionNumber>
-        <versionNumber>1.2.3</versionNumber>
-        <versionNumber>4.5.6</versionNumber>
-    </application>)";
-    EXPECT_EQ(Brackwell::readVersionNumber(xml), "1.2.3");
-    EXPECT_EQ(Brackwell::readVersionNumber("<application xmlns=\"urn:app\"/>"), "");
-    EXPECT_EQ(Brackwell::readVersionNumber("not xml"), "");
+    EXPECT_EQ(Brackwell::generateSessionID(context, 2), "99");
 }
 
 TEST(StartUp, LaunchReportsComeInStartUpOrderWithOneIdentity) {
@@ -106,7 +95,7 @@ TEST(StartUp, LaunchReportsComeInStartUpOrderWithOneIdentity) {
     EXPECT_EQ(ids.begin()->size(), 36u);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions.begin()->size(), 20u);
-    EXPECT_EQ(*sessions.begin(), game::GameConstants::sessionID);
+    EXPECT_EQ(*sessions.begin(), harness.context().sessionID);
 }
 
 TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
@@ -120,7 +109,7 @@ TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
         support::GameHarness harness(config);
         harness.frames(3);
         (void)harness.reportEvents();
-        firstSession = game::GameConstants::sessionID;
+        firstSession = harness.context().sessionID;
         firstId = harness.server().posts().front().fields.front().second;
     }
     support::GameHarness::Config config;
@@ -130,7 +119,7 @@ TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
     harness.frames(3);
     (void)harness.reportEvents();
     EXPECT_EQ(harness.server().posts().front().fields.front().second, firstId);
-    EXPECT_NE(game::GameConstants::sessionID, firstSession);
+    EXPECT_NE(harness.context().sessionID, firstSession);
 }
 
 } // namespace

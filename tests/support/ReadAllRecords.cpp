@@ -1,4 +1,4 @@
-#include "game/score/ReadAllRecords.h"
+#include "tests/support/ReadAllRecords.h"
 
 #include "game/score/RunRecords.h"
 #include "platform/Calendar.h"

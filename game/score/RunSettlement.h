@@ -7,6 +7,7 @@
 
 namespace game {
 
+class GameContext;
 class RunRecords;
 
 // What a finished run leaves behind: its run record with the running totals and the credit balance, the
@@ -16,6 +17,8 @@ class RunRecords;
 // the next launch, before anything newer.
 class RunSettlement {
 public:
+    explicit RunSettlement(GameContext& context) : context_(context) {}
+
     static constexpr int DAILY_MISSION_DIAMONDS = 10;
     static constexpr int MAX_STREAK = 4;
 
@@ -35,8 +38,8 @@ public:
         bool stored = false; // false: kept pending, the figures are what the run will make once stored
     };
 
-    // Reads the streak from the run records and publishes today's count to TODAY_DIAMOND_NUMBER; keeps the
-    // last streak known when the records cannot be read (logged).
+    // Reads the streak from the run records and publishes today's count to the context's
+    // TODAY_DIAMOND_NUMBER; keeps the last streak known when the records cannot be read (logged).
     int calculateDiamondNumberOfLast5DaysLocalDB();
 
     // Settles a run of `score` points (distance plus coins) that collected `diamondNumber` diamonds, pays the
@@ -45,19 +48,20 @@ public:
     Result settle(int score, int diamondNumber);
 
     // Stores the runs left pending by an earlier launch; those that still cannot be stored stay pending.
-    static void settleAtLaunch();
+    void settleAtLaunch();
 
     [[nodiscard]] const Streak& streak() const { return streak_; }
 
 private:
     // False when a pending run is still left.
-    static bool settlePending();
+    bool settlePending();
     // Throws when the run cannot be stored; a late run is skipped when its key is stored already.
-    static Result settleRun(const PendingSettlements::Run& run, bool late, Streak& streak);
-    static Result unsettled(int score);
+    Result settleRun(const PendingSettlements::Run& run, bool late, Streak& streak);
+    Result unsettled(int score);
     static Streak readStreak(RunRecords& records, std::int64_t nowMs);
     void publish(const Streak& streak);
 
+    GameContext& context_;
     Streak streak_;
 };
 

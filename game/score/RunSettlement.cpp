@@ -1,6 +1,6 @@
-#include "game/ui/gameOver/RunSettlement.h"
+#include "game/score/RunSettlement.h"
 
-#include "game/GameConstants.h"
+#include "game/GameContext.h"
 #include "game/Installation.h"
 #include "game/score/PendingSettlements.h"
 #include "game/score/RunRecords.h"
@@ -18,7 +18,7 @@ namespace game {
 int RunSettlement::calculateDiamondNumberOfLast5DaysLocalDB() {
     try {
         RunRecords records;
-        publish(readStreak(records, platform::services().clock->nowMs()));
+        publish(readStreak(records, context_.services.clock->nowMs()));
     } catch (const std::exception& e) {
         spdlog::error("the diamond streak cannot be read, showing the last one known: {}", e.what());
     }
@@ -26,13 +26,13 @@ int RunSettlement::calculateDiamondNumberOfLast5DaysLocalDB() {
 }
 
 RunSettlement::Result RunSettlement::settle(int score, int diamondNumber) {
-    const bool missionReached = GameConstants::FIRST_TODAY_MISSION && GameConstants::FIRST_TODAY_MISSION_1;
+    const bool missionReached = context_.FIRST_TODAY_MISSION && context_.FIRST_TODAY_MISSION_1;
     if (missionReached) {
-        GameConstants::FIRST_TODAY_MISSION = false;
-        GameConstants::FIRST_TODAY_MISSION_1 = false;
+        context_.FIRST_TODAY_MISSION = false;
+        context_.FIRST_TODAY_MISSION_1 = false;
     }
-    const std::int64_t now = platform::services().clock->nowMs();
-    const PendingSettlements::Run run{PendingSettlements::newKey(now), score, diamondNumber, now,
+    const std::int64_t now = context_.services.clock->nowMs();
+    const PendingSettlements::Run run{context_.pendingSettlements.newKey(now), score, diamondNumber, now,
                                       missionReached};
     // Older runs first: a newer one is never stored before them.
     if (settlePending()) {
@@ -46,25 +46,25 @@ RunSettlement::Result RunSettlement::settle(int score, int diamondNumber) {
         }
     } else {
         spdlog::error("run of {} points kept to be settled after the {} runs before it", score,
-                      PendingSettlements::runs().size());
+                      context_.pendingSettlements.runs().size());
     }
-    PendingSettlements::add(run);
+    context_.pendingSettlements.add(run);
     return unsettled(score);
 }
 
 bool RunSettlement::settlePending() {
-    while (!PendingSettlements::runs().empty()) {
-        const PendingSettlements::Run run = PendingSettlements::runs().front();
+    while (!context_.pendingSettlements.runs().empty()) {
+        const PendingSettlements::Run run = context_.pendingSettlements.runs().front();
         try {
             Streak streak;
             settleRun(run, true, streak);
         } catch (const std::exception& e) {
-            spdlog::error("{} earlier runs still cannot be stored: {}", PendingSettlements::runs().size(),
-                          e.what());
+            spdlog::error("{} earlier runs still cannot be stored: {}",
+                          context_.pendingSettlements.runs().size(), e.what());
             return false;
         }
         spdlog::info("earlier run of {} points settled", run.score);
-        PendingSettlements::removeFirst();
+        context_.pendingSettlements.removeFirst();
     }
     return true;
 }
@@ -107,8 +107,8 @@ RunSettlement::Result RunSettlement::settleRun(const PendingSettlements::Run& ru
     result.stored = true;
     if (balance) {
         result.totalCredit = *balance;
-        SaveScore().save(Installation::id(), run.score, result.bestScore, result.totalScore, result.credit,
-                         result.totalCredit);
+        SaveScore(context_).save(Installation::id(context_), run.score, result.bestScore, result.totalScore,
+                                 result.credit, result.totalCredit);
     }
     return result;
 }
@@ -130,7 +130,7 @@ RunSettlement::Result RunSettlement::unsettled(int score) {
             total += balance->totalScore;
             credit += balance->credit;
         }
-        for (const PendingSettlements::Run& run : PendingSettlements::runs()) {
+        for (const PendingSettlements::Run& run : context_.pendingSettlements.runs()) {
             result.bestScore = std::max(result.bestScore, run.score);
             total += run.score;
             credit += run.score;
@@ -150,7 +150,7 @@ RunSettlement::Result RunSettlement::unsettled(int score) {
 }
 
 void RunSettlement::settleAtLaunch() {
-    if (PendingSettlements::runs().empty()) {
+    if (context_.pendingSettlements.runs().empty()) {
         return;
     }
     if (settlePending()) {
@@ -177,7 +177,7 @@ RunSettlement::Streak RunSettlement::readStreak(RunRecords& records, std::int64_
 
 void RunSettlement::publish(const Streak& streak) {
     streak_ = streak;
-    GameConstants::TODAY_DIAMOND_NUMBER = streak.todayDiamondNumber;
+    context_.TODAY_DIAMOND_NUMBER = streak.todayDiamondNumber;
 }
 
 } // namespace game

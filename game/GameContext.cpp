@@ -1,0 +1,39 @@
+#include "game/GameContext.h"
+
+#include "engine/DisplayObject.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+
+namespace game {
+
+Scale Scale::forScreen(int fullScreenWidth, int fullScreenHeight) {
+    Scale scale{fullScreenWidth / GameConstants::SCREEN_REF_WIDTH,
+                fullScreenHeight / GameConstants::SCREEN_REF_HEIGHT};
+    if (scale.SCALE_X > scale.SCALE_Y) {
+        scale.SCALE_Y = scale.SCALE_X;
+    } else {
+        scale.SCALE_X = scale.SCALE_Y;
+    }
+    return scale;
+}
+
+void Scale::applyTo(engine::DisplayObject& object) const {
+    object.setScaleX(SCALE_X);
+    object.setScaleY(SCALE_Y);
+}
+
+GameContext::GameContext(platform::Services& services, engine::Renderer* renderer, DataFiles dataFiles)
+    : services(services), renderer(renderer), dataFiles(std::move(dataFiles)),
+      assets(renderer, this->dataFiles), preloaderAssets(renderer, this->dataFiles),
+      sounds(services, this->dataFiles) {}
+
+int GameContext::checkForEvent() const {
+    return GameConstants::checkForEventAt(EVENTS, services.clock->nowMs());
+}
+
+double GameContext::random() const {
+    return services.random->next();
+}
+
+} // namespace game

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "game/Assets.h"
+#include "game/DataFiles.h"
+#include "game/GameConstants.h"
+#include "game/Sounds.h"
+#include "game/gameElements/ItemKinds.h"
+#include "game/score/PendingSettlements.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class DisplayObject;
+class Renderer;
+} // namespace engine
+
+namespace platform {
+struct Services;
+}
+
+namespace game {
+
+// The pair of factors every picture is drawn at: both the larger of width / 960 and height / 540.
+struct Scale {
+    double SCALE_X = 1;
+    double SCALE_Y = 1;
+
+    [[nodiscard]] static Scale forScreen(int fullScreenWidth, int fullScreenHeight);
+    void applyTo(engine::DisplayObject& object) const;
+};
+
+// Everything about one launch of the game that changes while it runs: the runtime's services and renderer,
+// the launch identity and endpoints, the device screen and its scale, the catalogues with their stored
+// states, the daily mission, the selected pirate, ad pacing, and mute. The session makes one per launch and
+// hands it to the game, whose objects keep a reference to it; nothing of this lives in a global, so a new
+// launch (or a test) starts from a fresh context.
+class GameContext {
+public:
+    explicit GameContext(platform::Services& services, engine::Renderer* renderer = nullptr,
+                         DataFiles dataFiles = {});
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
+    platform::Services& services;
+    engine::Renderer* renderer;
+    const DataFiles dataFiles;
+    // The separate images, kept for the launch.
+    Assets assets;
+    PreloaderAssets preloaderAssets;
+
+    // The endpoints come from the settings at start-up.
+    std::string URL_WORK;
+    std::string URL_TEST;
+    std::string URL_REPORT_WORK;
+    std::string URL_REPORT_TEST;
+
+    std::string sessionID;
+    std::string versionNumber;
+    std::string adUnitId;
+    // Read once from the storage directory, then kept for the launch.
+    std::optional<std::string> installationId;
+    // New installation ids made in this launch.
+    std::uint64_t guidCounter = 0;
+
+    int fullScreenWidth = 0;
+    int fullScreenHeight = 0;
+    Scale scale;
+
+    int characterNumberSelected = 0;
+    int heroEffectiveLives = 0;
+
+    // The daily mission: today's diamonds, and whether the tenth of them came during this launch.
+    int TODAY_DIAMOND_NUMBER = 0;
+    bool FIRST_TODAY_MISSION = false;
+    bool FIRST_TODAY_MISSION_1 = false;
+
+    bool firstTimeAd = true;
+    bool adPause = false;
+    bool exitGame = false;
+
+    // The catalogues, with the states the database stores loaded over their built-in rows.
+    std::array<CharacterRow, 4> CHARACTERS = GameConstants::CHARACTERS_BUILT_IN;
+    ConsumableCatalogue CONSUMABLES = ItemKinds::consumablesBuiltIn();
+    std::vector<EventRow> EVENTS = GameConstants::eventsBuiltIn();
+
+    Sounds sounds;
+    // Finished runs the database could not take yet, loaded at start-up.
+    PendingSettlements pendingSettlements;
+
+    // Tests pin the run screen's choice of particle trails; unset, the renderer decides.
+    std::optional<bool> hardwareRenderingOverride;
+
+    // 0 when no promotion is current now (the platform clock), else the 1-based row of the last current one.
+    [[nodiscard]] int checkForEvent() const;
+    // A fresh uniform draw in [0, 1) from the platform's seeded source.
+    [[nodiscard]] double random() const;
+};
+
+} // namespace game
