@@ -11,6 +11,9 @@ endif()
 
 # Exceptions are off by default in emscripten; the game relies on them.
 add_compile_options(-fexceptions)
+# The desktop's g++ holds the code to -Werror; clang here also flags private fields no code reads, shown
+# but not fatal, so that the web build does not stop on a warning the desktop build cannot see.
+add_compile_options(-Wno-error=unused-private-field)
 add_link_options(-fexceptions)
 
 function(brackwell_web_library target)

@@ -7,7 +7,6 @@
 #include "engine/DisplayObjectContainer.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
-#include "game/DataFiles.h"
 #include "platform/web/DeviceOrientation.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
@@ -72,7 +71,7 @@ bool start() {
         return false;
     }
     spdlog::info("brackwell {}: {}x{} device screen, data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
-                 options.width, options.height, game::DataFiles::root.string(), STORAGE_DIRECTORY);
+                 options.width, options.height, game.session->dataDirectory().string(), STORAGE_DIRECTORY);
     game.startedAtMs = emscripten_get_now();
     game.orientation = std::make_unique<platform::web::DeviceOrientation>(
         [](double ax, double ay, double az) { web().session->tilt(ax, ay, az); });
