@@ -28,6 +28,10 @@ std::vector<Stored> storedRuns(const std::filesystem::path& file) {
     EXPECT_TRUE(check.executeStep());
     EXPECT_EQ(check.getColumn(0).getString(), "ok");
     std::vector<Stored> runs;
+    // A kill inside the first launch leaves the file without its tables; the next launch sets it up whole.
+    if (!db.tableExists("scoresPartialData")) {
+        return runs;
+    }
     SQLite::Statement rows(db,
                            "SELECT id, scoreValue, totalScore, credit FROM scoresPartialData ORDER BY id");
     while (rows.executeStep()) {

@@ -130,10 +130,11 @@ std::vector<std::string> GameHarness::reportEvents() {
     if (!server_) {
         return events;
     }
-    // Let the posts already sent end (answered, refused or timed out): the client is polled by frames, and
-    // the server answers in real time.
+    // Let the posts already sent end (answered, refused or timed out). The server answers in real time, so
+    // the client is polled without running frames: the game's own clock stands still while we wait, however
+    // slow the machine is.
     for (int i = 0; i < 2000 && platform::services().http->inFlight() > 0; ++i) {
-        frames(1);
+        platform::services().http->poll();
         SDL_Delay(1);
     }
     const std::size_t sent = sentReportEvents().size();

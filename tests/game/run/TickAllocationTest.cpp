@@ -27,6 +27,9 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
     ASSERT_EQ(f.run().gameState, game::GameState::FLYING);
     const int lives = f.run().lives;
     const int coins = f.run().scoreItems;
+    // The posts of the launch and of Start end on this thread too, whenever the server answers: let them end
+    // before counting, so the count is the run's own.
+    (void)f.harness().reportEvents();
     std::size_t allocations = 0;
     {
         runtest::AllocationCounter counter;
