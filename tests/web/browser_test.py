@@ -106,12 +106,27 @@ class Browser:
         self.listeners = []
         self.workers = []
         threading.Thread(target=self._read, daemon=True).start()
+        try:
+            self._attach()
+        except BaseException:
+            self.process.kill()
+            raise
+
+    def _attach(self):
         # The service worker's downloads count too: each new worker is held until its network is watched.
         self.listeners.append(self._watch_workers)
         self.call("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True,
                   filter=[{"type": "service_worker"}, {"exclude": True}])
-        targets = self.call("Target.getTargets")["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
+        # A loaded machine may take a while to open the first page.
+        page = None
+        deadline = time.time() + 30
+        while page is None and time.time() < deadline:
+            targets = self.call("Target.getTargets")["targetInfos"]
+            page = next((t for t in targets if t["type"] == "page"), None)
+            if page is None:
+                time.sleep(0.2)
+        if page is None:
+            raise Failure("Chromium opened no page")
         self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
 
     def _watch_workers(self, message):
@@ -341,8 +356,13 @@ def run(args):
     os.makedirs(args.out, exist_ok=True)
     profile = tempfile.mkdtemp(prefix="brackwell-chromium-")
     server = ScoreServer(args.server, args.site)
-    browser = Browser(profile)
     figures = {}
+    try:
+        browser = Browser(profile)
+    except BaseException:
+        server.stop()
+        shutil.rmtree(profile, ignore_errors=True)
+        raise
     try:
         browser.page("Page.enable")
         probe_http(browser, args.probe)
@@ -552,6 +572,9 @@ def main():
         run(args)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr, flush=True)
+        return 1
+    except Exception as error:  # anything unforeseen fails the test with its reason too
+        print(f"FAILED: {type(error).__name__}: {error}", file=sys.stderr, flush=True)
         return 1
     print("web browser test: passed", flush=True)
     return 0
