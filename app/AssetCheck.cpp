@@ -1,13 +1,13 @@
 #include "app/AssetCheck.h"
 
 #include "engine/ParticleSystem.h"
+#include "engine/PngHeader.h"
 #include "engine/TextureAtlas.h"
 #include "game/AssetCatalogue.h"
 #include "game/DataFiles.h"
 #include "platform/EchoText.h"
 #include "platform/Storage.h"
 
-#include <SDL_image.h>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -24,18 +24,19 @@ std::string checkAsset(const std::filesystem::path& file) {
     }
     const std::string extension = file.extension().string();
     if (extension == ".png") {
-        SDL_Surface* image = IMG_Load(file.c_str());
-        if (image == nullptr) {
-            return "broken asset " + file.string() + ": " + IMG_GetError();
+        // The header and the chunk chain, not the pixels: the pictures are decoded once, when they load.
+        std::string why;
+        if (!engine::PngHeader::read(file, why)) {
+            return "broken asset " + file.string() + ": " + why;
         }
-        SDL_FreeSurface(image);
     } else if (extension == ".xml") {
         // An atlas is checked against the image drawn from it (the PNG of the same name): a region the
         // atlas refuses would otherwise leave a screen without its texture.
-        SDL_Surface* image = IMG_Load(std::filesystem::path(file).replace_extension(".png").c_str());
-        const int width = image != nullptr ? image->w : 0;
-        const int height = image != nullptr ? image->h : 0;
-        SDL_FreeSurface(image);
+        std::string why;
+        const auto image =
+            engine::PngHeader::read(std::filesystem::path(file).replace_extension(".png"), why);
+        const int width = image ? image->width : 0;
+        const int height = image ? image->height : 0;
         const std::string error =
             engine::TextureAtlas::check(platform::readFile(file).value_or(""), width, height);
         if (!error.empty()) {

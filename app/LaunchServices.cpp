@@ -62,7 +62,9 @@ LaunchServices::LaunchServices(const Options& options, std::unique_ptr<platform:
     }
     storage_ = std::make_unique<platform::Storage>(storageDir_);
 
-    audio_ = std::make_unique<platform::MixerAudio>();
+    // A headless run plays nothing: opening even the dummy device starts SDL's audio thread, and closing it
+    // waits on that thread.
+    audio_ = std::make_unique<platform::MixerAudio>(!options.headless || options.audioWhenHeadless);
     http_ = platform::makeHttpClient(settings_->httpTimeoutMs);
     if (wrapHttp) {
         http_ = wrapHttp(std::move(http_));

@@ -16,6 +16,10 @@ struct Options {
     std::string settingsFile;
     std::optional<std::uint64_t> seed;
     bool headless = false;
+    // A headless run opens no audio device and watches no gamepads unless asked to (tests that listen to the
+    // mixer, or plug in a virtual pad, do).
+    bool audioWhenHeadless = false;
+    bool gamepadsWhenHeadless = false;
     double frameMs = 1000.0 / 60.0;
     std::optional<std::int64_t> startTimeMs; // local wall-clock time at launch, as epoch ms
     std::string scriptFile;

@@ -73,9 +73,11 @@ bool Session::start() {
 
     if (options_.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    // Watching for gamepads costs a look at the device list every frame: a headless run is played by a script
+    // or the autopilot.
+    const bool gamepads = !options_.headless || options_.gamepadsWhenHeadless;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (gamepads ? SDL_INIT_GAMECONTROLLER : 0U)) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return false;
     }

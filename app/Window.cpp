@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <spdlog/spdlog.h>
 
 namespace app {
 
@@ -43,15 +44,28 @@ std::string Window::open(bool headless, bool fullscreen) {
     if (window_ == nullptr) {
         return std::string("no display: cannot open a window: ") + SDL_GetError();
     }
+    // SDL's software renderer draws into the window's framebuffer, which SDL by default shows through an
+    // OpenGL texture; a plain framebuffer is far cheaper. It is made with the renderer, so the hint goes
+    // first (normal priority: SDL_FRAMEBUFFER_ACCELERATION in the environment still wins).
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!headless) {
         SDL_SetWindowMinimumSize(window_, 320, 180);
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     }
     if (sdlRenderer_ == nullptr) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (sdlRenderer_ == nullptr) {
         return std::string("no display: cannot create a renderer: ") + SDL_GetError();
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        spdlog::debug("window: software renderer, framebuffer acceleration {}",
+                      SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE) ? "on" : "off");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);

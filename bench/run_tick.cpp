@@ -1,6 +1,9 @@
 // One tick of a heavy run: 200 items, 10 obstacles and 60 particles in play, in the real game booted
 // headless. Between ticks (outside the measured time) the scene is topped up so that every tick sees the same
 // load; the counter allocs_per_tick counts the operator new calls made inside the measured ticks.
+//
+// --items=N, --obstacles=N and --particles=N (half eat, half wind) ask for other loads, up to what the run's
+// pools hold (a full pool hands out nothing, so a larger load could never be reached); more is refused.
 
 #include "bench/support/BenchGame.h"
 #include "engine/EnterFrameEvent.h"
@@ -20,13 +23,50 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-constexpr std::size_t ITEMS = 200;
-constexpr std::size_t OBSTACLES = 10;
-constexpr std::size_t EAT = 30;
-constexpr std::size_t WIND = 30;
+struct Load {
+    std::size_t items = 200;
+    std::size_t obstacles = 10;
+    std::size_t particles = 60;
+    [[nodiscard]] std::size_t eat() const { return particles / 2; }
+    [[nodiscard]] std::size_t wind() const { return particles - particles / 2; }
+};
+Load load;
+
+// Takes --items=, --obstacles= and --particles= out of the arguments; false on a bad value.
+bool takeLoadOptions(int& argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::size_t* target = nullptr;
+        const char* value = nullptr;
+        for (auto [name, field] :
+             {std::pair{"--items=", &load.items}, std::pair{"--obstacles=", &load.obstacles},
+              std::pair{"--particles=", &load.particles}}) {
+            if (std::strncmp(argv[i], name, std::strlen(name)) == 0) {
+                target = field;
+                value = argv[i] + std::strlen(name);
+            }
+        }
+        if (target == nullptr) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        char* end = nullptr;
+        const long n = std::strtol(value, &end, 10);
+        if (*value == '\0' || *end != '\0' || n < 1) {
+            std::fprintf(stderr, "run_tick: %s wants a whole number of at least 1\n", argv[i]);
+            return false;
+        }
+        *target = static_cast<std::size_t>(n);
+    }
+    argc = kept;
+    return true;
+}
 
 class HeavyRun {
 public:
@@ -35,6 +75,7 @@ public:
             session_->frame();
         }
         screen_ = session_->game()->screenInGame();
+        refuseWhatThePoolsCannotHold();
         game::navigate(*screen_, game::Destination::PLAY);
         session_->frame();
         session_->press("startButton");
@@ -57,6 +98,24 @@ public:
         }
     }
 
+    void refuseWhatThePoolsCannotHold() {
+        const auto most = [](const auto& pool) {
+            return static_cast<std::size_t>(pool.maxSize());
+        };
+        const std::size_t items = most(screen_->items().itemsPool());
+        const std::size_t obstacles = most(screen_->obstacles().obstaclesPool());
+        const std::size_t eat = most(screen_->particles().eatParticlesPool());
+        const std::size_t wind = most(screen_->particles().windParticlesPool());
+        if (load.items > items || load.obstacles > obstacles || load.eat() > eat || load.wind() > wind) {
+            std::fprintf(
+                stderr,
+                "run_tick: a run's pools hold at most %zu items, %zu obstacles and %zu particles (%zu eat, "
+                "%zu wind); %zu items, %zu obstacles and %zu particles can never be in play at once\n",
+                items, obstacles, eat + wind, eat, wind, load.items, load.obstacles, load.particles);
+            std::exit(2);
+        }
+    }
+
     // Back to the full load, away from the hero so that nothing is collected or hit.
     void topUp() {
         game::FoodItemSteps& items = screen_->items();
@@ -68,7 +127,7 @@ public:
                 ++i;
             }
         }
-        while (items.itemsToAnimate().size() < ITEMS) {
+        while (items.itemsToAnimate().size() < load.items) {
             game::Item* item = items.placeItem(1 + static_cast<int>(next_ % 7), 100 + next_ * 37 % 290);
             if (item == nullptr) {
                 break;
@@ -85,7 +144,7 @@ public:
                 ++i;
             }
         }
-        while (obstacles.obstaclesToAnimate().size() < OBSTACLES) {
+        while (obstacles.obstaclesToAnimate().size() < load.obstacles) {
             // Half wait beyond the edge, half cross.
             game::Obstacle* obstacle =
                 obstacles.createObstacle(1 + static_cast<int>(next_ % 4), next_ % 2 * 1500);
@@ -96,11 +155,20 @@ public:
             ++next_;
         }
         game::ParticleSteps& particles = screen_->particles();
-        while (particles.eatParticlesToAnimate().size() < EAT) {
+        // A pool that hands out nothing more ends the topping up rather than wait for it.
+        while (particles.eatParticlesToAnimate().size() < load.eat()) {
+            const std::size_t had = particles.eatParticlesToAnimate().size();
             particles.createEatParticle(*screen_->items().itemsToAnimate().front(), 1);
+            if (particles.eatParticlesToAnimate().size() == had) {
+                break;
+            }
         }
-        while (particles.windParticlesToAnimate().size() < WIND) {
+        while (particles.windParticlesToAnimate().size() < load.wind()) {
+            const std::size_t had = particles.windParticlesToAnimate().size();
             particles.createWindForce();
+            if (particles.windParticlesToAnimate().size() == had) {
+                break;
+            }
         }
         game::RunState& run = screen_->run();
         run.playerSpeed = 650;
@@ -151,6 +219,9 @@ void BM_HeavyTick(benchmark::State& state) {
     }
     state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) / ticks);
     state.counters["objects_in_play"] = benchmark::Counter(static_cast<double>(objects) / ticks);
+    state.counters["items"] = static_cast<double>(load.items);
+    state.counters["obstacles"] = static_cast<double>(load.obstacles);
+    state.counters["particles"] = static_cast<double>(load.particles);
 }
 
 BENCHMARK(BM_HeavyTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -208,6 +279,9 @@ BENCHMARK(BM_TypicalTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!takeLoadOptions(argc, argv)) {
+        return 2;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

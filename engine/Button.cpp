@@ -9,6 +9,7 @@ namespace engine {
 
 Button::Button(Texture* upState, Texture* downState)
     : face_(addChild(std::make_unique<Image>(upState))), upState_(upState), downState_(downState) {
+    setKind(DisplayKind::BUTTON);
     addEventListener(TouchEvent::TOUCH, this, &Button::onTouch);
 }
 

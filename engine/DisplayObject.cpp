@@ -159,18 +159,7 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
 }
 
 Rectangle DisplayObject::transformedBounds(const Rectangle& local, const DisplayObject* targetSpace) const {
-    const Matrix m = getTransformationMatrix(targetSpace);
-    const Point corners[4] = {
-        m.transformPoint({local.left(), local.top()}), m.transformPoint({local.right(), local.top()}),
-        m.transformPoint({local.left(), local.bottom()}), m.transformPoint({local.right(), local.bottom()})};
-    double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Point& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return getTransformationMatrix(targetSpace).transformRect(local);
 }
 
 DisplayObject* DisplayObject::hitTest(const Point&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace engine {
 class DisplayObjectContainer;
 class Renderer;
 class Stage;
+
+// The engine class an object is (or derives from, the nearest one), so that code reading the whole tree
+// every frame can tell images, buttons and containers apart without asking the type system.
+enum class DisplayKind : std::uint8_t { OBJECT, CONTAINER, BUTTON, QUAD, IMAGE, MOVIE_CLIP };
 
 // A node of the display tree. Its transform is: move by -pivot, scale, rotate (radians, clockwise on
 // screen), then move to (x, y) in the parent's space. ADDED_TO_STAGE and REMOVED_FROM_STAGE reach every
@@ -53,6 +58,15 @@ public:
     [[nodiscard]] BlendMode blendMode() const { return blendMode_; }
     void setBlendMode(BlendMode mode) { blendMode_ = mode; }
 
+    [[nodiscard]] DisplayKind kind() const { return kind_; }
+    // Containers (buttons and the stage too) hold children; images include movie clips.
+    [[nodiscard]] bool isContainer() const {
+        return kind_ == DisplayKind::CONTAINER || kind_ == DisplayKind::BUTTON;
+    }
+    [[nodiscard]] bool isImage() const {
+        return kind_ == DisplayKind::IMAGE || kind_ == DisplayKind::MOVIE_CLIP;
+    }
+
     [[nodiscard]] DisplayObjectContainer* parent() const { return parent_; }
     // The stage this object is shown on, or null while it is not connected to one.
     [[nodiscard]] Stage* stage() const { return stage_; }
@@ -84,6 +98,8 @@ public:
     virtual void render(Renderer& renderer, double parentAlpha);
 
 protected:
+    // Each engine class names itself in its constructor; the most derived one runs last.
+    void setKind(DisplayKind kind) { kind_ = kind; }
     EventDispatcher* bubbleParent() const override;
     void listenersOfTypeChanged(const std::string& type, bool hasListeners) override;
     // Bounds of a rectangle of this object's space, seen from `targetSpace`.
@@ -106,6 +122,7 @@ private:
     bool visible_ = true;
     bool touchable_ = true;
     BlendMode blendMode_ = BlendMode::AUTO;
+    DisplayKind kind_ = DisplayKind::OBJECT;
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;

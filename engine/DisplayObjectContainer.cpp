@@ -39,7 +39,9 @@ void broadcast(DisplayObject* root, const char* type, bool wantOnStage) {
 
 } // namespace
 
-DisplayObjectContainer::DisplayObjectContainer() = default;
+DisplayObjectContainer::DisplayObjectContainer() {
+    setKind(DisplayKind::CONTAINER);
+}
 
 DisplayObjectContainer::~DisplayObjectContainer() {
     // Children go first, while this object is still whole.

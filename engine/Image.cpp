@@ -7,7 +7,9 @@ namespace engine {
 
 Image::Image(Texture* texture)
     : Quad(texture != nullptr ? texture->width() : 0.0, texture != nullptr ? texture->height() : 0.0),
-      texture_(texture) {}
+      texture_(texture) {
+    setKind(DisplayKind::IMAGE);
+}
 
 Image::~Image() = default;
 

@@ -1,5 +1,6 @@
 #include "engine/Matrix.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -25,6 +26,20 @@ Matrix Matrix::compose(double x, double y, double pivotX, double pivotY, double 
 
 Point Matrix::transformPoint(const Point& p) const {
     return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
+
+Rectangle Matrix::transformRect(const Rectangle& r) const {
+    const Point corners[4] = {transformPoint({r.left(), r.top()}), transformPoint({r.right(), r.top()}),
+                              transformPoint({r.left(), r.bottom()}),
+                              transformPoint({r.right(), r.bottom()})};
+    double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Point& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 Matrix Matrix::concat(const Matrix& after) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Point.h"
+#include "engine/Rectangle.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ struct Matrix {
                           double rotation);
 
     [[nodiscard]] Point transformPoint(const Point& p) const;
+    // The axis-aligned bounds of the transformed rectangle.
+    [[nodiscard]] Rectangle transformRect(const Rectangle& r) const;
     // Applies this first, then `after`.
     [[nodiscard]] Matrix concat(const Matrix& after) const;
     [[nodiscard]] Matrix inverted() const;

@@ -8,6 +8,7 @@ namespace engine {
 
 MovieClip::MovieClip(std::vector<Texture*> frames, double fps)
     : Image(frames.empty() ? nullptr : frames.front()), frames_(std::move(frames)), fps_(fps) {
+    setKind(DisplayKind::MOVIE_CLIP);
     if (frames_.empty()) {
         throw std::invalid_argument("a movie clip needs at least one frame");
     }

@@ -5,7 +5,9 @@
 namespace engine {
 
 Quad::Quad(double width, double height, std::uint32_t color)
-    : localWidth_(width), localHeight_(height), color_(color) {}
+    : localWidth_(width), localHeight_(height), color_(color) {
+    setKind(DisplayKind::QUAD);
+}
 
 Quad::~Quad() = default;
 

@@ -60,6 +60,10 @@ public:
     // Whether the root's pixels have no alpha channel: drawn at full alpha they need no blending.
     [[nodiscard]] bool isOpaque() const { return root().opaque_; }
     [[nodiscard]] Renderer& renderer() const { return *renderer_; }
+    // A note that code reading the display tree every frame may keep with the texture (what its name told
+    // that reader), so that the name is read once; 0 until set.
+    [[nodiscard]] std::uint64_t readerNote() const { return readerNote_; }
+    void setReaderNote(std::uint64_t note) const { readerNote_ = note; }
 
     // Rebuilds the SDL_Texture of a root from its source; the renderer calls this after a device reset.
     void recreate();
@@ -87,6 +91,7 @@ private:
     SDL_Texture* sdlTexture_ = nullptr;
     std::string sourcePath_;
     SurfacePtr sourceSurface_;
+    mutable std::uint64_t readerNote_ = 0;
 };
 
 } // namespace engine

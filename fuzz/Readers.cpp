@@ -3,6 +3,7 @@
 #include "app/Script.h"
 #include "engine/Image.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PngHeader.h"
 #include "engine/Renderer.h"
 #include "engine/Stage.h"
 #include "engine/Texture.h"
@@ -11,6 +12,7 @@
 #include "platform/Settings.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -114,6 +116,32 @@ int script(const std::uint8_t* data, std::size_t size) {
     try {
         (void)app::parseScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script");
     } catch (const app::ScriptError&) {
+    }
+    return 0;
+}
+
+// The start-up check's PNG header reader: any bytes are refused with a reason or give a header; a header
+// it gives must be the size the decoder finds, whenever the decoder takes the same bytes.
+int pngHeader(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    const auto header = engine::PngHeader::parse(bytes, error);
+    if (!header) {
+        if (error.empty()) {
+            std::abort();
+        }
+        return 0;
+    }
+    // Only sizes the decoder can hold in memory are decoded.
+    if (static_cast<long long>(header->width) * header->height > 4096LL * 4096) {
+        return 0;
+    }
+    SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+    if (decoded != nullptr) {
+        if (decoded->w != header->width || decoded->h != header->height) {
+            std::abort();
+        }
+        SDL_FreeSurface(decoded);
     }
     return 0;
 }

@@ -13,5 +13,6 @@ int pex(const std::uint8_t* data, std::size_t size);
 int legacyStore(const std::uint8_t* data, std::size_t size);
 int settings(const std::uint8_t* data, std::size_t size);
 int script(const std::uint8_t* data, std::size_t size);
+int pngHeader(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz

@@ -3,7 +3,7 @@
 # repetitions, and the ratio where a benchmark has a baseline measured in the same run.
 #
 #   bash scripts/bench.sh                 # everything (about ten minutes)
-#   BENCH_ONLY="tick frame" bash scripts/bench.sh
+#   BENCH_ONLY="tick frame" bash scripts/bench.sh   # parts: tick frame window startup autopilot memory records
 #   BENCH_CPUS=2-3 bash scripts/bench.sh  # pin to other cores (default: the last two); BENCH_CPUS= pins nothing
 #   BENCH_REPORT_ONLY=1 bash scripts/bench.sh  # print the table of the last results again
 #
@@ -13,14 +13,15 @@ cd "$(dirname "$0")/.."
 jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 last=$(( $(nproc) - 1 ))
 cpus=${BENCH_CPUS-$(( last > 0 ? last - 1 : 0 ))-${last}}
-only=${BENCH_ONLY:-tick frame startup memory records}
+only=${BENCH_ONLY:-tick frame window startup autopilot memory records}
 out=build/release/bench/results
 mkdir -p "${out}"
 
 if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j "${jobs}" --target brackwell brackwell_bench_run_tick brackwell_bench_run_frame \
-    brackwell_bench_startup brackwell_bench_memory brackwell_bench_run_records >/dev/null
+    brackwell_bench_startup brackwell_bench_memory brackwell_bench_run_records brackwell_bench_window_frame \
+    brackwell_bench_autopilot_session >/dev/null
 
   pin=()
   if [[ -n "${cpus}" ]]; then
@@ -31,16 +32,26 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
     local name=$1 program=$2 reps=$3
     shift 3
     echo "== ${name} (${reps} repetitions${cpus:+, cores ${cpus}})" >&2
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${pin[@]}" "build/release/bench/${program}" \
+    SDL_VIDEODRIVER=${video:-dummy} SDL_AUDIODRIVER=dummy "${display[@]}" "${pin[@]}" "build/release/bench/${program}" \
       --benchmark_repetitions="${reps}" --benchmark_out="${out}/${name}.json" --benchmark_out_format=json \
       "$@" >/dev/null 2>"${out}/${name}.log" || { cat "${out}/${name}.log" >&2; exit 1; }
   }
+  display=()
 
   for part in ${only}; do
     case ${part} in
       tick) run tick brackwell_bench_run_tick 7 ;;
       frame) run frame brackwell_bench_run_frame 5 ;;
+      # A real window on an X server of its own, large enough for 2560x1440.
+      window)
+        video=x11
+        display=(xvfb-run -a -s "-screen 0 2800x1600x24")
+        run window brackwell_bench_window_frame 3
+        video=
+        display=()
+        ;;
       startup) run startup brackwell_bench_startup 3 ;;
+      autopilot) run autopilot brackwell_bench_autopilot_session 3 ;;
       memory) run memory brackwell_bench_memory 1 ;;
       records) run records brackwell_bench_run_records 5 --benchmark_min_time=0.2 ;;
       *) echo "unknown benchmark ${part}" >&2; exit 2 ;;
@@ -76,10 +87,11 @@ def row(what, median, baseline="", ratio="", target="", note=""):
 for part in parts:
     by = runs(part)
     if part == "tick":
-        for name, label in (("BM_HeavyTick", "heavy: 200 items, 10 obstacles, 60 particles"),
+        for name, label in (("BM_HeavyTick", "heavy: {items:.0f} items, {obstacles:.0f} obstacles, {particles:.0f} particles"),
                             ("BM_TypicalTick", "typical: the autopilot's flight, whole frame")):
             rows = by.get(name + "/manual_time", [])
             if rows:
+                label = label.format(**{k: med(rows, k) for k in ("items", "obstacles", "particles") if k in rows[0]})
                 allocs = med(rows, "allocs_per_tick")
                 note = f"{allocs:.2g} allocs/tick, {med(rows, 'objects_in_play'):.0f} objects"
                 row(f"tick, {label}", f"{time_in(rows, 'us'):.2f} µs", target="< 20 µs", note=note)
@@ -89,8 +101,34 @@ for part in parts:
             row(f"frame, run screen {size}, tree vs bare SDL_Renderer", f"{med(rows, 'tree_ms'):.2f} ms",
                 f"{med(rows, 'bare_ms'):.2f} ms", f"{med(rows, 'ratio'):.3f}", "ratio < 1.15",
                 f"{med(rows, 'copies'):.0f} copies, same picture: {'yes' if med(rows, 'same_picture') == 1 else 'NO'}")
+    elif part == "window":
+        for name, rows in by.items():
+            if "accelerated:0" not in name:
+                continue
+            size = "x".join(n.split(":")[1] for n in name.split("/")[1:3])
+            base = by.get(name.replace("accelerated:0", "accelerated:1"), [])
+            t = time_in(rows, "ms")
+            b = time_in(base, "ms") if base else None
+            row(f"frame, software renderer in a window {size}: plain vs OpenGL-backed framebuffer", f"{t:.2f} ms",
+                f"{b:.2f} ms" if b else "", f"{b / t:.1f}x faster" if b else "", "> 1.5x faster",
+                "preloader screen, under Xvfb")
+    elif part == "autopilot":
+        for name, rows in by.items():
+            speed = med(rows, "times_real_time")
+            row("headless play, 20 autopilot runs: simulated vs wall time", f"{med(rows, 'wall_ms'):.0f} ms",
+                f"{med(rows, 'ticks') / 60:.0f} s played", f"{speed:.0f}x real time", ">= 3000x",
+                "whole process, fresh storage")
     elif part == "startup":
         for name, rows in by.items():
+            if name.startswith("BM_StartUpAgainstBareSdl"):
+                bare = med(rows, "bare_ms")
+                row("start-up, later launch, headless: whole process to exit after the first frame",
+                    f"{med(rows, 'whole_ms'):.1f} ms", f"{bare:.1f} ms", f"{med(rows, 'whole_ratio'):.2f}",
+                    "ratio < 4", "baseline: bare SDL, one PNG")
+                row("start-up, later launch, headless: exec to first frame", f"{med(rows, 'first_frame_ms'):.1f} ms",
+                    f"{bare:.1f} ms", f"{med(rows, 'first_frame_ratio'):.2f}", "ratio < 3",
+                    "baseline: bare SDL, whole run")
+                continue
             launch = "later launch" if "later_launch:1" in name else "first launch"
             row(f"start-up, {launch}: exec to first frame", f"{med(rows, 'first_frame_ms'):.1f} ms", target="< 100 ms")
             row(f"start-up, {launch}: exec to first preloader frame", f"{med(rows, 'preloader_ms'):.1f} ms",

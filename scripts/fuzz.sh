@@ -8,7 +8,7 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(atlas pex legacy_store settings script)
+  targets=(atlas pex legacy_store settings script png_header)
 fi
 jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 cmake --preset fuzz >/dev/null

@@ -34,7 +34,7 @@ build_and_test() {
 for preset in release asan; do
   step "${preset} build and tests" build_and_test "${preset}"
 done
-for target in atlas pex legacy_store settings script; do
+for target in atlas pex legacy_store settings script png_header; do
   step "fuzz ${target}" scripts/fuzz.sh 30 "${target}"
 done
 

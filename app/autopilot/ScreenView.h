@@ -10,7 +10,9 @@
 
 namespace engine {
 class DisplayObject;
+class Quad;
 class Stage;
+struct Matrix;
 } // namespace engine
 
 namespace app::autopilot {
@@ -101,6 +103,8 @@ private:
     };
     static constexpr std::size_t index(Control control) { return static_cast<std::size_t>(control); }
     void visit(const engine::DisplayObject& object, double alpha);
+    // The same bounds as getBounds(nullptr), from the transforms of the objects above on the way down.
+    [[nodiscard]] engine::Rectangle globalBounds(const engine::Quad& quad) const;
 
     std::array<Shown, static_cast<std::size_t>(Control::COUNT)> controls_{};
     bool heroShown_ = false;
@@ -108,6 +112,8 @@ private:
     std::vector<Thing> items_;
     std::vector<Thing> obstacles_;
     std::vector<Row> rows_;
+    // The transforms of the containers being visited that are not the identity, outermost first.
+    std::vector<const engine::Matrix*> above_;
     std::string_view storePirate_;
     double width_ = 0;
     double height_ = 0;

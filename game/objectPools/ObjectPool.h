@@ -8,7 +8,8 @@ namespace game {
 // A stack of ready elements that the owner takes from and gives back, so that play creates no display
 // object once the pool has grown to its working size. The owner's `create` makes (and places) a new element;
 // its `clean`, when given, readies one that comes back. The pool holds plain pointers: the elements belong
-// to the display list they were added to.
+// to the display list they were added to. Display objects wait hidden while the pool holds them (they are
+// parked out of sight anyway), so that neither the renderer nor anything reading the screen visits them.
 template <class T> class ObjectPool {
 public:
     using Create = std::function<T*()>;
@@ -32,6 +33,8 @@ public:
     void dispose();
 
 private:
+    void hold(T* element);
+
     Create create_;
     Clean clean_;
     int minSize_ = 0;
@@ -49,7 +52,7 @@ ObjectPool<T>::ObjectPool(Create create, Clean clean, int minSize, int maxSize)
     // Room for every element the pool may make, so that returning one never grows the stack.
     held_.reserve(static_cast<std::size_t>(maxSize_));
     for (int i = 0; i < minSize_; ++i) {
-        held_.push_back(create_());
+        hold(create_());
     }
     size_ = minSize_;
 }
@@ -64,12 +67,22 @@ template <class T> T* ObjectPool<T>::checkOut() {
     }
     T* element = held_.back();
     held_.pop_back();
+    if constexpr (requires { element->setVisible(true); }) {
+        element->setVisible(true);
+    }
     return element;
 }
 
 template <class T> void ObjectPool<T>::checkIn(T* element) {
     if (clean_) {
         clean_(element);
+    }
+    hold(element);
+}
+
+template <class T> void ObjectPool<T>::hold(T* element) {
+    if constexpr (requires { element->setVisible(false); }) {
+        element->setVisible(false);
     }
     held_.push_back(element);
 }

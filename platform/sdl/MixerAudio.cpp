@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <filesystem>
 #include <spdlog/spdlog.h>
 
 namespace platform {
@@ -10,7 +11,11 @@ namespace {
 constexpr int EFFECT_CHANNELS = 32;
 }
 
-MixerAudio::MixerAudio() {
+MixerAudio::MixerAudio(bool openDevice) {
+    if (!openDevice) {
+        spdlog::debug("audio: no audio device wanted; playing without sound");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         spdlog::warn("audio: no audio subsystem ({}); playing without sound", SDL_GetError());
         return;
@@ -44,6 +49,10 @@ MixerAudio::~MixerAudio() {
 
 bool MixerAudio::load(const std::string& name, const std::string& path, bool isMusic) {
     if (!open_) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            spdlog::error("audio: cannot load {} from {}: no such file", name, path);
+        }
         return false;
     }
     if (isMusic) {

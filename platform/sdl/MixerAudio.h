@@ -10,11 +10,12 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace platform {
 
-// SDL_mixer: effects on free channels, one music stream. When no audio device opens, every call is a no-op
-// and the game plays on in silence.
+// SDL_mixer: effects on free channels, one music stream. When no audio device opens (or none is wanted, as
+// in a headless run), every call is a no-op and the game plays on in silence; a sound file that is missing
+// is still reported when it is loaded.
 class MixerAudio final : public Audio {
 public:
-    MixerAudio();
+    explicit MixerAudio(bool openDevice = true);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;

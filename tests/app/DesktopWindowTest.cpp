@@ -140,7 +140,9 @@ TEST(DesktopWindowKeys, F11AndAltEnterToggleFullScreen) {
 TEST(DesktopGamepad, HotPluggedPadTiltsAndGoesBack) {
     // SDL drops pad input while no window has the keyboard focus, and a hidden dummy window never gets it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    support::GameHarness game;
+    support::GameHarness::Config config;
+    config.gamepads = true;
+    support::GameHarness game(config);
     game.bootToMenu();
     std::optional<double> lastAx;
     platform::services().accelerometer->setListener([&](double ax, double, double) { lastAx = ax; });

@@ -41,8 +41,8 @@ TEST_P(ReaderCorpus, EveryKeptInputIsReadWithoutFault) {
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderCorpus,
                          ::testing::Values(Target{"atlas", fuzz::atlas}, Target{"pex", fuzz::pex},
                                            Target{"legacy_store", fuzz::legacyStore},
-                                           Target{"settings", fuzz::settings},
-                                           Target{"script", fuzz::script}),
+                                           Target{"settings", fuzz::settings}, Target{"script", fuzz::script},
+                                           Target{"png_header", fuzz::pngHeader}),
                          [](const auto& info) { return std::string(info.param.corpus); });
 
 // A region outside its image reached the renderer's pixel rectangle as an int out of range.

@@ -68,6 +68,8 @@ GameHarness::GameHarness(Config config) : config_(std::move(config)) {
     options.height = config_.height;
     options.seed = config_.seed;
     options.frameMs = config_.frameMs;
+    options.audioWhenHeadless = config_.audio;
+    options.gamepadsWhenHeadless = config_.gamepads;
     options.startTimeMs = config_.startTimeMs.value_or(platform::fromLocalTime(2026, 5, 15, 12, 0, 0));
     session_ = std::make_unique<app::Session>(options);
     session_->wrapHttp = [sent = sent_](std::unique_ptr<platform::HttpClient> real) {

@@ -34,6 +34,10 @@ public:
         std::string extraSettings;
         bool withServer = true;
         double frameMs = 1000.0 / 60.0;
+        // Opens SDL's (dummy) audio device, and watches for gamepads, which a headless game otherwise leaves
+        // be.
+        bool audio = false;
+        bool gamepads = false;
         // Forces the run screen's power-up trails on or off; unset, the renderer decides.
         std::optional<bool> hardwareRendering;
     };

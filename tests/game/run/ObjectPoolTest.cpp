@@ -1,5 +1,7 @@
 #include "game/objectPools/ObjectPool.h"
 
+#include "engine/Sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -76,6 +78,24 @@ TEST(ObjectPool, DisposedPoolMakesNothingMore) {
     EXPECT_EQ(owner.pool.length(), 0);
     EXPECT_EQ(owner.pool.checkOut(), nullptr);
     EXPECT_EQ(owner.made.size(), 1u);
+}
+
+// Display objects wait hidden while held, so that nothing drawing or reading the screen visits them; the one
+// handed out shows, including one made on demand.
+TEST(ObjectPool, HeldDisplayObjectsAreHiddenAndShowWhenHandedOut) {
+    engine::Sprite parent;
+    game::ObjectPool<engine::Sprite> pool([&] { return parent.addChild(std::make_unique<engine::Sprite>()); },
+                                          {}, 1, 2);
+    ASSERT_EQ(parent.numChildren(), 1);
+    EXPECT_FALSE(parent.getChildAt(0)->visible());
+    engine::Sprite* first = pool.checkOut();
+    engine::Sprite* made = pool.checkOut();
+    EXPECT_TRUE(first->visible());
+    EXPECT_TRUE(made->visible());
+    pool.checkIn(made);
+    EXPECT_FALSE(made->visible());
+    EXPECT_EQ(pool.checkOut(), made);
+    EXPECT_TRUE(made->visible());
 }
 
 } // namespace

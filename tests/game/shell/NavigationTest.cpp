@@ -17,9 +17,16 @@ namespace {
 
 using game::navigate;
 
+// With the mixer open, so that the music's state can be read from it.
+support::GameHarness::Config withAudio() {
+    support::GameHarness::Config config;
+    config.audio = true;
+    return config;
+}
+
 class Navigation : public ::testing::Test {
 protected:
-    support::GameHarness harness;
+    support::GameHarness harness{withAudio()};
     game::Game& manager() { return *harness.session().game(); }
     bool soundButtonOnTop() {
         return manager().getChildAt(manager().numChildren() - 1) == manager().soundButton();
@@ -100,6 +107,17 @@ TEST_F(Navigation, SoundButtonMutesAndUnmutesTheVisibleScreensMusic) {
     EXPECT_FALSE(harness.context().sounds.muted);
     EXPECT_TRUE(button->showsUnmuted());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+// Headless, nothing is heard: no audio device is opened (closing one waits on SDL's audio thread), and the
+// game plays the same.
+TEST(HeadlessAudio, NoDeviceIsOpenedAndTheGamePlaysOn) {
+    support::GameHarness harness;
+    harness.bootToMenu();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U);
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(harness.press("welcome_playButton"));
+    EXPECT_TRUE(harness.runUntil([&] { return harness.isShown("startButton"); }));
 }
 
 } // namespace
