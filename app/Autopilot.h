@@ -74,7 +74,6 @@ private:
 
     // The store visit: walked back to the first pirate, where it stands, what it has just unlocked.
     bool storeAtStart_ = false;
-    int storeIndex_ = 0;
     int storeUnlocked_ = -1;
     bool storeSelected_ = false;
 };

@@ -3,6 +3,7 @@
 #include "game/ApplicationDescriptor.h"
 #include "game/DataFiles.h"
 #include "game/HouseAd.h"
+#include "platform/Backends.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
@@ -10,9 +11,7 @@
 #include "platform/Storage.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/analytics/FileAnalytics.h"
-#include "platform/http/CurlHttpClient.h"
 #include "platform/sdl/DesktopAccelerometer.h"
-#include "platform/sdl/DesktopApplication.h"
 #include "platform/sdl/DesktopBrowser.h"
 #include "platform/sdl/MixerAudio.h"
 
@@ -66,13 +65,13 @@ LaunchServices::LaunchServices(const Options& options, std::unique_ptr<platform:
     // A headless run plays nothing: opening even the dummy device starts SDL's audio thread, and closing it
     // waits on that thread.
     audio_ = std::make_unique<platform::MixerAudio>(!options.headless || options.audioWhenHeadless);
-    http_ = std::make_unique<platform::CurlHttpClient>(settings_->httpTimeoutMs);
+    http_ = platform::makeHttpClient(settings_->httpTimeoutMs);
     if (wrapHttp) {
         http_ = wrapHttp(std::move(http_));
     }
     browser_ = std::make_unique<platform::DesktopBrowser>(options.headless);
-    application_ = std::make_unique<platform::DesktopApplication>(
-        game::applicationDescriptor(), options.width, options.height, options.headless);
+    application_ = platform::makeApplication(game::applicationDescriptor(), options.width, options.height,
+                                             options.headless);
     accelerometer_ = std::make_unique<platform::DesktopAccelerometer>();
     analytics_ = std::make_unique<platform::FileAnalytics>(storageDir_, *clock_);
     ads_ = std::make_unique<platform::HouseAds>(

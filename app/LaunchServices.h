@@ -9,7 +9,7 @@
 namespace platform {
 class Clock;
 class DesktopAccelerometer;
-class DesktopApplication;
+class Application;
 class DesktopBrowser;
 class HouseAds;
 class HttpClient;
@@ -54,7 +54,7 @@ public:
     // Null unless headless.
     [[nodiscard]] platform::SimulatedClock* simulatedClock() const { return simulatedClock_; }
     [[nodiscard]] platform::HttpClient& http() const { return *http_; }
-    [[nodiscard]] platform::DesktopApplication& application() const { return *application_; }
+    [[nodiscard]] platform::Application& application() const { return *application_; }
     [[nodiscard]] platform::DesktopAccelerometer& accelerometer() const { return *accelerometer_; }
     [[nodiscard]] platform::HouseAds& ads() const { return *ads_; }
     [[nodiscard]] const std::filesystem::path& storageDirectory() const { return storageDir_; }
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<platform::MixerAudio> audio_;
     std::unique_ptr<platform::HttpClient> http_;
     std::unique_ptr<platform::DesktopBrowser> browser_;
-    std::unique_ptr<platform::DesktopApplication> application_;
+    std::unique_ptr<platform::Application> application_;
     std::unique_ptr<platform::DesktopAccelerometer> accelerometer_;
     std::unique_ptr<platform::Analytics> analytics_;
     std::unique_ptr<platform::HouseAds> ads_;

@@ -31,6 +31,8 @@ struct Options {
     int runs = 0;
     std::string summaryFile;
     std::string assetsDir;
+    // The browser calls each frame when it is time for it: the game does not wait between frames itself.
+    bool hostPacesFrames = false;
 };
 
 // Parses argv. Returns the exit code to leave with straight away (0 after --help or --version, 2 for a bad

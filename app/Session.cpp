@@ -16,6 +16,7 @@
 #include "game/GameContext.h"
 #include "game/HouseAd.h"
 #include "game/screens/Preloader.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/EchoText.h"
 #include "platform/HttpClient.h"
@@ -24,7 +25,6 @@
 #include "platform/Storage.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/sdl/DesktopAccelerometer.h"
-#include "platform/sdl/DesktopApplication.h"
 
 #include <ctime>
 #include <spdlog/spdlog.h>
@@ -221,7 +221,7 @@ void Session::frame() {
     }
     if (platform::SimulatedClock* simulated = services_->simulatedClock()) {
         simulated->advance(options_.frameMs);
-    } else {
+    } else if (!options_.hostPacesFrames) {
         limitFrameRate();
     }
 }

@@ -1,4 +1,9 @@
-# Every dependency is a Debian 12 package (scripts/install-deps.sh installs them).
+# Every dependency is a Debian 12 package (scripts/install-deps.sh installs them); the browser build's are
+# built from Debian's source packages.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)

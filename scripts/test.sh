@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the release build, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then 30 seconds of each fuzz target (clang).
+# AddressSanitizer and UndefinedBehaviorSanitizer, then 30 seconds of each fuzz target (clang), then the web
+# build played in headless Chromium.
 # Each step that runs is counted; the last line says how many passed and failed, and the exit code is
 # non-zero when any failed. A new step is one more `step NAME COMMAND...` line.
 set -uo pipefail
@@ -36,6 +37,14 @@ done
 for target in atlas pex legacy_store settings script png_header; do
   step "fuzz ${target}" scripts/fuzz.sh 30 "${target}"
 done
+
+# The web build (libraries from Debian's sources, once) played in headless Chromium, hosted by the release
+# build's score server.
+web_build_and_test() {
+  bash scripts/build-web.sh && /usr/bin/python3 tests/web/browser_test.py --site build/web \
+    --server build/release/tools/score_server/brackwell_score_server --out build/web-test
+}
+step "web build and browser test" web_build_and_test
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "failed: ${failures[*]}"

@@ -5,7 +5,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 
-#include <charconv>
+#include <fmt/format.h>
 #include <limits>
 #include <openssl/sha.h>
 
@@ -59,10 +59,10 @@ std::string lowBytesOfUnits(const std::string& text) {
     return out;
 }
 
+// The shortest text that reads back as the same number (fmt, as not every standard library has
+// floating-point to_chars).
 template <typename Number> std::string decimal(Number value) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    return fmt::format("{}", value);
 }
 
 } // namespace

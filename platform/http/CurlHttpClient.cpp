@@ -48,7 +48,7 @@ void CurlHttpClient::postForm(const std::string& url, const FormFields& fields,
     CURL* easy = curl_easy_init();
     if (easy == nullptr || multi_ == nullptr) {
         ++failures_;
-        ended_.push_back({std::move(request->onEnd), {false, 0, "the HTTP client could not be set up"}});
+        ended_.add(std::move(request->onEnd), {false, 0, "the HTTP client could not be set up"});
         return;
     }
     const std::string body = encodeForm(fields);
@@ -65,7 +65,7 @@ void CurlHttpClient::postForm(const std::string& url, const FormFields& fields,
     if (!ok) {
         curl_easy_cleanup(easy);
         ++failures_;
-        ended_.push_back({std::move(request->onEnd), {false, 0, "the request could not be made for " + url}});
+        ended_.add(std::move(request->onEnd), {false, 0, "the request could not be made for " + url});
         return;
     }
     active_.emplace(easy, std::move(request));
@@ -82,7 +82,7 @@ void CurlHttpClient::startWaiting() {
             continue;
         }
         ++failures_;
-        ended_.push_back({std::move(found->second->onEnd), {false, 0, "the request could not be started"}});
+        ended_.add(std::move(found->second->onEnd), {false, 0, "the request could not be started"});
         curl_easy_cleanup(easy);
         active_.erase(found);
     }
@@ -100,18 +100,7 @@ void CurlHttpClient::poll() {
         curl_multi_perform(multi_, &running);
         collectFinished();
     }
-    std::vector<Ended> ended;
-    ended.swap(ended_);
-    for (auto& item : ended) {
-        if (!item.onEnd) {
-            continue;
-        }
-        try {
-            item.onEnd(item.result);
-        } catch (const std::exception& e) {
-            spdlog::error("an HTTP completion handler failed: {}", e.what());
-        }
-    }
+    ended_.run();
     polling_ = false;
 }
 
@@ -142,7 +131,7 @@ void CurlHttpClient::collectFinished() {
                               platform::echoText(result.error));
             }
         }
-        ended_.push_back({std::move(request.onEnd), std::move(result)});
+        ended_.add(std::move(request.onEnd), std::move(result));
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
         active_.erase(found);

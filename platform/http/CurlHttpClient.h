@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/HttpClient.h"
+#include "platform/http/HttpCompletions.h"
 
 #include <curl/curl.h>
 #include <deque>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 namespace platform {
 
@@ -29,10 +29,6 @@ public:
 
 private:
     struct Request;
-    struct Ended {
-        std::function<void(const HttpResult&)> onEnd;
-        HttpResult result;
-    };
 
     void startWaiting();
     void collectFinished();
@@ -44,7 +40,7 @@ private:
     CURLM* multi_ = nullptr;
     std::unordered_map<CURL*, std::unique_ptr<Request>> active_;
     std::deque<CURL*> waiting_;
-    std::vector<Ended> ended_;
+    HttpCompletions ended_;
     bool polling_ = false;
     std::size_t failures_ = 0;
 };

@@ -4,9 +4,6 @@
 
 namespace platform {
 
-DesktopApplication::DesktopApplication(std::string descriptorXml, int width, int height, bool headless)
-    : descriptorXml_(std::move(descriptorXml)), width_(width), height_(height), headless_(headless) {}
-
 void DesktopApplication::setKeepAwake(bool keepAwake) {
     if (keepAwake) {
         SDL_DisableScreenSaver();
@@ -18,7 +15,7 @@ void DesktopApplication::setKeepAwake(bool keepAwake) {
 std::string DesktopApplication::deviceDescription() const {
     std::string text = SDL_GetPlatform();
     text += headless_ ? " (headless)" : "";
-    text += " " + std::to_string(width_) + "x" + std::to_string(height_);
+    text += " " + screenSize();
     return text;
 }
 

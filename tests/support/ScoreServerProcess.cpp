@@ -15,7 +15,8 @@ std::filesystem::path ScoreServerProcess::executable() {
     return std::filesystem::path(BRACKWELL_BINARY_DIR) / "tools" / "score_server" / "brackwell_score_server";
 }
 
-ScoreServerProcess::ScoreServerProcess(const std::filesystem::path& database) {
+ScoreServerProcess::ScoreServerProcess(const std::filesystem::path& database,
+                                       const std::filesystem::path& webRoot) {
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -23,13 +24,19 @@ ScoreServerProcess::ScoreServerProcess(const std::filesystem::path& database) {
     }
     const std::string program = executable().string();
     const std::string db = database.string();
+    const std::string root = webRoot.string();
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
-        std::vector<char*> argv = {
-            const_cast<char*>(program.c_str()), const_cast<char*>("--port"),   const_cast<char*>("0"),
-            const_cast<char*>("--db"),          const_cast<char*>(db.c_str()), nullptr};
+        std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"),
+                                   const_cast<char*>("0"), const_cast<char*>("--db"),
+                                   const_cast<char*>(db.c_str())};
+        if (!root.empty()) {
+            argv.push_back(const_cast<char*>("--web-root"));
+            argv.push_back(const_cast<char*>(root.c_str()));
+        }
+        argv.push_back(nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

@@ -11,8 +11,10 @@ namespace support {
 // The reference score server, run as its own process on a free port of 127.0.0.1.
 class ScoreServerProcess {
 public:
-    // Starts the built server with `--db database` and waits until it listens; throws when it does not.
-    explicit ScoreServerProcess(const std::filesystem::path& database);
+    // Starts the built server with `--db database` (and `--web-root webRoot` when given) and waits until it
+    // listens; throws when it does not.
+    explicit ScoreServerProcess(const std::filesystem::path& database,
+                                const std::filesystem::path& webRoot = {});
     // Sends SIGTERM and reaps the process, if `stop` has not.
     ~ScoreServerProcess();
     ScoreServerProcess(const ScoreServerProcess&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -20,6 +21,10 @@ public:
     ScoreServer(PostStore& store, std::ostream& out);
     ~ScoreServer();
 
+    // Also serves the files under `root` (the web build's folder) on GET and HEAD, index.html for a folder.
+    // Text goes out compressed to a client that accepts it; other files do when a .gz copy lies beside them.
+    // Nothing outside `root` is reachable. Returns false when `root` is not a folder.
+    bool serveFolder(const std::filesystem::path& root);
     // Binds `host`:`port` (0 picks a free port) and returns the port, or -1.
     int bind(const std::string& host, int port);
     // Serves until `stop`; false when the server could not listen.
@@ -32,4 +37,5 @@ private:
     std::ostream& out_;
     std::mutex outMutex_;
     std::unique_ptr<httplib::Server> server_;
+    std::filesystem::path root_;
 };

@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
                    "SQLite database file that keeps the posts (\":memory:\" keeps them for "
                    "this run only)")
         ->capture_default_str();
+    std::string webRoot;
+    app.add_option("--web-root", webRoot,
+                   "Folder to serve beside the endpoints, such as the web build (build/web)");
     CLI11_PARSE(app, argc, argv);
 
     // The signals are taken by one thread of ours, so that stopping the server happens outside a handler. A
@@ -39,6 +42,10 @@ int main(int argc, char** argv) {
     try {
         PostStore store(database);
         ScoreServer server(store, std::cout);
+        if (!webRoot.empty() && !server.serveFolder(webRoot)) {
+            std::cerr << "brackwell_score_server: " << webRoot << " is not a folder\n";
+            return 1;
+        }
         const int bound = server.bind(host, port);
         if (bound <= 0) {
             std::cerr << "brackwell_score_server: cannot listen on " << host << ":" << port << "\n";
@@ -54,7 +61,8 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
-        std::cerr << "brackwell_score_server: listening on http://" << host << ":" << bound << std::endl;
+        std::cerr << "brackwell_score_server: listening on http://" << host << ":" << bound
+                  << (webRoot.empty() ? "" : ", serving " + webRoot) << std::endl;
         const bool listened = server.listen();
         listenEnded = true;
         // When the server ended for another reason, the waiter still waits: wake it.

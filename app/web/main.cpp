@@ -1,0 +1,182 @@
+// The game's main loop in the browser. The browser calls one frame at a time (requestAnimationFrame); the
+// game starts once IndexedDB has handed back the stored files, every frame ends by saving what changed, and
+// "Yes" on the exit dialog ends the loop and leaves the page's closing screen.
+#include "app/Logging.h"
+#include "app/Session.h"
+#include "app/autopilot/ScreenView.h"
+#include "engine/DisplayObjectContainer.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
+#include "platform/web/DeviceOrientation.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebStorage.h"
+
+#include <array>
+#include <emscripten/emscripten.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr const char* STORAGE_DIRECTORY = "/persist";
+constexpr const char* DATA_DIRECTORY = "/data";
+constexpr std::size_t FRAME_LOG = 4096;
+
+struct FrameTime {
+    double gapMs; // since the previous frame began
+    double workMs;
+};
+
+struct WebGame {
+    std::unique_ptr<app::Session> session;
+    std::unique_ptr<platform::web::DeviceOrientation> orientation;
+    bool ended = false;
+    double startedAtMs = 0; // the page's clock (performance.now) when the game had started
+    double lastFrameStart = 0;
+    std::array<FrameTime, FRAME_LOG> frames{};
+    std::size_t framesLogged = 0;
+    app::autopilot::ScreenView view;
+    std::string inspection;
+};
+
+WebGame& web() {
+    static WebGame game;
+    return game;
+}
+
+void end() {
+    WebGame& game = web();
+    emscripten_cancel_main_loop();
+    game.ended = true;
+    game.orientation.reset();
+    game.session.reset();
+    platform::web::syncPersistentStorage();
+    spdlog::info("brackwell: the game has ended");
+    platform::web::showClosingScreen();
+}
+
+bool start() {
+    WebGame& game = web();
+    app::Options options;
+    options.dataDir = STORAGE_DIRECTORY;
+    options.assetsDir = DATA_DIRECTORY;
+    options.hostPacesFrames = true;
+    platform::web::deviceScreen(options.width, options.height);
+    game.session = std::make_unique<app::Session>(options);
+    const bool started = game.session->start();
+    app::attachFileLog(game.session->storageDirectory());
+    if (!started) {
+        spdlog::error("brackwell cannot start: {}", game.session->error());
+        return false;
+    }
+    spdlog::info("brackwell {}: {}x{} device screen, data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
+                 options.width, options.height, game.session->dataDirectory().string(), STORAGE_DIRECTORY);
+    game.startedAtMs = emscripten_get_now();
+    game.orientation = std::make_unique<platform::web::DeviceOrientation>(
+        [](double ax, double ay, double az) { web().session->tilt(ax, ay, az); });
+    return true;
+}
+
+void frame() {
+    WebGame& game = web();
+    if (game.ended) {
+        return;
+    }
+    if (!game.session) {
+        if (platform::web::persistentStorageReady()) {
+            if (!start()) {
+                end();
+                return;
+            }
+            // Start-up writes the installation id and the first reports.
+            platform::web::syncPersistentStorage();
+        }
+        return;
+    }
+    const double begin = emscripten_get_now();
+    game.session->frame();
+    platform::web::syncPersistentStorage();
+    const double finished = emscripten_get_now();
+    if (game.lastFrameStart > 0) {
+        game.frames[game.framesLogged % FRAME_LOG] = {begin - game.lastFrameStart, finished - begin};
+        ++game.framesLogged;
+    }
+    game.lastFrameStart = begin;
+    if (game.session->quitRequested()) {
+        end();
+    }
+}
+
+void collectTexts(const engine::DisplayObject& object, nlohmann::json& texts) {
+    if (!object.visible() || object.alpha() <= 0.0) {
+        return;
+    }
+    if (const auto* field = dynamic_cast<const engine::TextField*>(&object)) {
+        if (!field->text().empty()) {
+            texts.push_back(field->text());
+        }
+    }
+    if (const auto* container = dynamic_cast<const engine::DisplayObjectContainer*>(&object)) {
+        for (int i = 0; i < container->numChildren(); ++i) {
+            collectTexts(*container->getChildAt(i), texts);
+        }
+    }
+}
+
+nlohmann::json centre(const engine::Rectangle& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+} // namespace
+
+// What the screen shows, for the page's own tooling and the browser test: the device screen, the buttons
+// on it by their faces, the hero, the obstacles and the texts (all in device pixels), when the game started,
+// and the frame times logged since the last call. Reads only; never changes the game.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brackwell_inspect() {
+    WebGame& game = web();
+    nlohmann::json out;
+    out["ended"] = game.ended;
+    out["startedAtMs"] = game.startedAtMs;
+    engine::Stage* stage = game.session ? game.session->stage() : nullptr;
+    if (stage != nullptr) {
+        game.view.look(*stage);
+        out["width"] = game.view.width();
+        out["height"] = game.view.height();
+        nlohmann::json controls = nlohmann::json::object();
+        for (std::size_t i = 0; i < static_cast<std::size_t>(app::autopilot::Control::COUNT); ++i) {
+            const auto control = static_cast<app::autopilot::Control>(i);
+            if (game.view.shows(control)) {
+                const engine::Point p = game.view.centre(control);
+                controls[std::string(app::autopilot::ScreenView::textureOf(control))] = {p.x, p.y};
+            }
+        }
+        out["controls"] = controls;
+        out["hero"] = game.view.heroShown() ? centre(game.view.hero()) : nlohmann::json();
+        nlohmann::json obstacles = nlohmann::json::array();
+        for (const auto& obstacle : game.view.obstacles()) {
+            obstacles.push_back({obstacle.centreX(), obstacle.centreY()});
+        }
+        out["obstacles"] = obstacles;
+        nlohmann::json texts = nlohmann::json::array();
+        collectTexts(*stage, texts);
+        out["texts"] = texts;
+    }
+    nlohmann::json frames = nlohmann::json::array();
+    const std::size_t kept = std::min(game.framesLogged, FRAME_LOG);
+    for (std::size_t i = game.framesLogged - kept; i < game.framesLogged; ++i) {
+        const FrameTime& f = game.frames[i % FRAME_LOG];
+        frames.push_back({f.gapMs, f.workMs});
+    }
+    game.framesLogged = 0;
+    out["frames"] = frames;
+    game.inspection = out.dump();
+    return game.inspection.c_str();
+}
+
+int main() {
+    app::setUpLogging(false);
+    platform::web::mountPersistentStorage(STORAGE_DIRECTORY);
+    emscripten_set_main_loop(frame, 0, 0);
+    return 0;
+}

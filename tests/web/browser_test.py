@@ -1,0 +1,584 @@
+#!/usr/bin/python3
+"""Plays the web build in a real headless Chromium, driven over the DevTools protocol.
+
+The page comes from the reference score server (--web-root). The test waits for the menu, taps Play and
+Start, steers by touch and by a device-orientation override and sees the hero move, flies into obstacles
+until the game is over, checks the score post the server received, reloads and finds the run in the
+leaderboard (kept in IndexedDB), and finally stops the server and loads the page again from the service
+worker's copy. It writes screenshots and the measured figures (bytes before the menu, time to the menu,
+frame times) to --out, and exits non-zero on the first failed check.
+
+Only the standard library: the DevTools protocol goes over --remote-debugging-pipe (file descriptors 3 and
+4, NUL-terminated JSON messages).
+"""
+
+import argparse
+import base64
+import json
+import math
+import os
+import queue
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+WIDTH, HEIGHT = 960, 540
+# Bytes over the wire (headers included) of everything the global has loaded, by its resource timings.
+TRANSFERRED = ("performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+               ".reduce((sum, e) => sum + (e.transferSize || 0), 0)")
+SCORE_FIELDS = ["idApp", "score", "max_score", "total_score", "credit", "total_credit"]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print(f"ok: {message}", flush=True)
+
+
+class ScoreServer:
+    """The reference server as its own process; every post it prints is kept."""
+
+    def __init__(self, executable, site):
+        self.process = subprocess.Popen(
+            [executable, "--port", "0", "--db", ":memory:", "--web-root", site],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = self.process.stderr.readline()
+        marker = "listening on http://127.0.0.1:"
+        if marker not in line:
+            raise Failure(f"the score server did not start: {line!r}")
+        self.port = int(line.split(marker)[1].split(",")[0])
+        self.posts = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            with self.lock:
+                self.posts.append(json.loads(line))
+
+    def scores(self):
+        with self.lock:
+            return [p for p in self.posts if p["script"] in ("saveScore.php", "saveScoreTest.php")]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+
+
+class Browser:
+    """Headless Chromium with one page, spoken to over the DevTools pipe."""
+
+    def __init__(self, profile):
+        to_chrome_r, self.to_chrome = os.pipe()
+        self.from_chrome, from_chrome_w = os.pipe()
+        args = ["chromium", "--headless=new", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--no-first-run", "--disable-quic", "--no-default-browser-check", "--mute-audio",
+                f"--user-data-dir={profile}",
+                f"--window-size={WIDTH},{HEIGHT}", "--remote-debugging-pipe", "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+
+        def pipes():
+            os.dup2(to_chrome_r, 3)
+            os.dup2(from_chrome_w, 4)
+
+        self.process = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=pipes,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_chrome_r)
+        os.close(from_chrome_w)
+        self.next_id = 0
+        self.sending = threading.Lock()
+        self.replies = {}
+        self.reply_ready = threading.Condition()
+        self.events = queue.Queue()
+        self.listeners = []
+        self.workers = []
+        threading.Thread(target=self._read, daemon=True).start()
+        try:
+            self._attach()
+        except BaseException:
+            self.process.kill()
+            raise
+
+    def _attach(self):
+        # The service worker's downloads count too: each new worker is held until its network is watched.
+        self.listeners.append(self._watch_workers)
+        self.call("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True,
+                  filter=[{"type": "service_worker"}, {"exclude": True}])
+        # A loaded machine may take a while to open the first page.
+        page = None
+        deadline = time.time() + 30
+        while page is None and time.time() < deadline:
+            targets = self.call("Target.getTargets")["targetInfos"]
+            page = next((t for t in targets if t["type"] == "page"), None)
+            if page is None:
+                time.sleep(0.2)
+        if page is None:
+            raise Failure("Chromium opened no page")
+        self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+
+    def _watch_workers(self, message):
+        if message.get("method") == "Target.attachedToTarget":
+            child = message["params"]["sessionId"]
+            if message["params"]["targetInfo"]["type"] != "service_worker":
+                return
+            self.workers.append(child)
+            self.send("Network.enable", session=child)
+            self.send("Runtime.runIfWaitingForDebugger", session=child)
+
+    def _read(self):
+        buffer = b""
+        while True:
+            chunk = os.read(self.from_chrome, 1 << 16)
+            if not chunk:
+                break
+            buffer += chunk
+            while b"\0" in buffer:
+                message, buffer = buffer.split(b"\0", 1)
+                data = json.loads(message)
+                if "id" in data:
+                    with self.reply_ready:
+                        self.replies[data["id"]] = data
+                        self.reply_ready.notify_all()
+                else:
+                    for listener in self.listeners:
+                        listener(data)
+
+    def send(self, method, session=None, **params):
+        """Sends a command without waiting for its answer (safe from the reading thread); returns its id."""
+        with self.sending:
+            self.next_id += 1
+            sent = self.next_id
+            message = {"id": sent, "method": method, "params": params}
+            if session:
+                message["sessionId"] = session
+            os.write(self.to_chrome, json.dumps(message).encode() + b"\0")
+        return sent
+
+    def call(self, method, session=None, timeout=30, **params):
+        sent = self.send(method, session, **params)
+        deadline = time.time() + timeout
+        with self.reply_ready:
+            while sent not in self.replies:
+                left = deadline - time.time()
+                if left <= 0:
+                    raise Failure(f"no answer to {method}")
+                self.reply_ready.wait(left)
+            reply = self.replies.pop(sent)
+        if "error" in reply:
+            raise Failure(f"{method} failed: {reply['error']}")
+        return reply.get("result", {})
+
+    def page(self, method, **params):
+        return self.call(method, session=self.session, **params)
+
+    def evaluate(self, expression):
+        result = self.page("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"page error in {expression!r}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def screenshot(self, path):
+        data = self.page("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(data))
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=5)
+        except Exception:
+            pass
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+class Game:
+    """The page's game, seen through brackwell_inspect and played through touch events."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.frames = []
+
+    def look(self):
+        try:
+            text = self.browser.evaluate(
+                "typeof Module !== 'undefined' && Module.calledRun ?"
+                " Module.ccall('brackwell_inspect', 'string', [], []) : null")
+        except Failure as failure:
+            if "navigated or closed" in str(failure):  # a reload under way
+                return None
+            raise
+        if text is None:
+            return None
+        view = json.loads(text)
+        self.frames.extend(view.get("frames", []))
+        return view
+
+    def wait_for(self, what, timeout, step=0.05):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            view = self.look()
+            if view and what(view):
+                return view
+            time.sleep(step)
+        raise Failure(f"timed out after {timeout} s waiting for {what.__doc__ or 'the page'}")
+
+    def wait_for_control(self, name, timeout=20):
+        def shown(view):
+            return name in view.get("controls", {})
+        shown.__doc__ = f"the {name} button"
+        return self.wait_for(shown, timeout)
+
+    def to_page(self, view, x, y):
+        """Device pixels to the page's CSS pixels (the canvas fills the viewport, letterboxed)."""
+        rect = self.browser.evaluate(
+            "(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        scale = min(rect[2] / view["width"], rect[3] / view["height"])
+        left = rect[0] + (rect[2] - view["width"] * scale) / 2
+        top = rect[1] + (rect[3] - view["height"] * scale) / 2
+        return left + x * scale, top + y * scale
+
+    def touch(self, kind, view, x, y):
+        points = [] if kind == "touchEnd" else [dict(zip(("x", "y"), self.to_page(view, x, y)), id=1)]
+        self.browser.page("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def tap(self, name, timeout=20):
+        view = self.wait_for_control(name, timeout)
+        x, y = view["controls"][name]
+        self.touch("touchStart", view, x, y)
+        time.sleep(0.05)
+        self.touch("touchEnd", view, x, y)
+        return view
+
+    def click(self, name, timeout=20):
+        view = self.wait_for_control(name, timeout)
+        x, y = self.to_page(view, *view["controls"][name])
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.browser.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+        return view
+
+
+PROBE_PAGE = """<!doctype html><meta charset="utf-8"><title>HTTP probe</title>
+<script>var Module = {{arguments: ["{port}"]}};</script><script src="brackwell_fetch_probe.js"></script>"""
+
+
+def probe_http(browser, probe_dir):
+    """The browser's HTTP client on its own, against a server that answers, answers 404 and never answers,
+    and a port where nothing listens: the desktop client's rules, in the browser."""
+    posts = []
+    closed = __import__("socket").socket()
+    closed.bind(("127.0.0.1", 0))
+    refused_port = closed.getsockname()[1]
+    closed.close()
+
+    class Handler(BaseHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+        def do_GET(self):
+            name = self.path.lstrip("/") or "index.html"
+            if name == "index.html":
+                body, kind = PROBE_PAGE.format(port=refused_port).encode(), "text/html"
+            elif name in ("brackwell_fetch_probe.js", "brackwell_fetch_probe.wasm"):
+                with open(os.path.join(probe_dir, name), "rb") as f:
+                    body = f.read()
+                kind = "application/wasm" if name.endswith(".wasm") else "text/javascript"
+            else:
+                self.send_error(404)
+                return
+            self.send_response(200)
+            self.send_header("Content-Type", kind)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_POST(self):
+            body = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
+            posts.append((self.path, self.headers.get("Content-Type"), body))
+            if self.path == "/hang":
+                time.sleep(2)
+            try:
+                self.send_response(404 if self.path == "/missing" else 200)
+                self.send_header("Content-Length", "3")
+                self.end_headers()
+                self.wfile.write(b"OK\n")
+            except OSError:
+                pass  # the client has given up
+
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        browser.page("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/")
+        deadline = time.time() + 20
+        result = None
+        while result is None and time.time() < deadline:
+            time.sleep(0.1)
+            result = browser.evaluate("window.probeResult || null")
+        check(result is not None, "the HTTP probe ran to its end")
+        ended = json.loads(result)
+        answered, missing, silent, refused = (ended[k] for k in ("answered", "missing", "silent", "refused"))
+        check(answered["completed"] and answered["status"] == 200, f"an answered post completes: {answered}")
+        check(missing["completed"] and missing["status"] == 404,
+              f"an answer with an error status still completes, with its status: {missing}")
+        check(not silent["completed"] and "timed out" in silent["error"] and 400 <= silent["afterMs"] < 1500,
+              f"a post never answered fails by its time-out: {silent}")
+        check(not refused["completed"] and refused["error"] and "timed out" not in refused["error"],
+              f"a refused post fails with its reason: {refused}")
+        check(all(e["inPoll"] for e in ended.values()), "every callback ran inside the client's poll")
+        sent = [p for p in posts if p[0] == "/ok"]
+        check(len(sent) == 1 and sent[0][1] == "application/x-www-form-urlencoded" and
+              urllib.parse.parse_qsl(sent[0][2]) == [("idApp", "A&B"), ("event", "one two")],
+              f"the form goes out encoded, its fields in order: {sent}")
+    finally:
+        server.shutdown()
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(math.ceil(fraction * len(ordered))) - 1)]
+
+
+def run(args):
+    os.makedirs(args.out, exist_ok=True)
+    profile = tempfile.mkdtemp(prefix="brackwell-chromium-")
+    server = ScoreServer(args.server, args.site)
+    figures = {}
+    try:
+        browser = Browser(profile)
+    except BaseException:
+        server.stop()
+        shutil.rmtree(profile, ignore_errors=True)
+        raise
+    try:
+        browser.page("Page.enable")
+        probe_http(browser, args.probe)
+
+        game = Game(browser)
+        url = f"http://127.0.0.1:{server.port}/"
+        downloaded = {}
+        streamed = {}
+        urls = {}
+        menu_shown = threading.Event()
+
+        def count(message):
+            method = message.get("method")
+            if menu_shown.is_set() or method not in ("Network.responseReceived", "Network.dataReceived",
+                                                     "Network.loadingFinished"):
+                return
+            key = (message.get("sessionId"), message["params"]["requestId"])
+            if method == "Network.responseReceived":
+                urls[key] = message["params"]["response"]["url"].rsplit("/", 1)[-1] or "/"
+            elif method == "Network.dataReceived":
+                streamed[key] = streamed.get(key, 0) + message["params"]["encodedDataLength"]
+            else:
+                # Some loads report their body only chunk by chunk, others only at the end.
+                downloaded[key] = max(message["params"]["encodedDataLength"], streamed.get(key, 0))
+
+        browser.listeners.append(count)
+        browser.page("Network.enable")
+        browser.page("Network.setCacheDisabled", cacheDisabled=False)
+        browser.page("Page.enable")
+        browser.page("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+                     mobile=False)
+        browser.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.page("Page.navigate", url=url)
+
+        # -- first visit: the menu ------------------------------------------------------------------------
+        view = game.wait_for_control("welcome_playButton", timeout=30)
+        menu_shown.set()
+        to_menu_ms = browser.evaluate("performance.now()")
+        # Two counts of the same thing: what the DevTools network events saw, and what the page's and the
+        # service worker's resource timings say went over the wire. The larger one is held to the budget.
+        timed = browser.evaluate(TRANSFERRED) + sum(
+            browser.call("Runtime.evaluate", session=worker, expression=TRANSFERRED, returnByValue=True)
+            ["result"].get("value", 0) for worker in browser.workers)
+        figures["bytes_before_menu"] = max(sum(downloaded.values()), timed)
+        figures["bytes_before_menu_network_events"] = sum(downloaded.values())
+        figures["bytes_before_menu_resource_timing"] = timed
+        figures["downloads_before_menu"] = [[urls.get(k, "?"), v] for k, v in downloaded.items()]
+        figures["time_to_menu_ms"] = round(to_menu_ms)
+        figures["time_to_game_start_ms"] = round(view["startedAtMs"])
+        check(view["width"] == WIDTH and view["height"] == HEIGHT,
+              f"the game lays out for the page's {WIDTH}x{HEIGHT} pixels (got {view['width']}x{view['height']})")
+        check(figures["bytes_before_menu"] <= 6 * 1024 * 1024,
+              f"{figures['bytes_before_menu']} bytes downloaded before the menu (at most 6 MB)")
+        # Times depend on the machine's load: held to the budget with --strict-times, reported otherwise.
+        within = to_menu_ms <= 5500
+        if args.strict_times or within:
+            check(within, f"the menu shows {to_menu_ms:.0f} ms after the page opened (at most 5500)")
+        else:
+            print(f"note: the menu showed {to_menu_ms:.0f} ms after the page opened, over the 5500 ms budget "
+                  f"(load average {os.getloadavg()[0]:.1f})", flush=True)
+        browser.screenshot(os.path.join(args.out, "web-menu.png"))
+        awake = browser.evaluate("Module.brackwellWakeLock ? [Module.brackwellWakeLock.wanted,"
+                                 " !!Module.brackwellWakeLock.lock, 'wakeLock' in navigator] : null")
+        figures["wake_lock_held"] = bool(awake and awake[1])
+        check(awake is not None and awake[0], f"the game asks to keep the screen awake (wanted, held, offered: {awake})")
+
+        # -- a run: touch, tilt, then into the obstacles until it is over ----------------------------------
+        game.tap("welcome_playButton")
+        audio = None
+        for _ in range(40):
+            audio = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+            if audio == "running":
+                break
+            time.sleep(0.05)
+        check(audio == "running", f"the first tap unlocks the audio (the audio context is {audio})")
+        game.tap("startButton")
+        view = game.wait_for(lambda v: v.get("hero") is not None and "startButton" not in v.get("controls", {}),
+                             timeout=20)
+        game.frames.clear()
+        time.sleep(1.5)
+        view = game.look()
+        hx, hy = view["hero"]
+        game.touch("touchStart", view, hx, hy)
+        for i in range(1, 11):
+            game.touch("touchMove", view, hx + 15 * i, min(HEIGHT - 60, hy + 12 * i))
+            time.sleep(0.03)
+        time.sleep(0.8)
+        moved = game.look()
+        game.touch("touchEnd", moved, moved["hero"][0], moved["hero"][1])
+        check(moved["hero"][0] - hx > 40 and moved["hero"][1] - hy > 20,
+              f"a finger steers the hero: ({hx:.0f}, {hy:.0f}) -> ({moved['hero'][0]:.0f}, {moved['hero'][1]:.0f})")
+        browser.screenshot(os.path.join(args.out, "web-run.png"))
+
+        before = game.look()["hero"]
+        browser.page("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=-6)
+        time.sleep(0.5)
+        tilted = game.look()["hero"]
+        browser.page("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=0)
+        check(before[0] - tilted[0] > 30,
+              f"tilting the device left moves the hero left: x {before[0]:.0f} -> {tilted[0]:.0f}")
+
+        deadline = time.time() + 180
+        held = False
+        while True:
+            view = game.look()
+            if "gameOver_mainButton" in view.get("controls", {}):
+                break
+            if time.time() > deadline:
+                raise Failure("the run did not end within 180 s")
+            if view.get("hero") and view.get("obstacles"):
+                target = min(view["obstacles"], key=lambda o: o[0])
+                game.touch("touchMove" if held else "touchStart", view, max(target[0] - 40, 10), target[1])
+                held = True
+            time.sleep(0.1)
+        if held:
+            game.touch("touchEnd", view, 0, 0)
+        run_frames = list(game.frames)
+        # The house ad's card may cover the game over: a tap anywhere closes it.
+        time.sleep(1.0)
+        view = game.look()
+        game.touch("touchStart", view, WIDTH / 2, 20)
+        game.touch("touchEnd", view, WIDTH / 2, 20)
+        time.sleep(0.5)
+        browser.screenshot(os.path.join(args.out, "web-gameover.png"))
+        check(True, "the run ended in a game over")
+
+        deadline = time.time() + 10
+        while not server.scores() and time.time() < deadline:
+            time.sleep(0.1)
+        scores = server.scores()
+        check(len(scores) == 1, f"the server received one score post ({len(scores)})")
+        post = scores[0]
+        check(list(post["fields"].keys()) == SCORE_FIELDS and post["valid"],
+              f"the score post has its fields in order: {post['fields']}")
+        score = int(post["fields"]["score"])
+
+        gaps = [f[0] for f in run_frames]
+        work = [f[1] for f in run_frames]
+        figures["run_frames"] = len(gaps)
+        figures["frame_gap_median_ms"] = round(statistics.median(gaps), 2)
+        figures["frame_gap_p95_ms"] = round(percentile(gaps, 0.95), 2)
+        figures["frame_work_median_ms"] = round(statistics.median(work), 2)
+        figures["frame_work_p95_ms"] = round(percentile(work, 0.95), 2)
+        figures["score"] = score
+        check(len(gaps) > 100, f"{len(gaps)} frames of the run were timed")
+
+        # -- the saves outlive the page -------------------------------------------------------------------
+        browser.page("Page.reload")
+        game.tap("welcome_leadboardButton", timeout=30)
+        board = game.wait_for_control("leadboard_backButton")
+        time.sleep(0.5)
+        board = game.look()
+        browser.screenshot(os.path.join(args.out, "web-leaderboard.png"))
+        texts = " ".join(board.get("texts", []))
+        check(str(score) in texts, f"after a reload the leaderboard lists the run's score {score}: {texts!r}")
+        game.click("leadboard_backButton")
+        game.wait_for_control("welcome_playButton")
+        check(True, "a mouse click presses a button as a tap does")
+
+        # -- the page follows the viewport without a reload ----------------------------------------------
+        browser.page("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1.5,
+                     mobile=True)
+        time.sleep(0.5)
+        canvas = browser.evaluate("[Module.canvas.width, Module.canvas.height]")
+        check(canvas == [1920, 1080], f"a resized viewport gets a canvas of its real pixels: {canvas}")
+        browser.page("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=True)
+        time.sleep(0.5)
+        turn = browser.evaluate("getComputedStyle(document.getElementById('turn')).display")
+        browser.screenshot(os.path.join(args.out, "web-portrait.png"))
+        check(turn == "flex", "a portrait viewport asks the player to turn the phone")
+        browser.page("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+                     mobile=False)
+        check(game.look() is not None, "the game still runs after the resizes")
+
+        # -- a second visit with no server at all -------------------------------------------------------
+        server.stop()
+        browser.page("Page.reload")
+        game.wait_for_control("welcome_playButton", timeout=30)
+        check(True, "with the server gone the page starts again from the service worker's copy")
+
+        # -- leaving: "Yes" on the exit dialog ends the game and leaves the closing screen ------------------
+        game.tap("welcome_exitButton")
+        game.tap("yesExitGameButton")
+        ended = game.wait_for(lambda v: v.get("ended"), timeout=10)
+        closed = browser.evaluate("document.body.classList.contains('closed')")
+        browser.screenshot(os.path.join(args.out, "web-closed.png"))
+        check(ended["ended"] and closed, "Yes on the exit dialog ends the game and shows the closing screen")
+    finally:
+        browser.close()
+        server.stop()
+        shutil.rmtree(profile, ignore_errors=True)
+        with open(os.path.join(args.out, "web-figures.json"), "w") as out:
+            json.dump(figures, out, indent=2)
+        print(json.dumps(figures), flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--site", default="build/web", help="the web build's folder")
+    parser.add_argument("--server", default="build/release/tools/score_server/brackwell_score_server")
+    parser.add_argument("--out", default="build/web-test", help="screenshots and figures go here")
+    parser.add_argument("--probe", default="build/web-cmake/fetch-probe", help="the built HTTP probe")
+    parser.add_argument("--strict-times", action="store_true",
+                        help="fail when the menu takes longer than its budget (for a quiet machine)")
+    args = parser.parse_args()
+    try:
+        run(args)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr, flush=True)
+        return 1
+    except Exception as error:  # anything unforeseen fails the test with its reason too
+        print(f"FAILED: {type(error).__name__}: {error}", file=sys.stderr, flush=True)
+        return 1
+    print("web browser test: passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
