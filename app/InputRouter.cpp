@@ -209,6 +209,7 @@ void InputRouter::touch(int id, engine::TouchPhase phase, double x, double y) {
     engine::Stage* stage = target_.stage();
     if (target_.isActive() && stage != nullptr) {
         stage->handleTouch(id, phase, x, y);
+        target_.inputDispatched();
     }
 }
 
@@ -276,6 +277,7 @@ void InputRouter::keyBack() {
     if (target_.isActive() && stage != nullptr) {
         engine::KeyboardEvent event(engine::KeyboardEvent::KEY_DOWN, engine::KeyboardEvent::BACK);
         stage->dispatchKey(event);
+        target_.inputDispatched();
     }
 }
 
@@ -284,6 +286,7 @@ void InputRouter::keyPause() {
     if (!ads_.isShowing() && target_.isActive() && stage != nullptr) {
         engine::KeyboardEvent event(engine::KeyboardEvent::DESKTOP_KEY, engine::KeyboardEvent::PAUSE);
         stage->dispatchKey(event);
+        target_.inputDispatched();
     }
 }
 

@@ -30,6 +30,9 @@ public:
     virtual void activate() = 0;
     virtual void deactivate() = 0;
     virtual void requestQuit() = 0;
+    // Called each time a touch or a key has been through the stage, so that the screen changes its handlers
+    // asked for are made before the next input arrives.
+    virtual void inputDispatched() = 0;
 };
 
 // Turns the desktop's input into the phone's: the left mouse button and fingers into touches (mapped through

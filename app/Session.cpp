@@ -192,8 +192,15 @@ engine::DisplayObject* Session::findByTexture(const std::string& textureName) co
     return input_ ? input_->findByTexture(textureName) : nullptr;
 }
 
+void Session::inputDispatched() {
+    if (brackwell_ && brackwell_->framework() != nullptr) {
+        brackwell_->framework()->applyScreenChanges();
+    }
+}
+
 void Session::frame() {
     input_->pumpEvents();
+    inputDispatched();
     const double now = nowMs();
     // The framework's animation clock counts only time in the foreground: the first frame after an
     // activation advances by one ordinary frame.

@@ -46,11 +46,19 @@ public:
     void renderNow();
 
     // One frame: events, the framework's advance, rendering when needed, network polling, presenting.
+    //
+    // Screen changes (the game's screen stack) are asked for inside handlers and made at three points: after
+    // each touch or key has been through the stage, once more after the event pump (for anything asked
+    // between frames), and after the frame event, inside the framework's advance. A change asked for by
+    // input is so made before this frame's juggler pass, frame event and render, exactly where switching
+    // inside the handler used to make it, and one asked for by the juggler or the frame event before the
+    // render; no handler ever sees the screens switch under it mid-dispatch.
     void frame();
     // The game's clock since launch, in ms.
     [[nodiscard]] double nowMs() const;
     [[nodiscard]] bool quitRequested() const;
     void requestQuit() override;
+    void inputDispatched() override;
 
     // Input as the player gives it, in device-screen pixels, handed to the input router (scripts, the
     // autopilot and tests come in here).

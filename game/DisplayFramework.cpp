@@ -31,7 +31,12 @@ void DisplayFramework::stop() {
 void DisplayFramework::advanceTime(double seconds) {
     if (started_) {
         stage_.advanceTime(seconds);
+        applyScreenChanges();
     }
+}
+
+void DisplayFramework::applyScreenChanges() {
+    root_->applyScreenChanges();
 }
 
 } // namespace game

@@ -29,8 +29,11 @@ public:
     void stop();
     [[nodiscard]] bool isStarted() const { return started_; }
 
-    // One frame of the framework: the juggler, then the frame event. Does nothing while stopped.
+    // One frame of the framework: the juggler, then the frame event, then the screen changes they asked
+    // for (before the frame is drawn). Does nothing while stopped.
     void advanceTime(double seconds);
+    // Makes the screen changes asked for since the last apply.
+    void applyScreenChanges();
 
 private:
     engine::Stage stage_;

@@ -47,15 +47,14 @@ void Game::onLoadFrame(engine::Event&) {
 }
 
 void Game::initScreens() {
-    addEventListener(NavigationEvent::CHANGE_SCREEN, this, &Game::onChangeScreen);
+    // Every navigation bubbles up here, the run screen's and its panels' too.
+    addEventListener(NavigationEvent::CHANGE_SCREEN, this, &Game::onNavigation);
 
-    auto inGame = std::make_unique<InGame>(*assets_, context_);
-    inGame->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &Game::onInGameNavigation);
-    screenInGame_ = addChild(std::move(inGame));
-
+    screenInGame_ = addChild(std::make_unique<InGame>(*assets_, context_));
     screenWelcome_ = addChild(std::make_unique<Welcome>(*assets_, context_));
 
     screenPreloader_ = addChild(std::make_unique<Preloader>(context_));
+    screens_ = std::make_unique<ScreenStack>(static_cast<ScreenStack::Host&>(*this), Screen::PRELOADER);
     screenPreloader_->initialize();
 
     pendingSoundButton_ = std::make_unique<SoundButton>(*assets_);
@@ -65,50 +64,135 @@ void Game::initScreens() {
     pendingSoundButton_->addEventListener(engine::Event::TRIGGERED, this, &Game::onSoundButtonClick);
 }
 
-void Game::onChangeScreen(NavigationEvent& event) {
-    if (pendingSoundButton_) {
-        soundButton_ = addChild(std::move(pendingSoundButton_));
-    } else if (soundButton_ != nullptr) {
-        bringToFront(soundButton_);
+void Game::applyScreenChanges() {
+    if (screens_) {
+        screens_->apply();
     }
+}
+
+namespace {
+
+bool isMenuMode(Screen screen) {
+    return screen == Screen::LEADBOARD || screen == Screen::STORE || screen == Screen::EXIT_DIALOG;
+}
+
+MenuMode modeOf(Screen screen) {
+    switch (screen) {
+    case Screen::LEADBOARD:
+        return MenuMode::LEADBOARD;
+    case Screen::STORE:
+        return MenuMode::STORE;
+    case Screen::EXIT_DIALOG:
+        return MenuMode::EXIT_DIALOG;
+    default:
+        return MenuMode::WELCOME;
+    }
+}
+
+} // namespace
+
+// Only asks: the stack makes the change at the frame loop's next apply point.
+void Game::onNavigation(NavigationEvent& event) {
     switch (event.params.to) {
     case Destination::PLAY:
-        screenWelcome_->disposeTemporarily();
-        screenInGame_->initialize();
+        while (isMenuMode(screens_->requestedTop())) {
+            screens_->pop();
+        }
+        screens_->replace(Screen::RUN);
         break;
     case Destination::MAIN_MENU:
-        screenWelcome_->initialize();
-        break;
     case Destination::WELCOME:
-        screenPreloader_->disposeTemporarily();
-        screenWelcome_->initialize();
+        backToMenu();
         break;
     case Destination::SHOW_EXIT_GAME:
-        screenWelcome_->showExitGame();
+        showOverMenu(Screen::EXIT_DIALOG);
+        break;
+    case Destination::LEADBOARD:
+        showOverMenu(Screen::LEADBOARD);
+        break;
+    case Destination::STORE:
+        showOverMenu(Screen::STORE);
         break;
     case Destination::PLAY_AGAIN:
-    case Destination::LEADBOARD:
-    case Destination::STORE:
-        // The run screen's and its panel's: the manager only raised the sound button.
+        // The run screen restarts its run itself; no screen changes, the sound button only comes up.
+        raiseSoundButton();
         break;
     }
 }
 
-void Game::onInGameNavigation(NavigationEvent& event) {
-    switch (event.params.to) {
-    case Destination::MAIN_MENU:
+// The back key on the exit dialog shows it afresh, in place.
+void Game::showOverMenu(Screen mode) {
+    const Screen top = screens_->requestedTop();
+    if (isMenuMode(top)) {
+        screens_->replace(mode);
+        return;
+    }
+    if (top != Screen::MENU) {
+        screens_->replace(Screen::MENU);
+    }
+    screens_->push(mode);
+}
+
+void Game::backToMenu() {
+    if (isMenuMode(screens_->requestedTop())) {
+        screens_->pop();
+    } else {
+        screens_->replace(Screen::MENU);
+    }
+}
+
+void Game::screenChanged(const ScreenChange& change) {
+    spdlog::debug("screens: {} -> {}", nameOf(change.from), nameOf(change.to));
+    raiseSoundButton();
+    if (change.kind == ScreenChange::Kind::REPLACE) {
+        leave(change.from);
+    }
+    enter(change.to);
+}
+
+void Game::leave(Screen screen) {
+    switch (screen) {
+    case Screen::PRELOADER:
+        screenPreloader_->disposeTemporarily();
+        break;
+    case Screen::MENU:
+        screenWelcome_->disposeTemporarily();
+        break;
+    case Screen::RUN:
+        // The run screen stays drawn under the menu; its next show starts a new run.
+        break;
+    case Screen::LEADBOARD:
+    case Screen::STORE:
+    case Screen::EXIT_DIALOG:
+        // A mode's content goes when the menu shows again or another mode takes its place.
+        break;
+    }
+}
+
+void Game::enter(Screen screen) {
+    switch (screen) {
+    case Screen::PRELOADER:
+        screenPreloader_->initialize();
+        break;
+    case Screen::MENU:
         screenWelcome_->initialize();
         break;
-    case Destination::LEADBOARD:
-        screenWelcome_->initialize();
-        screenWelcome_->showLeadboard();
+    case Screen::LEADBOARD:
+    case Screen::STORE:
+    case Screen::EXIT_DIALOG:
+        screenWelcome_->showMode(modeOf(screen));
         break;
-    case Destination::STORE:
-        screenWelcome_->initialize();
-        screenWelcome_->showStore();
+    case Screen::RUN:
+        screenInGame_->initialize();
         break;
-    default:
-        break;
+    }
+}
+
+void Game::raiseSoundButton() {
+    if (pendingSoundButton_) {
+        soundButton_ = addChild(std::move(pendingSoundButton_));
+    } else if (soundButton_ != nullptr) {
+        bringToFront(soundButton_);
     }
 }
 

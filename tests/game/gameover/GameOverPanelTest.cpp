@@ -10,6 +10,7 @@
 #include "game/score/ScoreLocalDB.h"
 #include "game/screens/InGame.h"
 #include "game/screens/Welcome.h"
+#include "game/screens/welcome/MenuMainMode.h"
 #include "game/ui/GameOverContainer.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -63,7 +64,8 @@ protected:
         // As the menu's Play does before a run: the menu is drawn above the run screen and its back handler
         // would take the panel's keys. A no-op once the menu is hidden and Play disarmed. Its posts are let
         // arrive first, and its "play" is not the panel's doing.
-        game()->screenWelcome()->playButton()->dispatchEventWith(engine::Event::TRIGGERED, true);
+        game()->screenWelcome()->menu().playButton()->dispatchEventWith(engine::Event::TRIGGERED, true);
+        game()->applyScreenChanges();
         (void)harness.reportEvents();
         managerSaw.clear();
         game()->screenInGame()->initialize();
@@ -331,6 +333,7 @@ TEST_F(GameOverAds, AnInterstitialAtMostOncePerMinuteOfRequestOrDisplay) {
 
 TEST_F(GameOverPanel, TwoGamesPostTheirScoresAndLeaveTheirRecords) {
     game::navigate(*game()->screenWelcome(), game::Destination::PLAY);
+    game()->applyScreenChanges();
     gameOver(120, 300, 6);
     EXPECT_EQ(text(panel(), "scoreText"), "SCORE: 420");
     EXPECT_EQ(text(panel(), "creditsText"), "C R E D I T S: 420");

@@ -24,10 +24,10 @@ TEST_F(ExitGame, BackKeyOpensTheDialogAndKeepsItOpenNoMovesTheLinks) {
 
     game::Welcome& w = launch.welcome();
     launch.keyBack();
-    ASSERT_NE(w.exitDialog(), nullptr);
+    ASSERT_NE(w.exitDialog().dialog(), nullptr);
     launch.keyBack();
-    ASSERT_NE(w.exitDialog(), nullptr);
-    EXPECT_EQ(w.numChildren(), w.getChildIndex(w.exitDialog()) + 1);
+    ASSERT_NE(w.exitDialog().dialog(), nullptr);
+    EXPECT_EQ(w.numChildren(), w.getChildIndex(w.exitDialog().dialog()) + 1);
     EXPECT_EQ(w.screenMode(), game::MenuMode::EXIT_DIALOG);
     for (const char* shown :
          {"exitPirate", "yesExitGameButton", "noExitGameButton", "moreGamesExitButton", "rateMeExitButton"}) {
@@ -39,7 +39,7 @@ TEST_F(ExitGame, BackKeyOpensTheDialogAndKeepsItOpenNoMovesTheLinks) {
         EXPECT_FALSE(launch.harness->isShown(hidden)) << hidden;
     }
     // Placed around the middle: the pirate's top at 15 % of the height, the answers 20 below it.
-    const game::ExitDialog& d = *w.exitDialog();
+    const game::ExitDialog& d = *w.exitDialog().dialog();
     EXPECT_DOUBLE_EQ(d.pirate()->y(), 0.15 * 540);
     EXPECT_DOUBLE_EQ(d.pirate()->x() + d.pirate()->width() / 2, 480);
     EXPECT_DOUBLE_EQ(d.yesButton()->x() + d.yesButton()->width(), 465);
@@ -52,19 +52,19 @@ TEST_F(ExitGame, BackKeyOpensTheDialogAndKeepsItOpenNoMovesTheLinks) {
     launch.markLogs();
     ASSERT_TRUE(launch.press("noExitGameButton"));
     EXPECT_EQ(w.screenMode(), game::MenuMode::WELCOME);
-    EXPECT_EQ(w.exitDialog(), nullptr);
+    EXPECT_EQ(w.exitDialog().dialog(), nullptr);
     for (const char* shown :
          {"welcome_hero", "welcome_title", "welcome_playButton", "welcome_leadboardButton",
           "welcome_exitButton", "storeButtonNew", "rateMeButton", "moreGamesButton"}) {
         EXPECT_TRUE(launch.harness->isShown(shown)) << shown;
     }
-    EXPECT_DOUBLE_EQ(w.moreGamesButton()->x() + w.moreGamesButton()->width(), 960 - 15);
-    EXPECT_DOUBLE_EQ(w.moreGamesButton()->y() + w.moreGamesButton()->height(), 540 - 10);
-    EXPECT_DOUBLE_EQ(w.rateMeButton()->y() + w.rateMeButton()->height(), w.moreGamesButton()->y() - 20);
+    EXPECT_DOUBLE_EQ(w.menu().moreGamesButton()->x() + w.menu().moreGamesButton()->width(), 960 - 15);
+    EXPECT_DOUBLE_EQ(w.menu().moreGamesButton()->y() + w.menu().moreGamesButton()->height(), 540 - 10);
+    EXPECT_DOUBLE_EQ(w.menu().rateMeButton()->y() + w.menu().rateMeButton()->height(), w.menu().moreGamesButton()->y() - 20);
     // For the rest of the launch.
     launch.press("welcome_leadboardButton");
     launch.press("leadboard_backButton");
-    EXPECT_DOUBLE_EQ(w.rateMeButton()->y() + w.rateMeButton()->height(), w.moreGamesButton()->y() - 20);
+    EXPECT_DOUBLE_EQ(w.menu().rateMeButton()->y() + w.menu().rateMeButton()->height(), w.menu().moreGamesButton()->y() - 20);
 
     EXPECT_EQ(launch.newReports(), (Strings{"onNoExitGameButtonClick", "LEADBOARD_BUTTON_DA_WELCOME",
                                             "onLeadboardBackClick da welcome"}));
@@ -81,18 +81,18 @@ TEST_F(ExitGame, YesQuitsOnceTheReportIsAnsweredWithOrWithoutTheServer) {
         ASSERT_TRUE(launch.press("welcome_exitButton"));
         EXPECT_TRUE(launch.harness->isShown("rateMeExitButton")) << "shown below the rate-me limit too";
         game::Welcome& w = launch.welcome();
-        engine::Button* yes = w.exitDialog()->yesButton();
+        engine::Button* yes = w.exitDialog().dialog()->yesButton();
         const std::size_t sentBefore = launch.harness->sentReportEvents().size();
         yes->dispatchEventWith(engine::Event::TRIGGERED, true);
         yes->dispatchEventWith(engine::Event::TRIGGERED, true);
         EXPECT_TRUE(launch.harness->context().exitGame);
         EXPECT_TRUE(launch.harness->context().adPause);
         EXPECT_FALSE(launch.harness->session().quitRequested()) << "the dialog stays until the report ends";
-        EXPECT_NE(w.exitDialog(), nullptr);
+        EXPECT_NE(w.exitDialog().dialog(), nullptr);
 
         // The back key now reopens a dialog whose yes no longer acts.
         launch.harness->session().keyBack();
-        w.exitDialog()->yesButton()->dispatchEventWith(engine::Event::TRIGGERED, true);
+        w.exitDialog().dialog()->yesButton()->dispatchEventWith(engine::Event::TRIGGERED, true);
 
         // The report ends in real time, so give it real time: the harness's 3 s request time-out bounds it.
         EXPECT_TRUE(launch.harness->runUntil(

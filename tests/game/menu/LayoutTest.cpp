@@ -63,21 +63,21 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
     shoot(launch, "1-menu");
     // The hero floats beside the play row; it is art, not a control, so only its bounds are checked here.
     expectApart(launch,
-                objects(w.title(), w.playButton(), w.leadboardButton(), w.storeButtonNew(), w.exitButton(),
-                        w.rateMeButton(), w.moreGamesButton()),
+                objects(w.title(), w.menu().playButton(), w.menu().leadboardButton(), w.menu().storeButtonNew(), w.menu().exitButton(),
+                        w.menu().rateMeButton(), w.menu().moreGamesButton()),
                 "menu");
-    const engine::Rectangle hero = w.hero()->getBounds(nullptr);
-    EXPECT_LE(hero.y + hero.height, w.playButton()->y() + 1);
+    const engine::Rectangle hero = w.menu().hero()->getBounds(nullptr);
+    EXPECT_LE(hero.y + hero.height, w.menu().playButton()->y() + 1);
 
     launch.press("welcome_leadboardButton");
     shoot(launch, "2-leadboard");
-    const game::LeadboardTable& table = *w.leadboardTable();
+    const game::LeadboardTable& table = *w.leadboard().table();
     std::vector<engine::DisplayObject*> leadboard =
-        objects(table.heading(), w.storeButtonNew(), w.moreGamesButton(), w.backButton());
+        objects(table.heading(), w.menu().storeButtonNew(), w.menu().moreGamesButton(), w.leadboard().backButton());
     for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
         // A column's last line stays above the bottom row.
         const engine::Rectangle last = table.lines(c).back()->getBounds(nullptr);
-        EXPECT_LT(last.y + last.height, w.backButton()->y());
+        EXPECT_LT(last.y + last.height, w.leadboard().backButton()->y());
         leadboard.push_back(table.columnHeading(c));
     }
     expectApart(launch, leadboard, "leadboard");
@@ -85,7 +85,7 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
     launch.press("storeButtonNew");
     launch.press("nextButton");
     shoot(launch, "3-store-locked");
-    const game::StoreContainer& store = *w.storeContainer();
+    const game::StoreContainer& store = *w.store().container();
     expectApart(launch,
                 objects(store.creditLabel(), store.creditValue(), store.picture(), store.prevButton(),
                         store.nextButton(), store.unlockButton(), store.priceLabel(), store.priceValue(),
@@ -97,14 +97,14 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
     launch.press("nextButton");
     shoot(launch, "5-store-new");
     expectApart(launch,
-                objects(w.storeContainer()->creditValue(), w.storeContainer()->newBadge(),
-                        w.storeContainer()->picture()),
+                objects(w.store().container()->creditValue(), w.store().container()->newBadge(),
+                        w.store().container()->picture()),
                 "store badge");
 
     launch.keyBack();
     launch.keyBack();
     shoot(launch, "6-exit");
-    const game::ExitDialog& dialog = *w.exitDialog();
+    const game::ExitDialog& dialog = *w.exitDialog().dialog();
     expectApart(launch,
                 objects(dialog.pirate(), dialog.yesButton(), dialog.noButton(), dialog.moreGamesButton(),
                         dialog.rateMeButton()),
@@ -113,8 +113,8 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
     launch.harness->runUntilMs(launch.harness->session().nowMs() + 4100);
     shoot(launch, "7-menu-after-no");
     expectApart(launch,
-                objects(w.title(), w.playButton(), w.leadboardButton(), w.storeButton(), w.exitButton(),
-                        w.rateMeButton(), w.moreGamesButton()),
+                objects(w.title(), w.menu().playButton(), w.menu().leadboardButton(), w.menu().storeButton(), w.menu().exitButton(),
+                        w.menu().rateMeButton(), w.menu().moreGamesButton()),
                 "menu after no");
 }
 

@@ -16,7 +16,7 @@ class Leaderboard : public ::testing::Test {
 protected:
     support::TempDirectory dir;
 
-    static Strings column(const game::Welcome& w, int c) { return texts(w.leadboardTable()->lines(c)); }
+    static Strings column(const game::Welcome& w, int c) { return texts(w.leadboard().table()->lines(c)); }
     // Whether any pixel in a band of the screen is as bright as the figures are drawn (white).
     static bool brightPixelIn(support::GameHarness& h, int x0, int y0, int x1, int y1) {
         h.session().renderNow();
@@ -39,13 +39,13 @@ TEST_F(Leaderboard, WithoutRunsShowsOnlyTheHeadings) {
     MenuLaunch launch(dir.path());
     launch.press("welcome_leadboardButton");
     game::Welcome& w = launch.welcome();
-    ASSERT_NE(w.leadboardTable(), nullptr);
-    EXPECT_TRUE(w.noScore());
-    EXPECT_EQ(w.leadboardTable()->heading()->text(), "HIGHSCORES - TOP 10");
+    ASSERT_NE(w.leadboard().table(), nullptr);
+    EXPECT_TRUE(w.leadboard().noScore());
+    EXPECT_EQ(w.leadboard().table()->heading()->text(), "HIGHSCORES - TOP 10");
     const Strings titles = {"DAYLY", "WEEKLY", "MONTHLY", "ALL TIME"};
     for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
-        EXPECT_EQ(w.leadboardTable()->columnHeading(c)->text(), titles[c]);
-        EXPECT_TRUE(w.leadboardTable()->columnHeading(c)->bold());
+        EXPECT_EQ(w.leadboard().table()->columnHeading(c)->text(), titles[c]);
+        EXPECT_TRUE(w.leadboard().table()->columnHeading(c)->bold());
         EXPECT_TRUE(column(w, c).empty());
     }
     // Nothing is drawn under the column headings (the figures are white).
@@ -67,7 +67,7 @@ TEST_F(Leaderboard, ColumnsKeepTheBestTenOfTheirPeriodHighestFirst) {
     }
     launch.press("welcome_leadboardButton");
     game::Welcome& w = launch.welcome();
-    EXPECT_FALSE(w.noScore());
+    EXPECT_FALSE(w.leadboard().noScore());
     EXPECT_EQ(column(w, 0), (Strings{"500", "300", "300", "80", "70", "60", "50", "40", "30", "20"}));
     EXPECT_EQ(column(w, 1), (Strings{"700", "500", "300", "300", "80", "70", "60", "50", "40", "30"}));
     EXPECT_EQ(column(w, 2), (Strings{"700", "650", "500", "300", "300", "80", "70", "60", "50", "40"}));
@@ -76,14 +76,14 @@ TEST_F(Leaderboard, ColumnsKeepTheBestTenOfTheirPeriodHighestFirst) {
     // Columns at 10, 23, 36 and 49 % of the width, lines one under the other without gaps.
     const double W = 960;
     const double H = 540;
-    EXPECT_DOUBLE_EQ(w.leadboardTable()->heading()->x(), 0.1 * W);
-    EXPECT_DOUBLE_EQ(w.leadboardTable()->heading()->y(), 0.04 * H);
-    EXPECT_DOUBLE_EQ(w.leadboardTable()->columns()->y(), 0.1 * H);
+    EXPECT_DOUBLE_EQ(w.leadboard().table()->heading()->x(), 0.1 * W);
+    EXPECT_DOUBLE_EQ(w.leadboard().table()->heading()->y(), 0.04 * H);
+    EXPECT_DOUBLE_EQ(w.leadboard().table()->columns()->y(), 0.1 * H);
     const double lefts[] = {0.10, 0.23, 0.36, 0.49};
     for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
-        EXPECT_DOUBLE_EQ(w.leadboardTable()->columnHeading(c)->x(), lefts[c] * W);
-        EXPECT_DOUBLE_EQ(w.leadboardTable()->columnHeading(c)->y(), 0.025 * H);
-        const auto& lines = w.leadboardTable()->lines(c);
+        EXPECT_DOUBLE_EQ(w.leadboard().table()->columnHeading(c)->x(), lefts[c] * W);
+        EXPECT_DOUBLE_EQ(w.leadboard().table()->columnHeading(c)->y(), 0.025 * H);
+        const auto& lines = w.leadboard().table()->lines(c);
         for (std::size_t i = 1; i < lines.size(); ++i) {
             EXPECT_DOUBLE_EQ(lines[i]->y(), lines[i - 1]->y() + lines[i - 1]->height());
             EXPECT_TRUE(lines[i]->bold());
@@ -102,7 +102,7 @@ TEST_F(Leaderboard, ColumnsKeepTheBestTenOfTheirPeriodHighestFirst) {
 
     // A run finished meanwhile is there at the next opening.
     launch.keyBack();
-    EXPECT_EQ(w.leadboardTable(), nullptr);
+    EXPECT_EQ(w.leadboard().table(), nullptr);
     launch.writeRuns({{2026, 5, 18, 1000}});
     launch.press("welcome_leadboardButton");
     EXPECT_EQ(column(w, 0).front(), "1000");
@@ -119,7 +119,7 @@ TEST_F(Leaderboard, EmptyAndFullColumnsOnAPlateClearOfTheTitle) {
     }
     launch.press("welcome_leadboardButton");
     game::Welcome& w = launch.welcome();
-    const game::LeadboardTable& table = *w.leadboardTable();
+    const game::LeadboardTable& table = *w.leadboard().table();
     for (int c = 0; c < 3; ++c) {
         SCOPED_TRACE(c);
         EXPECT_TRUE(table.lines(c).empty());
@@ -141,6 +141,7 @@ TEST_F(Leaderboard, WaysOutReturnToTheMenuAndHandTheBackKeyOn) {
     // From the game-over panel, the back key leads to the menu, not back to the panel.
     game::navigate(launch.welcome(), game::Destination::PLAY);
     game::navigate(*launch.game().screenInGame()->gameOverContainer(), game::Destination::LEADBOARD);
+    launch.game().applyScreenChanges();
     ASSERT_EQ(w.screenMode(), game::MenuMode::LEADBOARD);
     launch.markLogs();
     launch.keyBack();
@@ -156,7 +157,7 @@ TEST_F(Leaderboard, WaysOutReturnToTheMenuAndHandTheBackKeyOn) {
     launch.press("noExitGameButton");
     launch.press("welcome_leadboardButton");
     launch.press("storeButtonNew");
-    EXPECT_EQ(w.leadboardTable(), nullptr);
+    EXPECT_EQ(w.leadboard().table(), nullptr);
     EXPECT_EQ(w.screenMode(), game::MenuMode::STORE);
     launch.markLogs();
     launch.keyBack();

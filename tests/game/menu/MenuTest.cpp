@@ -38,33 +38,33 @@ TEST_F(MainMenu, FirstShowLaysOutTheMenuAndTheHeroFliesInThenFloats) {
 
     // The hero starts just off the left edge and eases in to x 60 over four seconds, bobbing on y.
     launch.welcome().initialize();
-    EXPECT_DOUBLE_EQ(w.hero()->x(), -w.hero()->width());
+    EXPECT_DOUBLE_EQ(w.menu().hero()->x(), -w.menu().hero()->width());
     launch.harness->frames(60);
-    const double from = -w.hero()->width();
-    EXPECT_NEAR(w.hero()->x(), from + (60 - from) * (1 - std::pow(0.75, 3)), 3)
+    const double from = -w.menu().hero()->width();
+    EXPECT_NEAR(w.menu().hero()->x(), from + (60 - from) * (1 - std::pow(0.75, 3)), 3)
         << "a quarter of the way in time";
     launch.harness->frames(200);
-    EXPECT_DOUBLE_EQ(w.hero()->x(), 60);
+    EXPECT_DOUBLE_EQ(w.menu().hero()->x(), 60);
     // y follows the clock of the frame it was set on: 80 + 25 cos(0.002 t).
     for (int frame = 0; frame < 3; ++frame) {
         const double before = platform::services().clock->getTimer();
         launch.harness->frames(1);
         const double after = platform::services().clock->getTimer();
-        const double y = w.hero()->y();
+        const double y = w.menu().hero()->y();
         EXPECT_TRUE(std::abs(y - (80 + 25 * std::cos(0.002 * before))) < 1e-9 ||
                     std::abs(y - (80 + 25 * std::cos(0.002 * after))) < 1e-9)
             << y;
     }
 
     // Bottom row centred on the more-games button, the play row at two thirds of the height.
-    const double row = w.moreGamesButton()->y() + w.moreGamesButton()->height() / 2;
-    for (engine::Button* b : {w.storeButtonNew(), w.exitButton(), w.rateMeButton()}) {
+    const double row = w.menu().moreGamesButton()->y() + w.menu().moreGamesButton()->height() / 2;
+    for (engine::Button* b : {w.menu().storeButtonNew(), w.menu().exitButton(), w.menu().rateMeButton()}) {
         EXPECT_DOUBLE_EQ(b->y() + b->height() / 2, row);
     }
-    EXPECT_DOUBLE_EQ(w.moreGamesButton()->x() + w.moreGamesButton()->width(), 950);
-    EXPECT_DOUBLE_EQ(w.leadboardButton()->x(), 460);
-    EXPECT_DOUBLE_EQ(w.playButton()->y(), 360);
-    EXPECT_LT(w.playButton()->x() + w.playButton()->width(), w.leadboardButton()->x());
+    EXPECT_DOUBLE_EQ(w.menu().moreGamesButton()->x() + w.menu().moreGamesButton()->width(), 950);
+    EXPECT_DOUBLE_EQ(w.menu().leadboardButton()->x(), 460);
+    EXPECT_DOUBLE_EQ(w.menu().playButton()->y(), 360);
+    EXPECT_LT(w.menu().playButton()->x() + w.menu().playButton()->width(), w.menu().leadboardButton()->x());
     EXPECT_DOUBLE_EQ(w.title()->x() + w.title()->width(), 950);
 }
 
@@ -131,11 +131,12 @@ TEST_F(MainMenu, PlayActsOnceUntilTheMenuShowsAgain) {
     launch.game().addEventListener(game::NavigationEvent::CHANGE_SCREEN, [&](engine::Event& e) {
         plays += static_cast<game::NavigationEvent&>(e).params.to == game::Destination::PLAY;
     });
-    engine::Button* play = launch.welcome().playButton();
+    engine::Button* play = launch.welcome().menu().playButton();
     play->dispatchEventWith(engine::Event::TRIGGERED, true);
     play->dispatchEventWith(engine::Event::TRIGGERED, true);
     EXPECT_EQ(plays, 1);
     game::navigate(*launch.game().screenInGame()->gameOverContainer(), game::Destination::MAIN_MENU);
+    launch.game().applyScreenChanges();
     EXPECT_TRUE(play->enabled());
     play->dispatchEventWith(engine::Event::TRIGGERED, true);
     EXPECT_EQ(plays, 2);

@@ -24,7 +24,7 @@ TEST(StoreLooks, TellLockedAndUnlockedApart) {
     launch.setBalance(5000);
     ASSERT_TRUE(launch.press("storeButtonNew"));
     auto store = [&]() -> game::StoreContainer& {
-        return *launch.welcome().storeContainer();
+        return *launch.welcome().store().container();
     };
     const auto centre = [&] {
         return brightness(launch.harness->pixel(480, 270));

@@ -14,9 +14,9 @@ class Store : public ::testing::Test {
 protected:
     support::TempDirectory dir;
 
-    static game::StoreContainer& store(MenuLaunch& launch) { return *launch.welcome().storeContainer(); }
+    static game::StoreContainer& store(MenuLaunch& launch) { return *launch.welcome().store().container(); }
     static void browseTo(MenuLaunch& launch, int characterNumber) {
-        while (launch.welcome().characterNumber() < characterNumber) {
+        while (launch.welcome().store().characterNumber() < characterNumber) {
             ASSERT_TRUE(launch.press("nextButton"));
         }
     }
@@ -32,7 +32,7 @@ TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnl
         for (int n = 0; n < 4; ++n) {
             browseTo(launch, n);
             SCOPED_TRACE(n);
-            EXPECT_EQ(w.characterNumber(), n);
+            EXPECT_EQ(w.store().characterNumber(), n);
             EXPECT_TRUE(launch.harness->isShown(pictures[n]));
             EXPECT_EQ(launch.harness->isShown("prevButton"), n > 0);
             EXPECT_EQ(launch.harness->isShown("nextButton"), n < 3);
@@ -42,7 +42,7 @@ TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnl
             EXPECT_DOUBLE_EQ(picture->x() + picture->width() / 2, 480);
             EXPECT_DOUBLE_EQ(picture->y() + picture->height() / 2, 270);
         }
-        EXPECT_FALSE(w.storeNew());
+        EXPECT_FALSE(w.menu().storeNew());
         for (const game::CharacterRow& row : launch.harness->context().CHARACTERS) {
             EXPECT_EQ(row.nuovo, 0);
         }
@@ -61,11 +61,11 @@ TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnl
         ASSERT_TRUE(launch.press("leadboard_backButton"));
         EXPECT_TRUE(launch.harness->isShown("storeButton"));
         EXPECT_FALSE(launch.harness->isShown("storeButtonNew"));
-        EXPECT_EQ(w.storeContainer(), nullptr);
+        EXPECT_EQ(w.store().container(), nullptr);
 
         // The store reopens on the pirate last shown, not on the selected one.
         ASSERT_TRUE(launch.press("storeButton"));
-        EXPECT_EQ(w.characterNumber(), 3);
+        EXPECT_EQ(w.store().characterNumber(), 3);
         EXPECT_EQ(launch.newReports(),
                   (Strings{"onStoreBackBtnClick da welcome", "User onStoreBtnClick da welcome"}));
     }
@@ -74,7 +74,7 @@ TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnl
     MenuLaunch again(dir.path());
     EXPECT_TRUE(again.harness->isShown("storeButton"));
     ASSERT_TRUE(again.press("storeButton"));
-    EXPECT_EQ(again.welcome().characterNumber(), 0) << "a restart opens on the first pirate";
+    EXPECT_EQ(again.welcome().store().characterNumber(), 0) << "a restart opens on the first pirate";
     browseTo(again, 3);
     EXPECT_FALSE(again.harness->isShown("storeNew"));
 }
@@ -124,7 +124,7 @@ TEST_F(Store, UnlockAndSelectAreStoredAndSurviveARestart) {
 
         ASSERT_TRUE(launch.press("selectButton"));
         EXPECT_EQ(launch.harness->context().characterNumberSelected, 1);
-        EXPECT_EQ(launch.welcome().characterNumber(), 1);
+        EXPECT_EQ(launch.welcome().store().characterNumber(), 1);
         EXPECT_TRUE(launch.harness->isShown("selectButton")) << "redrawn on the same pirate";
         EXPECT_EQ(store(launch).creditValue()->text(), "0 ");
         ASSERT_TRUE(launch.press("selectButton"));
@@ -167,6 +167,7 @@ TEST_F(Store, OpenedFromTheGameOverPanelItLeadsBackToTheMenu) {
     MenuLaunch launch(dir.path());
     game::navigate(launch.welcome(), game::Destination::PLAY);
     game::navigate(*launch.game().screenInGame()->gameOverContainer(), game::Destination::STORE);
+    launch.game().applyScreenChanges();
     EXPECT_EQ(launch.welcome().screenMode(), game::MenuMode::STORE);
     EXPECT_TRUE(launch.harness->isShown("nextButton"));
     ASSERT_TRUE(launch.press("leadboard_backButton"));

@@ -57,6 +57,8 @@ TEST_F(Navigation, SplashThenPreloaderThenMenuWithTheSoundButtonFromTheHandOver)
 TEST_F(Navigation, PanelIdsOpenTheMenuInTheirModeOverTheRunScreen) {
     harness.bootToMenu();
     navigate(*manager().screenWelcome(), game::Destination::PLAY);
+    EXPECT_TRUE(manager().screenWelcome()->visible()) << "nothing switches until the frame loop applies it";
+    manager().applyScreenChanges();
     EXPECT_FALSE(manager().screenWelcome()->visible());
     EXPECT_TRUE(manager().screenInGame()->visible());
 
@@ -64,9 +66,11 @@ TEST_F(Navigation, PanelIdsOpenTheMenuInTheirModeOverTheRunScreen) {
     using game::Destination;
     for (const Destination id : {Destination::MAIN_MENU, Destination::LEADBOARD, Destination::STORE}) {
         navigate(*manager().screenWelcome(), game::Destination::PLAY);
+        manager().applyScreenChanges();
         // Something drawn above the button must not stay above it after a navigation.
         manager().bringToFront(manager().screenInGame());
         navigate(*panel, id);
+        manager().applyScreenChanges();
         EXPECT_TRUE(manager().screenWelcome()->visible()) << static_cast<int>(id);
         EXPECT_TRUE(manager().screenInGame()->visible()) << static_cast<int>(id);
         EXPECT_TRUE(soundButtonOnTop()) << static_cast<int>(id);
@@ -76,6 +80,7 @@ TEST_F(Navigation, PanelIdsOpenTheMenuInTheirModeOverTheRunScreen) {
 TEST_F(Navigation, PlayAgainNeverReachesTheScreenManager) {
     harness.bootToMenu();
     navigate(*manager().screenWelcome(), game::Destination::PLAY);
+    manager().applyScreenChanges();
     int seen = 0;
     manager().addEventListener(game::NavigationEvent::CHANGE_SCREEN, [&](engine::Event&) { ++seen; });
     manager().bringToFront(manager().screenInGame());
