@@ -17,7 +17,8 @@ ExitDialogMode::ExitDialogMode(Welcome& screen, GameContext& context) : screen_(
 void ExitDialogMode::enter() {
     removeDialog();
     const engine::Stage& stage = *screen_.stage();
-    dialog_ = screen_.addChild(std::make_unique<ExitDialog>(screen_.art(), stage.stageWidth(), stage.stageHeight()));
+    dialog_ = screen_.addChild(
+        std::make_unique<ExitDialog>(screen_.art(), stage.stageWidth(), stage.stageHeight()));
     // Reopened by the back key after "Yes": the application is already on its way out.
     dialog_->yesButton()->setEnabled(!context_.exitGame);
     dialog_->yesButton()->addEventListener(engine::Event::TRIGGERED, this, &ExitDialogMode::onYesClick);

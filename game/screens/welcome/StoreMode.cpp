@@ -122,7 +122,8 @@ void StoreMode::onUnLockBtnClick(engine::Event&) {
     character.sbloccato = 1;
     container_->showUnlocked(credit_);
     context_.sounds.sndDiamond.play();
-    container_->selectButton()->addEventListener(engine::Event::TRIGGERED, this, &StoreMode::onSelectBtnClick);
+    container_->selectButton()->addEventListener(engine::Event::TRIGGERED, this,
+                                                 &StoreMode::onSelectBtnClick);
 }
 
 void StoreMode::onSelectBtnClick(engine::Event&) {

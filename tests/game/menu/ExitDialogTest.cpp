@@ -60,11 +60,13 @@ TEST_F(ExitGame, BackKeyOpensTheDialogAndKeepsItOpenNoMovesTheLinks) {
     }
     EXPECT_DOUBLE_EQ(w.menu().moreGamesButton()->x() + w.menu().moreGamesButton()->width(), 960 - 15);
     EXPECT_DOUBLE_EQ(w.menu().moreGamesButton()->y() + w.menu().moreGamesButton()->height(), 540 - 10);
-    EXPECT_DOUBLE_EQ(w.menu().rateMeButton()->y() + w.menu().rateMeButton()->height(), w.menu().moreGamesButton()->y() - 20);
+    EXPECT_DOUBLE_EQ(w.menu().rateMeButton()->y() + w.menu().rateMeButton()->height(),
+                     w.menu().moreGamesButton()->y() - 20);
     // For the rest of the launch.
     launch.press("welcome_leadboardButton");
     launch.press("leadboard_backButton");
-    EXPECT_DOUBLE_EQ(w.menu().rateMeButton()->y() + w.menu().rateMeButton()->height(), w.menu().moreGamesButton()->y() - 20);
+    EXPECT_DOUBLE_EQ(w.menu().rateMeButton()->y() + w.menu().rateMeButton()->height(),
+                     w.menu().moreGamesButton()->y() - 20);
 
     EXPECT_EQ(launch.newReports(), (Strings{"onNoExitGameButtonClick", "LEADBOARD_BUTTON_DA_WELCOME",
                                             "onLeadboardBackClick da welcome"}));

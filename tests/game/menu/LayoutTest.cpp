@@ -63,8 +63,9 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
     shoot(launch, "1-menu");
     // The hero floats beside the play row; it is art, not a control, so only its bounds are checked here.
     expectApart(launch,
-                objects(w.title(), w.menu().playButton(), w.menu().leadboardButton(), w.menu().storeButtonNew(), w.menu().exitButton(),
-                        w.menu().rateMeButton(), w.menu().moreGamesButton()),
+                objects(w.title(), w.menu().playButton(), w.menu().leadboardButton(),
+                        w.menu().storeButtonNew(), w.menu().exitButton(), w.menu().rateMeButton(),
+                        w.menu().moreGamesButton()),
                 "menu");
     const engine::Rectangle hero = w.menu().hero()->getBounds(nullptr);
     EXPECT_LE(hero.y + hero.height, w.menu().playButton()->y() + 1);
@@ -72,8 +73,8 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
     launch.press("welcome_leadboardButton");
     shoot(launch, "2-leadboard");
     const game::LeadboardTable& table = *w.leadboard().table();
-    std::vector<engine::DisplayObject*> leadboard =
-        objects(table.heading(), w.menu().storeButtonNew(), w.menu().moreGamesButton(), w.leadboard().backButton());
+    std::vector<engine::DisplayObject*> leadboard = objects(
+        table.heading(), w.menu().storeButtonNew(), w.menu().moreGamesButton(), w.leadboard().backButton());
     for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
         // A column's last line stays above the bottom row.
         const engine::Rectangle last = table.lines(c).back()->getBounds(nullptr);
@@ -113,8 +114,8 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
     launch.harness->runUntilMs(launch.harness->session().nowMs() + 4100);
     shoot(launch, "7-menu-after-no");
     expectApart(launch,
-                objects(w.title(), w.menu().playButton(), w.menu().leadboardButton(), w.menu().storeButton(), w.menu().exitButton(),
-                        w.menu().rateMeButton(), w.menu().moreGamesButton()),
+                objects(w.title(), w.menu().playButton(), w.menu().leadboardButton(), w.menu().storeButton(),
+                        w.menu().exitButton(), w.menu().rateMeButton(), w.menu().moreGamesButton()),
                 "menu after no");
 }
 
