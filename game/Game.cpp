@@ -120,7 +120,8 @@ void Game::onNavigation(NavigationEvent& event) {
     }
 }
 
-// The back key on the exit dialog shows it afresh, in place.
+// Pushed over the menu, which comes back first when the run screen is on top; in place of a mode already
+// shown over it (the back key on the exit dialog shows the dialog afresh).
 void Game::showOverMenu(Screen mode) {
     const Screen top = screens_->requestedTop();
     if (isMenuMode(top)) {
