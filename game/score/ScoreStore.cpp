@@ -21,18 +21,19 @@ std::filesystem::path ScoreStore::file() const {
 
 ScoreLocalDB& ScoreStore::database() {
     // A connection is let go only while nothing works on it; the one that replaces it opens after it closed,
-    // so that a log left by the old file is never read into the new one.
+    // so that the old file's log (emptied at close) is never read into the new one.
     if (db_ && db_->idle()) {
-        if (db_->readOnly() && ::access(file().parent_path().c_str(), W_OK) == 0) {
-            spdlog::info("database {}: its directory can be written again", file().string());
+        if (db_->readOnly() && ::access(openFile_.parent_path().c_str(), W_OK) == 0) {
+            spdlog::info("database {}: its directory can be written again", openFile_.string());
             close();
         } else if (db_->fileHasMoved()) {
-            spdlog::warn("database {} was moved or replaced: opening the file now there", file().string());
+            spdlog::warn("database {} was moved or replaced: opening the file now there", openFile_.string());
             close();
         }
     }
     if (!db_) {
-        db_ = std::make_unique<ScoreLocalDB>(file());
+        openFile_ = file();
+        db_ = std::make_unique<ScoreLocalDB>(openFile_);
         ++opens_;
     }
     db_->endLeftoverWork();
@@ -55,10 +56,10 @@ void ScoreStore::close() {
             SQLite::Statement checkpoint(db_->connection(), "PRAGMA wal_checkpoint(TRUNCATE)");
             if (checkpoint.executeStep() && checkpoint.getColumn(0).getInt() != 0) {
                 spdlog::warn("database {}: another connection kept the log from being emptied at close",
-                             file().string());
+                             openFile_.string());
             }
         } catch (const std::exception& e) {
-            spdlog::warn("database {}: no checkpoint at close: {}", file().string(), e.what());
+            spdlog::warn("database {}: no checkpoint at close: {}", openFile_.string(), e.what());
         }
     }
     db_.reset();

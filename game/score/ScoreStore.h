@@ -47,6 +47,8 @@ public:
 private:
     platform::Services& services_;
     std::unique_ptr<ScoreLocalDB> db_;
+    // The file the connection was opened on (the storage may be gone by the time it closes).
+    std::filesystem::path openFile_;
     int opens_ = 0;
 };
 
