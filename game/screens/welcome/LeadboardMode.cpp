@@ -49,7 +49,7 @@ void LeadboardMode::leave() {
 
 void LeadboardMode::readTopScores() {
     try {
-        topScores_ = RunRecords().getTopScores();
+        topScores_ = context_.scores.records().getTopScores();
     } catch (const std::exception& e) {
         // The leaderboard still opens, empty, with its way back.
         spdlog::error("leaderboard: the run records cannot be read: {}", e.what());

@@ -154,7 +154,7 @@ void MenuMainMode::setContentVisible(bool visible) {
 
 bool MenuMainMode::lifetimeTotalReachesRateMe() {
     try {
-        return RunRecords().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
+        return context_.scores.records().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
     } catch (const std::exception& e) {
         spdlog::error("menu: the lifetime total cannot be read, no rate-me button: {}", e.what());
         return false;

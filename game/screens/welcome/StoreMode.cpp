@@ -27,7 +27,7 @@ void StoreMode::enter() {
 void StoreMode::show() {
     screen_.takeBackKey(*this);
     try {
-        if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
+        if (const std::optional<int> balance = context_.scores.records().getCreditLocalDB()) {
             credit_ = *balance;
         }
     } catch (const std::exception& e) {
@@ -156,11 +156,11 @@ void StoreMode::leaveStore() {
 }
 
 void StoreMode::updateCreditLocalDB(int credit, int idPirata) {
-    RunRecords().updateCreditLocalDB(credit, idPirata);
+    context_.scores.records().updateCreditLocalDB(credit, idPirata);
 }
 
 void StoreMode::updateCharacterSelected() {
-    ScoreLocalDB().saveSelectedCharacter(context_.characterNumberSelected);
+    context_.scores.database().saveSelectedCharacter(context_.characterNumberSelected);
 }
 
 void StoreMode::updateCharacterNew(int idPirata, int nuovo) {
