@@ -5,6 +5,7 @@
 #include "game/score/MigrateScoreToLocalDB.h"
 #include "game/score/RunRecords.h"
 #include "game/score/ScoreLocalDB.h"
+#include "game/score/ScoreStore.h"
 #include "game/score/Transaction.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -38,7 +39,7 @@ public:
         game::GameContext context(platform::services());
         game::MigrateScoreToLocalDB(context).migrate();
         std::mt19937 random(static_cast<unsigned>(size));
-        game::ScoreLocalDB db;
+        game::ScoreLocalDB& db = context.scores.database();
         game::Transaction scope(db);
         int total = 0;
         for (int i = 0; i < size; ++i) {
@@ -66,7 +67,11 @@ public:
         std::filesystem::remove_all(dir_, ignored);
     }
 
-    void use() { platform::services().storage = storage_.get(); }
+    // The store the game reads through: one connection for the history, kept open as the game keeps it.
+    game::ScoreStore& use() {
+        platform::services().storage = storage_.get();
+        return store_;
+    }
 
     static platform::SimulatedClock& clock() {
         static platform::SimulatedClock clock(platform::fromLocalTime(2026, 4, 20, 18));
@@ -76,9 +81,12 @@ public:
 private:
     std::filesystem::path dir_;
     std::unique_ptr<platform::Storage> storage_;
+    game::ScoreStore store_{platform::services()};
 };
 
 // One history per size and purpose, built on first use: the writes get their own so the reads see fixed data.
+game::ScoreStore* current = nullptr;
+
 History& history(int size, bool forWrites = false) {
     static std::map<std::pair<int, bool>, std::unique_ptr<History>> histories;
     auto& slot = histories[{size, forWrites}];
@@ -89,12 +97,16 @@ History& history(int size, bool forWrites = false) {
         platform::services().clock = &History::clock();
         slot = std::make_unique<History>(size);
     }
-    slot->use();
+    current = &slot->use();
     return *slot;
 }
 
+game::RunRecords records() {
+    return current->records();
+}
+
 std::vector<game::RunRecord> readAll() {
-    game::ScoreLocalDB db;
+    game::ScoreLocalDB& db = current->database();
     db.getPartialData();
     return db.partialData() ? *db.partialData() : std::vector<game::RunRecord>{};
 }
@@ -105,7 +117,7 @@ platform::LocalTime today() {
 
 // Read all, take the balance, insert, read all again for the best score.
 int writeRunReadAll() {
-    game::ScoreLocalDB db;
+    game::ScoreLocalDB& db = current->database();
     db.getPartialData();
     game::RunRecord r;
     const auto balance = game::ReadAllRecords::balanceRecord(*db.partialData());
@@ -151,22 +163,22 @@ void registerPair(const std::string& name, Indexed indexed, ReadAll readAllWay, 
 
 int main(int argc, char** argv) {
     registerPair(
-        "Balance", [] { return game::RunRecords().getCreditLocalDB(); },
+        "Balance", [] { return records().getCreditLocalDB(); },
         [] { return game::ReadAllRecords::balanceRecord(readAll()); });
     registerPair(
-        "WriteRun", [] { return game::RunRecords().updateTopScoreLocalDB(1200, 2).totalScore; },
-        writeRunReadAll, true);
+        "WriteRun", [] { return records().updateTopScoreLocalDB(1200, 2).totalScore; }, writeRunReadAll,
+        true);
     registerPair(
-        "Day", [] { return game::RunRecords().getDayArray(); },
+        "Day", [] { return records().getDayArray(); },
         [] { return listReadAll(&game::ReadAllRecords::dayArray); });
     registerPair(
-        "Week", [] { return game::RunRecords().getWeekArray(); },
+        "Week", [] { return records().getWeekArray(); },
         [] { return listReadAll(&game::ReadAllRecords::weekArray); });
     registerPair(
-        "Month", [] { return game::RunRecords().getMonthArray(); },
+        "Month", [] { return records().getMonthArray(); },
         [] { return listReadAll(&game::ReadAllRecords::monthArray); });
     registerPair(
-        "Diamonds", [] { return game::RunRecords().getDiamondNumberOfLast5Days(); },
+        "Diamonds", [] { return records().getDiamondNumberOfLast5Days(); },
         [] {
             return game::ReadAllRecords::diamondNumberOfLast5Days(readAll(),
                                                                   platform::services().clock->nowMs());

@@ -32,7 +32,7 @@ void Scale::applyInterfaceTo(engine::DisplayObject& object) const {
 GameContext::GameContext(platform::Services& services, engine::Renderer* renderer, DataFiles dataFiles)
     : services(services), renderer(renderer), dataFiles(std::move(dataFiles)),
       assets(renderer, this->dataFiles), preloaderAssets(renderer, this->dataFiles),
-      sounds(services, this->dataFiles) {}
+      sounds(services, this->dataFiles), scores(services) {}
 
 int GameContext::checkForEvent() const {
     return GameConstants::checkForEventAt(EVENTS, services.clock->nowMs());

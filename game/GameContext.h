@@ -6,6 +6,7 @@
 #include "game/Sounds.h"
 #include "game/gameElements/ItemKinds.h"
 #include "game/score/PendingSettlements.h"
+#include "game/score/ScoreStore.h"
 
 #include <array>
 #include <cstdint>
@@ -39,10 +40,10 @@ struct Scale {
 };
 
 // Everything about one launch of the game that changes while it runs: the runtime's services and renderer,
-// the launch identity and endpoints, the device screen and its scale, the catalogues with their stored
-// states, the daily mission, the selected pirate, ad pacing, and mute. The session makes one per launch and
-// hands it to the game, whose objects keep a reference to it; nothing of this lives in a global, so a new
-// launch (or a test) starts from a fresh context.
+// the database connection, the launch identity and endpoints, the device screen and its scale, the catalogues
+// with their stored states, the daily mission, the selected pirate, ad pacing, and mute. The session makes
+// one per launch and hands it to the game, whose objects keep a reference to it; nothing of this lives in a
+// global, so a new launch (or a test) starts from a fresh context.
 class GameContext {
 public:
     explicit GameContext(platform::Services& services, engine::Renderer* renderer = nullptr,
@@ -95,6 +96,8 @@ public:
     Sounds sounds;
     // Finished runs the database could not take yet, loaded at start-up.
     PendingSettlements pendingSettlements;
+    // The launch's one database connection; every read and write of the game goes through it.
+    ScoreStore scores;
 
     // Tests pin the run screen's choice of particle trails; unset, the renderer decides.
     std::optional<bool> hardwareRenderingOverride;

@@ -1,6 +1,5 @@
 #include "game/SteeringHintRecord.h"
 
-#include "platform/Services.h"
 #include "platform/Storage.h"
 
 #include <algorithm>
@@ -15,8 +14,7 @@ constexpr const char* RUNS_KEY = "steeringHintRuns";
 
 } // namespace
 
-SteeringHintRecord::SteeringHintRecord() {
-    const platform::Storage* storage = platform::services().storage;
+SteeringHintRecord::SteeringHintRecord(const platform::Storage* storage) {
     if (storage == nullptr) {
         return;
     }

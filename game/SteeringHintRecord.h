@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+namespace platform {
+class Storage;
+}
+
 namespace game {
 
 // How many runs have shown the steering hint, kept across launches in a small file of the storage directory
@@ -12,7 +16,8 @@ public:
     static constexpr int SHOWN_RUNS = 3;
     static constexpr const char* FILE_NAME = "brackwellHints";
 
-    SteeringHintRecord();
+    // Without storage (null) nothing is kept: every run counts as the first.
+    explicit SteeringHintRecord(const platform::Storage* storage);
 
     [[nodiscard]] int runsShown() const { return runsShown_; }
     // For a run that starts now: true when it shows the hint, which is then counted and stored.

@@ -2,6 +2,7 @@
 
 #include "app/Session.h"
 #include "game/Game.h"
+#include "game/GameContext.h"
 #include "game/score/RunRecords.h"
 #include "game/screens/InGame.h"
 
@@ -27,7 +28,7 @@ int RunLog::balance() const {
     // The bot reads the database as the screens do: a read that fails is logged and the game goes on, here
     // with the balance last read.
     try {
-        lastBalance_ = game::RunRecords().getCreditLocalDB().value_or(0);
+        lastBalance_ = session_.context()->scores.records().getCreditLocalDB().value_or(0);
     } catch (const std::exception& e) {
         spdlog::error("autopilot: the balance cannot be read, taking the last one read ({}): {}",
                       lastBalance_, e.what());
@@ -122,8 +123,11 @@ std::string RunLog::summaryJson() const {
 
     int records = -1;
     try {
-        game::ScoreLocalDB db;
-        records = db.connection().execAndGet("SELECT COUNT(*) FROM scoresPartialData").getInt();
+        records = session_.context()
+                      ->scores.database()
+                      .connection()
+                      .execAndGet("SELECT COUNT(*) FROM scoresPartialData")
+                      .getInt();
     } catch (const std::exception& e) {
         spdlog::error("autopilot: the run records cannot be counted: {}", e.what());
     }

@@ -46,16 +46,15 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
 } // namespace
 
 MigrateScoreToLocalDB::MigrateScoreToLocalDB(GameContext& context)
-    : context_(context), file_(ScoreLocalDB::defaultFile()) {}
+    : context_(context), file_(context.scores.file()) {}
 
 ScoreLocalDB& MigrateScoreToLocalDB::current() {
-    return db_ ? *db_ : reopen();
+    return context_.scores.database();
 }
 
 ScoreLocalDB& MigrateScoreToLocalDB::reopen() {
-    db_.reset();
-    db_ = std::make_unique<ScoreLocalDB>(file_);
-    return *db_;
+    context_.scores.close();
+    return context_.scores.database();
 }
 
 void MigrateScoreToLocalDB::migrate() {
@@ -72,7 +71,7 @@ void MigrateScoreToLocalDB::migrate() {
         migrateOnce();
         return;
     } catch (const SQLite::Exception& e) {
-        db_.reset();
+        context_.scores.close();
         restoreCatalogues();
         if (!isDamaged(e)) {
             spdlog::error("database {} cannot be used, starting on the built-in values: {}", file_.string(),
@@ -81,7 +80,7 @@ void MigrateScoreToLocalDB::migrate() {
         }
         spdlog::error("database {} is damaged: {}", file_.string(), e.what());
     } catch (const std::exception& e) {
-        db_.reset();
+        context_.scores.close();
         restoreCatalogues();
         spdlog::error("database {} cannot be used, starting on the built-in values: {}", file_.string(),
                       e.what());
@@ -93,7 +92,7 @@ void MigrateScoreToLocalDB::migrate() {
     try {
         migrateOnce();
     } catch (const std::exception& e) {
-        db_.reset();
+        context_.scores.close();
         restoreCatalogues();
         spdlog::error("a new database {} cannot be made, starting on the built-in values: {}", file_.string(),
                       e.what());
@@ -297,7 +296,7 @@ void MigrateScoreToLocalDB::saveConsumables(int idItem, int attivato, std::int64
 }
 
 void MigrateScoreToLocalDB::updateNewState(int idPirata, int nuovo) {
-    reopen().updateNewState(idPirata, nuovo);
+    current().updateNewState(idPirata, nuovo);
 }
 
 void MigrateScoreToLocalDB::createTables() {

@@ -35,7 +35,7 @@ public:
         std::int64_t dataAttivazione = 0;
     };
 
-    // Opens no connection yet: the store builds one just to call updateNewState.
+    // Works on the context's database connection, which it opens afresh at each migration.
     explicit MigrateScoreToLocalDB(GameContext& context);
 
     // Never throws: a file SQLite calls damaged is moved aside under a timestamped name and a new database is
@@ -46,7 +46,6 @@ public:
     void savePartialData(const RunRecord& record);
     void saveCharacter(int idPirata, int sbloccato, int selezionato, int nuovo);
     void saveConsumables(int idItem, int attivato, std::int64_t dataAttivazione);
-    // On a connection of its own, as the store calls it long after the launch.
     void updateNewState(int idPirata, int nuovo);
 
     void createTables();
@@ -71,7 +70,6 @@ private:
 
     GameContext& context_;
     std::filesystem::path file_;
-    std::unique_ptr<ScoreLocalDB> db_;
 };
 
 } // namespace game

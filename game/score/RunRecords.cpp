@@ -3,7 +3,6 @@
 #include "game/score/Transaction.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
-#include "platform/Services.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,10 +11,6 @@
 namespace game {
 
 namespace {
-
-std::int64_t nowMs() {
-    return platform::services().clock->nowMs();
-}
 
 // Totals add up in 64 bits and are kept at the int limit the stored figures and the score post use; far
 // beyond anything a player reaches, but an imported or edited history must not wrap round to a negative.
@@ -30,9 +25,9 @@ std::vector<RunRecord> orEmpty(std::optional<std::vector<RunRecord>> rows) {
 
 } // namespace
 
-RunRecords::RunRecords() = default;
-
-RunRecords::RunRecords(const std::filesystem::path& file) : db_(file) {}
+std::int64_t RunRecords::nowMs() const {
+    return clock_.nowMs();
+}
 
 std::optional<int> RunRecords::getCreditLocalDB() {
     const auto balance = db_.getBalanceRecord();

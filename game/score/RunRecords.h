@@ -9,14 +9,16 @@
 #include <vector>
 
 namespace platform {
+class Clock;
 struct LocalTime;
-}
+} // namespace platform
 
 namespace game {
 
 // The run records as the screens use them: the credit balance and the lifetime total (both on the record with
 // the greatest totalScore, the greatest id among equals), the record of a finished run, the leaderboard's
-// lists and the diamonds of the last days. Each object holds its own connection; "now" is the platform clock.
+// lists and the diamonds of the last days, on a connection it does not own (the game's comes from its
+// ScoreStore); "now" is the clock given.
 class RunRecords {
 public:
     // What the game-over panel shows after writing a run.
@@ -34,8 +36,7 @@ public:
         std::vector<RunRecord> allTimeArray;
     };
 
-    RunRecords();
-    explicit RunRecords(const std::filesystem::path& file);
+    RunRecords(ScoreLocalDB& db, const platform::Clock& clock) : db_(db), clock_(clock) {}
 
     // The connection, for a Transaction around several of the operations below.
     [[nodiscard]] ScoreLocalDB& database() { return db_; }
@@ -74,7 +75,10 @@ public:
     [[nodiscard]] static std::array<platform::LocalTime, 5> lastFiveDays(std::int64_t nowMs);
 
 private:
-    ScoreLocalDB db_;
+    [[nodiscard]] std::int64_t nowMs() const;
+
+    ScoreLocalDB& db_;
+    const platform::Clock& clock_;
 };
 
 } // namespace game

@@ -17,7 +17,7 @@ namespace game {
 
 int RunSettlement::calculateDiamondNumberOfLast5DaysLocalDB() {
     try {
-        RunRecords records;
+        RunRecords records = context_.scores.records();
         publish(readStreak(records, context_.services.clock->nowMs()));
     } catch (const std::exception& e) {
         spdlog::error("the diamond streak cannot be read, showing the last one known: {}", e.what());
@@ -71,7 +71,7 @@ bool RunSettlement::settlePending() {
 
 RunSettlement::Result RunSettlement::settleRun(const PendingSettlements::Run& run, bool late,
                                                Streak& streak) {
-    RunRecords records;
+    RunRecords records = context_.scores.records();
     Result result;
     std::optional<int> balance;
     {
@@ -120,7 +120,7 @@ RunSettlement::Result RunSettlement::unsettled(int score) {
     result.totalScore = score;
     result.totalCredit = score;
     try {
-        RunRecords records;
+        RunRecords records = context_.scores.records();
         std::int64_t total = score;
         std::int64_t credit = score;
         if (const auto best = records.database().getBestScore()) {

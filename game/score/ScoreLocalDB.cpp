@@ -2,8 +2,6 @@
 
 #include "game/score/Transaction.h"
 #include "platform/Calendar.h"
-#include "platform/Services.h"
-#include "platform/Storage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,11 +51,9 @@ RunRecord readRecord(SQLite::Statement& query) {
 
 } // namespace
 
-ScoreLocalDB::ScoreLocalDB() : ScoreLocalDB(defaultFile()) {}
+ScoreLocalDB::ScoreLocalDB(const std::filesystem::path& file) : db_(open(file, readOnly_)) {}
 
-ScoreLocalDB::ScoreLocalDB(const std::filesystem::path& file) : db_(open(file)) {}
-
-SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file) {
+SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file, bool& readOnly) {
     SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BUSY_TIMEOUT_MS);
     // In WAL mode readers (a second copy of the game, a backup tool) never hold up the writer. The mode is
     // kept in the file, so only the first connection ever changes anything; a file that cannot take it
@@ -84,14 +80,43 @@ SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file) {
             uri += c;
         }
     }
-    SQLite::Database readOnly(uri + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI,
-                              BUSY_TIMEOUT_MS);
+    SQLite::Database immutable(uri + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI,
+                               BUSY_TIMEOUT_MS);
     spdlog::warn("database {} is in a directory that cannot be written: read only", file.string());
-    return readOnly;
+    readOnly = true;
+    return immutable;
 }
 
-std::filesystem::path ScoreLocalDB::defaultFile() {
-    return platform::services().storage->file(FILE_NAME);
+bool ScoreLocalDB::fileHasMoved() {
+    int moved = 0;
+    return sqlite3_file_control(db_.getHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
+}
+
+bool ScoreLocalDB::idle() {
+    return scopes_ == 0 && sqlite3_next_stmt(db_.getHandle(), nullptr) == nullptr;
+}
+
+void ScoreLocalDB::endLeftoverWork() {
+    if (scopes_ > 0) {
+        return; // a scope is still at work
+    }
+    sqlite3* handle = db_.getHandle();
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(handle, nullptr); statement != nullptr;
+         statement = sqlite3_next_stmt(handle, statement)) {
+        if (sqlite3_stmt_busy(statement) != 0) {
+            spdlog::warn("database: a statement was left stepping, reset: {}", sqlite3_sql(statement));
+            sqlite3_reset(statement);
+        }
+    }
+    if (sqlite3_get_autocommit(handle) == 0) {
+        spdlog::warn("database: a transaction was left open, rolled back");
+        try {
+            db_.exec("ROLLBACK");
+        } catch (const SQLite::Exception& e) {
+            spdlog::warn("database: rolling back a transaction left open: {}", e.what());
+        }
+    }
 }
 
 std::optional<std::vector<RunRecord>> ScoreLocalDB::selectRecords(SQLite::Statement& query) {

@@ -13,6 +13,8 @@ namespace game {
 
 // A connection to the game's database file "brackwell" and the statements the screens run on it. Every
 // select that finds no row gives nullopt, never an empty list. Database errors leave as SQLite::Exception.
+// The game keeps one for the launch in its ScoreStore; tests and tools open their own beside it, as another
+// process would.
 class ScoreLocalDB {
 public:
     static constexpr const char* FILE_NAME = "brackwell";
@@ -20,12 +22,19 @@ public:
     // that meets a lock held elsewhere is never held up for long.
     static constexpr int BUSY_TIMEOUT_MS = 20;
 
-    // Opens (creating when missing) the file in the application storage directory.
-    ScoreLocalDB();
+    // Opens the file, creating it when missing.
     explicit ScoreLocalDB(const std::filesystem::path& file);
 
-    [[nodiscard]] static std::filesystem::path defaultFile();
     [[nodiscard]] SQLite::Database& connection() { return db_; }
+    // Opened read only because its directory cannot be written (see open()).
+    [[nodiscard]] bool readOnly() const { return readOnly_; }
+    // The path no longer names the file this connection reads (moved, deleted or replaced).
+    [[nodiscard]] bool fileHasMoved();
+    // No Transaction scope is open and no statement is prepared: the connection may be let go.
+    [[nodiscard]] bool idle();
+    // Resets a statement left stepping and rolls back a transaction no Transaction scope holds any more,
+    // logging each; between uses the connection then holds no lock and no read snapshot.
+    void endLeftoverWork();
 
     // Reads every run record, by totalScore ascending (ties by id), into partialData; leaves partialData as
     // it was when the table is empty.
@@ -55,10 +64,15 @@ public:
     [[nodiscard]] static std::optional<std::int64_t> annoMeseGiornoFromText(const std::string& text);
 
 private:
-    [[nodiscard]] static SQLite::Database open(const std::filesystem::path& file);
+    friend class Transaction;
+
+    [[nodiscard]] static SQLite::Database open(const std::filesystem::path& file, bool& readOnly);
     [[nodiscard]] std::optional<std::vector<RunRecord>> selectRecords(SQLite::Statement& query);
 
+    bool readOnly_ = false;
     SQLite::Database db_;
+    // Transaction scopes open on this connection.
+    int scopes_ = 0;
     std::optional<std::vector<RunRecord>> partialData_;
 };
 

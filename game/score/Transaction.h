@@ -23,6 +23,7 @@ public:
     void commit();
 
 private:
+    ScoreLocalDB& owner_;
     SQLite::Database& db_;
     bool open_ = true;
 };

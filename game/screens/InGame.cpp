@@ -237,7 +237,7 @@ void InGame::startGame() {
 
 void InGame::launchHero() {
     run_.playerSpeed = 0;
-    steeringHint_->setVisible(SteeringHintRecord().takeRun());
+    steeringHint_->setVisible(SteeringHintRecord(context_.services.storage).takeRun());
     addEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
     addEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
     stage()->addEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
@@ -343,7 +343,7 @@ void InGame::hideConsumablesHeader() {
 
 void InGame::getCreditLocalDB() {
     try {
-        if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
+        if (const std::optional<int> balance = context_.scores.records().getCreditLocalDB()) {
             credit_ = *balance;
         }
     } catch (const std::exception& e) {
@@ -353,7 +353,7 @@ void InGame::getCreditLocalDB() {
 
 int InGame::getTotalCreditLocalDB() {
     try {
-        return RunRecords().getTotalCreditLocalDB();
+        return context_.scores.records().getTotalCreditLocalDB();
     } catch (const std::exception& e) {
         spdlog::error("run screen: the lifetime total cannot be read: {}", e.what());
         return 0;
@@ -361,7 +361,7 @@ int InGame::getTotalCreditLocalDB() {
 }
 
 void InGame::updateOnlyCreditLocalDB(int credit) {
-    RunRecords().updateOnlyCreditLocalDB(credit);
+    context_.scores.records().updateOnlyCreditLocalDB(credit);
 }
 
 // ---- The frame ----

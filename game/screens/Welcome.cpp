@@ -220,7 +220,7 @@ void Welcome::setMenuContentVisible(bool visible) {
 
 bool Welcome::lifetimeTotalReachesRateMe() {
     try {
-        return RunRecords().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
+        return context_.scores.records().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
     } catch (const std::exception& e) {
         spdlog::error("menu: the lifetime total cannot be read, no rate-me button: {}", e.what());
         return false;
@@ -274,7 +274,7 @@ void Welcome::onKeyBackWelcome(engine::KeyboardEvent& event) {
 
 void Welcome::getTopScoreLocalDB() {
     try {
-        topScores_ = RunRecords().getTopScores();
+        topScores_ = context_.scores.records().getTopScores();
     } catch (const std::exception& e) {
         // The leaderboard still opens, empty, with its way back.
         spdlog::error("leaderboard: the run records cannot be read: {}", e.what());
@@ -354,7 +354,7 @@ void Welcome::showStore() {
     screenMode_ = MenuMode::STORE;
     takeBackKey(&Welcome::onKeyBackStore);
     try {
-        if (const std::optional<int> balance = RunRecords().getCreditLocalDB()) {
+        if (const std::optional<int> balance = context_.scores.records().getCreditLocalDB()) {
             credit_ = *balance;
         }
     } catch (const std::exception& e) {
@@ -489,11 +489,11 @@ void Welcome::leaveStore() {
 }
 
 void Welcome::updateCreditLocalDB(int credit, int idPirata) {
-    RunRecords().updateCreditLocalDB(credit, idPirata);
+    context_.scores.records().updateCreditLocalDB(credit, idPirata);
 }
 
 void Welcome::updateCharacterSelected() {
-    ScoreLocalDB().saveSelectedCharacter(context_.characterNumberSelected);
+    context_.scores.database().saveSelectedCharacter(context_.characterNumberSelected);
 }
 
 void Welcome::updateCharacterNew(int idPirata, int nuovo) {

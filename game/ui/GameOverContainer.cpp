@@ -250,7 +250,7 @@ void GameOverContainer::initialize(int score, int distance, int diamondNumber) {
 
 int GameOverContainer::getTotalCreditLocalDB() {
     try {
-        return RunRecords().getTotalCreditLocalDB();
+        return context_.scores.records().getTotalCreditLocalDB();
     } catch (const std::exception& e) {
         spdlog::error("game over: the lifetime total cannot be read, no rate-me button: {}", e.what());
         return 0;

@@ -61,7 +61,7 @@ protected:
     void earlierLaunch() {
         GameHarness earlier(config());
         earlier.bootToMenu();
-        game::RunRecords().updateTopScoreLocalDB(500, 3);
+        earlier.context().scores.records().updateTopScoreLocalDB(500, 3);
     }
     GameHarness::Config config() const {
         GameHarness::Config c;

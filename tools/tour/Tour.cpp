@@ -112,7 +112,7 @@ public:
 
         // A week of earlier play: a full leaderboard and credits for a pirate and the consumables.
         for (int i = 0; i < 12; ++i) {
-            game::RunRecords().updateTopScoreLocalDB(600 + i * 137, 0);
+            session_->context()->scores.records().updateTopScoreLocalDB(600 + i * 137, 0);
         }
         press("welcome_leadboardButton");
         shoot("leaderboard-full");
@@ -172,15 +172,15 @@ public:
         shoot("gameover");
 
         // The day's tenth diamond in the next run: the daily bonus.
-        game::RunRecords().updateTopScoreLocalDB(50, 9);
+        session_->context()->scores.records().updateTopScoreLocalDB(50, 9);
         // Too few credits for the dearer consumables.
-        const int balance = game::RunRecords().getCreditLocalDB().value_or(0);
-        game::RunRecords().updateOnlyCreditLocalDB(600);
+        const int balance = session_->context()->scores.records().getCreditLocalDB().value_or(0);
+        session_->context()->scores.records().updateOnlyCreditLocalDB(600);
         press("gameOver_playAgainButton");
         untilShown("startButton");
         frames(40);
         shoot("consumables-locked");
-        game::RunRecords().updateOnlyCreditLocalDB(balance);
+        session_->context()->scores.records().updateOnlyCreditLocalDB(balance);
         press("startButton");
         flyFor(120);
         run().diamondItems += 1;

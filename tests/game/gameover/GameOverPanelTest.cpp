@@ -75,7 +75,7 @@ protected:
 
     // A run record of `daysAgo` days before launch, chained onto the balance as the game writes them.
     void addEarlierRun(int daysAgo, int diamonds, int score = 100) {
-        game::RunRecords records(harness.databaseFile());
+        game::RunRecords records = harness.context().scores.records();
         const int total = records.getTotalCreditLocalDB();
         const int credit = records.getCreditLocalDB().value_or(0);
         const auto day = platform::toLocalTime(launchTime() - daysAgo * 86400000LL);

@@ -83,8 +83,8 @@ protected:
 
     void addEarlierRun(int daysAgo, int diamonds) {
         const auto day = platform::toLocalTime(now() - daysAgo * 86400000LL);
-        const RunRecords::RunTotals before{0, RunRecords().getTotalCreditLocalDB(),
-                                           RunRecords().getCreditLocalDB().value_or(0)};
+        const RunRecords::RunTotals before{0, runRecords().getTotalCreditLocalDB(),
+                                           runRecords().getCreditLocalDB().value_or(0)};
         addRecord(day.year, day.month, day.day, 100, before.totalScore + 100, before.credit + 100, diamonds);
     }
 };
@@ -98,8 +98,8 @@ TEST_P(StreakAndBonus, PaysTheBonusOfTheStreakOncePerDay) {
     EXPECT_EQ(settlement.calculateDiamondNumberOfLast5DaysLocalDB(), c.todayAtLaunch);
     EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, c.todayAtLaunch);
 
-    int balance = RunRecords().getCreditLocalDB().value_or(0);
-    int total = RunRecords().getTotalCreditLocalDB();
+    int balance = runRecords().getCreditLocalDB().value_or(0);
+    int total = runRecords().getTotalCreditLocalDB();
     for (std::size_t i = 0; i < c.gameOvers.size(); ++i) {
         const GameOver& g = c.gameOvers[i];
         SCOPED_TRACE("game over " + std::to_string(i + 1));
@@ -114,7 +114,7 @@ TEST_P(StreakAndBonus, PaysTheBonusOfTheStreakOncePerDay) {
         EXPECT_EQ(result.dailyBonusPaid, g.bonus > 0);
         EXPECT_EQ(result.totalCredit, balance);
         EXPECT_EQ(result.totalScore, total);
-        EXPECT_EQ(RunRecords().getCreditLocalDB(), balance);
+        EXPECT_EQ(runRecords().getCreditLocalDB(), balance);
         // Flags set together are spent together, paid or not; one flag alone waits for the other.
         const bool both = g.mission && g.mission1;
         EXPECT_EQ(context().FIRST_TODAY_MISSION, g.mission && !both);

@@ -81,6 +81,8 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
         mmap(nullptr, sizeof(std::sig_atomic_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(shared, MAP_FAILED);
     auto* inside = static_cast<volatile std::sig_atomic_t*>(shared);
+    // Each settling process opens a connection of its own: SQLite's are never carried across a fork.
+    context().scores.close();
     for (int round = 0; round < KILLS; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);

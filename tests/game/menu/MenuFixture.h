@@ -148,11 +148,10 @@ public:
     }
     // Sets the balance, writing one run first when there is none.
     void setBalance(int credit) const {
-        game::RunRecords records(harness->databaseFile());
-        if (!records.getCreditLocalDB()) {
+        if (!harness->context().scores.records().getCreditLocalDB()) {
             writeRuns({{2026, 5, 18, 10}});
         }
-        game::RunRecords(harness->databaseFile()).updateOnlyCreditLocalDB(credit);
+        harness->context().scores.records().updateOnlyCreditLocalDB(credit);
     }
 
     std::unique_ptr<support::GameHarness> harness;

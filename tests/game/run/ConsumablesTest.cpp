@@ -20,14 +20,14 @@ using Look = game::ConsumablesPanel::Look;
 // A launched game whose balance is `credit` (one run record holds it).
 class Consumables : public ::testing::Test {
 protected:
-    void withBalance(int credit) { game::RunRecords().updateTopScoreLocalDB(credit, 0); }
+    void withBalance(int credit) { f.harness().context().scores.records().updateTopScoreLocalDB(credit, 0); }
     game::ConsumablesPanel& panel() { return *f.screen().consumablesContainer(); }
     void tapButton(engine::DisplayObject& button) {
         const engine::Rectangle b = button.getBounds(nullptr);
         f.harness().session().tap(b.x + b.width / 2, b.y + b.height / 2);
         f.frames(1);
     }
-    int storedBalance() { return game::RunRecords().getCreditLocalDB().value_or(-1); }
+    int storedBalance() { return f.harness().context().scores.records().getCreditLocalDB().value_or(-1); }
     bool reported(const std::string& text) {
         const auto events = f.harness().reportEvents();
         return std::find(events.begin(), events.end(), text) != events.end();

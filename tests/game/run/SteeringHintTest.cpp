@@ -4,6 +4,8 @@
 #include "tests/game/run/RunFixture.h"
 #include "tests/support/TempDirectory.h"
 
+#include "platform/Services.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -49,7 +51,8 @@ TEST(SteeringHint, ShowsInTheFirstThreeRunsAcrossLaunches) {
     }
     RunFixture f(config);
     EXPECT_FALSE(startRunShowsHint(f));
-    EXPECT_EQ(game::SteeringHintRecord().runsShown(), game::SteeringHintRecord::SHOWN_RUNS);
+    EXPECT_EQ(game::SteeringHintRecord(platform::services().storage).runsShown(),
+              game::SteeringHintRecord::SHOWN_RUNS);
 }
 
 // What is not a record of the hint counts as no run shown; the next run rewrites it whole.
@@ -60,7 +63,7 @@ TEST(SteeringHint, AnUnreadableRecordCountsAsNoneShown) {
     config.dataDir = dir.path();
     RunFixture f(config);
     EXPECT_TRUE(startRunShowsHint(f));
-    EXPECT_EQ(game::SteeringHintRecord().runsShown(), 1);
+    EXPECT_EQ(game::SteeringHintRecord(platform::services().storage).runsShown(), 1);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ TEST_F(FastQueriesTest, IndexedQueriesEqualTheReadAllAlgorithms) {
     const std::int64_t start = platform::fromLocalTime(2024, 11, 15, 12);
     const std::int64_t dayMs = 86'400'000;
     {
-        ScoreLocalDB db;
+        ScoreLocalDB db(dbFile());
         Transaction scope(db);
         for (int i = 0; i < 4000; ++i) {
             const int dayOffset = static_cast<int>(random() % 30) + 365 * static_cast<int>(random() % 3);
@@ -39,7 +39,7 @@ TEST_F(FastQueriesTest, IndexedQueriesEqualTheReadAllAlgorithms) {
         }
         scope.commit();
     }
-    ScoreLocalDB all;
+    ScoreLocalDB all(dbFile());
     all.getPartialData();
     ASSERT_TRUE(all.partialData());
     const std::vector<RunRecord> byScore = ReadAllRecords::byScore(*all.partialData());
@@ -52,7 +52,7 @@ TEST_F(FastQueriesTest, IndexedQueriesEqualTheReadAllAlgorithms) {
         const platform::LocalTime today = platform::toLocalTime(nowMs);
         SCOPED_TRACE(std::to_string(today.year) + "-" + std::to_string(today.month + 1) + "-" +
                      std::to_string(today.day));
-        RunRecords records;
+        RunRecords records = runRecords();
         const auto top = records.getTopScores();
         ASSERT_TRUE(top);
         EXPECT_EQ(top->dayArray, ReadAllRecords::dayArray(byScore, today));

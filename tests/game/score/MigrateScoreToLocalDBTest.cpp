@@ -71,9 +71,9 @@ TEST_F(MigrateTest, OlderRecordsAreCopiedByTotalScoreWithTheirBalanceAndTheStore
 
     EXPECT_EQ(rows("SELECT id, totalScore, credit FROM scoresPartialData ORDER BY id"),
               (Rows{{1, 100, 150}, {2, 200, 200}, {3, 300, 300}}));
-    EXPECT_EQ(RunRecords().getCreditLocalDB(), 300);
+    EXPECT_EQ(runRecords().getCreditLocalDB(), 300);
     EXPECT_EQ(legacyText(), "{}");
-    ScoreLocalDB db;
+    ScoreLocalDB db(dbFile());
     db.getPartialData();
     ASSERT_TRUE(db.partialData());
     EXPECT_EQ(db.partialData()->front().annoMeseGiorno, platform::fromLocalTime(2014, 4, 7));
@@ -166,7 +166,7 @@ TEST_F(MigrateTest, ATotalAtTheIntLimitSaturates) {
     const int most = std::numeric_limits<int>::max();
     writeLegacy(R"({"score":[)" + legacyRecord(most - 10, 0) + "]}");
     launch();
-    RunRecords records;
+    RunRecords records = runRecords();
     const RunRecords::RunTotals totals = records.updateTopScoreLocalDB(500, 0);
     EXPECT_EQ(totals.totalScore, most);
     EXPECT_EQ(totals.credit, most);
@@ -206,8 +206,8 @@ TEST_F(MigrateTest, DatabaseWithoutTheNewColumnGetsItAndTheMissingPirate) {
 
 TEST_F(MigrateTest, LaterLaunchChangesNoRowAndLoadsTheStoredStates) {
     launch();
-    ScoreLocalDB().saveUnlockCharacter(2, 1);
-    ScoreLocalDB().saveSelectedCharacter(2);
+    database().saveUnlockCharacter(2, 1);
+    database().saveSelectedCharacter(2);
     MigrateScoreToLocalDB(context()).updateNewState(1, 0);
     const std::int64_t activation = 1'700'000'000'123; // beyond 32 bits
     {
@@ -240,7 +240,7 @@ TEST_F(MigrateTest, ShellShowsTheTablesAndReadableRows) {
     }
     launch();
     setNow(2024, 11, 31, 18);
-    RunRecords().updateTopScoreLocalDB(120, 3);
+    runRecords().updateTopScoreLocalDB(120, 3);
 
     const std::string command = "sqlite3 -readonly " + dbFile().string() +
                                 " '.tables' 'SELECT * FROM scoresPartialData' 'SELECT * FROM characters'";

@@ -31,14 +31,14 @@ protected:
 };
 
 TEST_F(RunRecordsTest, WithoutRecordsReadsGiveNothingAndWritesWriteNothing) {
-    RunRecords records;
+    RunRecords records = runRecords();
     EXPECT_EQ(records.getCreditLocalDB(), std::nullopt);
     EXPECT_EQ(records.getTotalCreditLocalDB(), 0);
     EXPECT_FALSE(records.updateOnlyCreditLocalDB(500));
     EXPECT_EQ(records.updateCreditLocalDB(2000), std::nullopt);
     EXPECT_EQ(records.getTopScores(), std::nullopt);
     EXPECT_EQ(records.getDiamondNumberOfLast5Days(), (std::array<int, 5>{}));
-    ScoreLocalDB db;
+    ScoreLocalDB db(dbFile());
     db.getPartialData();
     EXPECT_EQ(db.partialData(), std::nullopt);
     EXPECT_EQ(credits(), Rows{});
@@ -47,21 +47,21 @@ TEST_F(RunRecordsTest, WithoutRecordsReadsGiveNothingAndWritesWriteNothing) {
 TEST_F(RunRecordsTest, FirstRunWritesTheRecordOfNow) {
     setNow(2024, 11, 31, 23, 30); // Tuesday, ISO week 1 of 2025
 
-    const RunRecords::RunTotals totals = RunRecords().updateTopScoreLocalDB(120, 4);
+    const RunRecords::RunTotals totals = runRecords().updateTopScoreLocalDB(120, 4);
 
     EXPECT_EQ(totals.bestScore, 120);
     EXPECT_EQ(totals.totalScore, 120);
     EXPECT_EQ(totals.credit, 120);
-    ScoreLocalDB db;
+    ScoreLocalDB db(dbFile());
     db.getPartialData();
     ASSERT_TRUE(db.partialData());
     const RunRecord expected{1, 2, 31, 11, 2024, 1, 120, 120, 4, platform::fromLocalTime(2024, 11, 31), 120};
     EXPECT_EQ(db.partialData()->front(), expected);
-    EXPECT_EQ(RunRecords().getCreditLocalDB(), 120);
+    EXPECT_EQ(runRecords().getCreditLocalDB(), 120);
 }
 
 TEST_F(RunRecordsTest, BalanceMovesToEachNewRecordAndEarlierRecordsKeepTheirs) {
-    RunRecords records;
+    RunRecords records = runRecords();
     records.updateTopScoreLocalDB(700, 0);
     records.updateOnlyCreditLocalDB(200);
 
@@ -75,7 +75,7 @@ TEST_F(RunRecordsTest, BalanceMovesToEachNewRecordAndEarlierRecordsKeepTheirs) {
 }
 
 TEST_F(RunRecordsTest, GameOverCreditAddsToTheBalance) {
-    RunRecords records;
+    RunRecords records = runRecords();
     records.updateTopScoreLocalDB(900, 0);
     EXPECT_EQ(records.updateCreditLocalDB(0), 900);
     EXPECT_EQ(records.updateCreditLocalDB(2000), 2900);
@@ -83,23 +83,23 @@ TEST_F(RunRecordsTest, GameOverCreditAddsToTheBalance) {
 }
 
 TEST_F(RunRecordsTest, StoreUnlockSetsTheBalanceAndUnlocksThePirateTogether) {
-    RunRecords().updateTopScoreLocalDB(5200, 0);
+    runRecords().updateTopScoreLocalDB(5200, 0);
 
-    RunRecords().updateCreditLocalDB(200, 2);
+    runRecords().updateCreditLocalDB(200, 2);
 
-    EXPECT_EQ(RunRecords().getCreditLocalDB(), 200);
+    EXPECT_EQ(runRecords().getCreditLocalDB(), 200);
     EXPECT_EQ(rows("SELECT sbloccato FROM characters WHERE idPirata = 2"), (Rows{{1}}));
 
     SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("ALTER TABLE characters RENAME TO lost");
-    EXPECT_THROW(RunRecords().updateCreditLocalDB(100, 3), SQLite::Exception);
-    EXPECT_EQ(RunRecords().getCreditLocalDB(), 200);
+    EXPECT_THROW(runRecords().updateCreditLocalDB(100, 3), SQLite::Exception);
+    EXPECT_EQ(runRecords().getCreditLocalDB(), 200);
 }
 
 TEST_F(RunRecordsTest, EqualGreatestTotalScoresGiveTheBalanceToTheGreatestId) {
     addRecord(2024, 4, 1, 100, 500, 100);
     addRecord(2024, 4, 2, 200, 500, 300);
     addRecord(2024, 4, 3, 300, 400, 900);
-    RunRecords records;
+    RunRecords records = runRecords();
 
     EXPECT_EQ(records.getCreditLocalDB(), 300);
     records.updateOnlyCreditLocalDB(7);
@@ -111,9 +111,9 @@ TEST_F(RunRecordsTest, EqualGreatestTotalScoresGiveTheBalanceToTheGreatestId) {
 }
 
 TEST_F(RunRecordsTest, SettlementScopeStoresItsWritesTogetherOrNotAtAll) {
-    RunRecords().updateTopScoreLocalDB(300, 0);
-    const auto settle = [](bool fail) {
-        RunRecords records;
+    runRecords().updateTopScoreLocalDB(300, 0);
+    const auto settle = [this](bool fail) {
+        RunRecords records = runRecords();
         Transaction scope(records.database());
         records.updateTopScoreLocalDB(50, 10);
         records.updateCreditLocalDB(3000);
@@ -132,7 +132,7 @@ TEST_F(RunRecordsTest, SettlementScopeStoresItsWritesTogetherOrNotAtAll) {
 
 TEST_F(RunRecordsTest, SelectingAPirateLeavesExactlyOneSelected) {
     for (int id : {3, 1, 1}) {
-        ScoreLocalDB().saveSelectedCharacter(id);
+        database().saveSelectedCharacter(id);
         EXPECT_EQ(rows("SELECT idPirata FROM characters WHERE selezionato = 1"), (Rows{{id}}));
     }
 }
@@ -177,7 +177,7 @@ TEST_F(RunRecordsTest, WeekListKeysOnCalendarYearAndWeekNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setNow(c.year, c.month, c.day);
-        EXPECT_EQ(scores(RunRecords().getWeekArray()), c.week);
+        EXPECT_EQ(scores(runRecords().getWeekArray()), c.week);
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(RunRecordsTest, DayAndMonthListsHoldOnlyTheirOwnRunsBestTenFirst) {
     }
     addRecord(2024, 4, 15, 60, 17100, 0); // an equal score lists as another line
 
-    const auto top = RunRecords().getTopScores();
+    const auto top = runRecords().getTopScores();
 
     ASSERT_TRUE(top);
     EXPECT_EQ(scores(top->dayArray), (std::vector<int>{120, 110, 100, 90, 80, 70, 60, 60, 50, 40}));
@@ -207,7 +207,7 @@ TEST_F(RunRecordsTest, DiamondsAreSummedByLocalCalendarDay) {
     addRecord(2024, 2, 30, 1, 4, 4, 6);
     addRecord(2024, 2, 30, 1, 5, 5, 4);
     addRecord(2024, 2, 31, 1, 6, 6, 11);
-    RunRecords records;
+    RunRecords records = runRecords();
     records.updateTopScoreLocalDB(10, 4);
 
     EXPECT_EQ(records.getDiamondNumberOfLast5Days(), (std::array<int, 5>{12, 3, 10, 11, 4}));

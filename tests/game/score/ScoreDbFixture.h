@@ -62,9 +62,16 @@ protected:
 
     [[nodiscard]] std::filesystem::path dbFile() const { return dir_ / ScoreLocalDB::FILE_NAME; }
 
-    // What a launch starts from: a fresh context, with the built-in catalogues.
-    void relaunch() { context_ = std::make_unique<GameContext>(platform::services()); }
+    // What a launch starts from: a fresh context, with the built-in catalogues. The launch before ends first,
+    // closing its database connection.
+    void relaunch() {
+        context_.reset();
+        context_ = std::make_unique<GameContext>(platform::services());
+    }
     [[nodiscard]] GameContext& context() { return *context_; }
+    // The run records and the database as the launch reads and writes them, on its one connection.
+    [[nodiscard]] RunRecords runRecords() { return context_->scores.records(); }
+    [[nodiscard]] ScoreLocalDB& database() { return context_->scores.database(); }
     void launch() { MigrateScoreToLocalDB(context()).migrate(); }
 
     // Every row of a query as integers, on a connection of the test's own.
@@ -97,7 +104,7 @@ protected:
         r.diamondNumber = diamondNumber;
         r.annoMeseGiorno = platform::fromLocalTime(year, month, day);
         r.credit = credit;
-        ScoreLocalDB().savePartialData(r);
+        ScoreLocalDB(dbFile()).savePartialData(r);
     }
 
     static int weekOf(int year, int month, int day) { return RunRecords::weekNumberOfDate(year, month, day); }

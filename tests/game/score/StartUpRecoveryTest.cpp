@@ -14,7 +14,11 @@ using Rows = std::vector<std::vector<std::int64_t>>;
 std::vector<std::string> listing(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        // The log and index of the launch's open connection come and go with it.
+        if (name != "brackwell-wal" && name != "brackwell-shm") {
+            names.push_back(name);
+        }
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -35,6 +39,7 @@ class StartUpRecoveryTest : public ScoreDbFixture {};
 TEST_F(StartUpRecoveryTest, DamagedFileIsKeptUnderANewNameAndTheGamePlaysOnANewDatabase) {
     launch();
     addRecord(2024, 4, 14, 500, 500, 500);
+    relaunch(); // the launch's connection closes, leaving everything in the file
     const std::string whole = platform::readFile(dbFile()).value();
     struct Case {
         const char* name;
@@ -46,11 +51,10 @@ TEST_F(StartUpRecoveryTest, DamagedFileIsKeptUnderANewNameAndTheGamePlaysOnANewD
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& name : listing(dir_)) {
-            std::filesystem::remove(dir_ / name);
-        }
-        std::ofstream(dbFile(), std::ios::binary) << c.content;
         relaunch();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dbFile(), std::ios::binary) << c.content;
 
         EXPECT_NO_THROW(launch());
 
@@ -61,7 +65,7 @@ TEST_F(StartUpRecoveryTest, DamagedFileIsKeptUnderANewNameAndTheGamePlaysOnANewD
         EXPECT_EQ(platform::readFile(dir_ / names[1]), c.content);
         EXPECT_EQ(rows("SELECT idPirata, sbloccato, selezionato, nuovo FROM characters"),
                   (Rows{{0, 1, 1, 0}, {1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}}));
-        RunRecords records;
+        RunRecords records = runRecords();
         EXPECT_EQ(records.updateTopScoreLocalDB(70, 1).totalScore, 70);
         EXPECT_EQ(records.getCreditLocalDB(), 70);
     }
@@ -77,15 +81,15 @@ TEST_F(StartUpRecoveryTest, ReadOnlyDirectoryOnFirstLaunchStartsOnBuiltInValues)
 
     EXPECT_TRUE(listing(dir_).empty());
     EXPECT_TRUE(catalogueIsBuiltIn(context()));
-    EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
+    EXPECT_THROW(runRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
 }
 
 TEST_F(StartUpRecoveryTest, UnwritableDatabaseIsLeftAloneAndTheCatalogueStaysBuiltIn) {
     launch();
-    ScoreLocalDB().saveUnlockCharacter(2, 1);
+    database().saveUnlockCharacter(2, 1);
     SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DELETE FROM characters WHERE idPirata = 3");
+    relaunch(); // the launch before closes its connection, leaving the file whole
     const auto before = platform::readFile(dbFile());
-    relaunch();
     support::ReadOnlyDirectory readOnly(dir_);
     if (readOnly.writable()) {
         GTEST_SKIP() << "cannot make a directory read-only here";
@@ -96,15 +100,15 @@ TEST_F(StartUpRecoveryTest, UnwritableDatabaseIsLeftAloneAndTheCatalogueStaysBui
     EXPECT_EQ(listing(dir_), std::vector<std::string>{"brackwell"});
     EXPECT_EQ(platform::readFile(dbFile()), before);
     EXPECT_TRUE(catalogueIsBuiltIn(context()));
-    EXPECT_EQ(RunRecords().getCreditLocalDB(), std::nullopt); // reading still works
-    EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
+    EXPECT_EQ(runRecords().getCreditLocalDB(), std::nullopt); // reading still works
+    EXPECT_THROW(runRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
 }
 
 // A writer elsewhere (a second copy of the game) holds no reader up: the launch reads what is stored.
 TEST_F(StartUpRecoveryTest, LockedDatabaseIsReadAndLeftAlone) {
     launch();
-    ScoreLocalDB().saveSelectedCharacter(1);
-    ScoreLocalDB().saveUnlockCharacter(1, 1);
+    database().saveSelectedCharacter(1);
+    database().saveUnlockCharacter(1, 1);
     relaunch();
     SQLite::Database holder(dbFile(), SQLite::OPEN_READWRITE);
     holder.exec("BEGIN EXCLUSIVE");
@@ -113,9 +117,9 @@ TEST_F(StartUpRecoveryTest, LockedDatabaseIsReadAndLeftAlone) {
 
     EXPECT_EQ(context().characterNumberSelected, 1);
     EXPECT_EQ(context().CHARACTERS[1].sbloccato, 1);
-    EXPECT_THROW(RunRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
+    EXPECT_THROW(runRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
     holder.exec("ROLLBACK");
-    EXPECT_EQ(RunRecords().updateTopScoreLocalDB(40, 0).totalScore, 40);
+    EXPECT_EQ(runRecords().updateTopScoreLocalDB(40, 0).totalScore, 40);
 }
 
 } // namespace
