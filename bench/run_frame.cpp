@@ -1,8 +1,9 @@
 // The run screen drawn through the display tree, against the very same SDL_Renderer calls sent by a bare
 // loop. The program is linked with --wrap on SDL's drawing calls: for one frame the wrappers record what the
 // tree sends (texture, source and destination, angle, flip, colour and alpha, blend mode), and the bare loop
-// replays exactly that list. Both run alternately in the same process on the same frozen scene; the ratio
-// counter is the median of the per-iteration ratios.
+// replays exactly that list (the clear included: the tree clears only what its first copies leave uncovered).
+// Both run alternately in the same process on the same frozen scene; the ratio counter is the median of the
+// per-iteration ratios.
 
 #include "bench/support/BenchGame.h"
 #include "engine/Renderer.h"
@@ -12,9 +13,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -23,6 +26,7 @@ extern "C" {
 int __real_SDL_RenderCopyF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*);
 int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double,
                              const SDL_FPoint*, SDL_RendererFlip);
+int __real_SDL_RenderClear(SDL_Renderer*);
 int __real_SDL_RenderFillRect(SDL_Renderer*, const SDL_Rect*);
 int __real_SDL_RenderFillRectF(SDL_Renderer*, const SDL_FRect*);
 int __real_SDL_RenderGeometry(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
@@ -77,7 +81,11 @@ struct Geometry {
     SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
 };
 
-using Call = std::variant<Copy, Fill, Geometry>;
+struct Clear {
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+};
+
+using Call = std::variant<Copy, Fill, Geometry, Clear>;
 
 bool recording = false;
 std::vector<Call> recorded;
@@ -115,6 +123,15 @@ int __wrap_SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const
     return __real_SDL_RenderCopyExF(renderer, texture, src, dst, angle, center, flip);
 }
 
+int __wrap_SDL_RenderClear(SDL_Renderer* renderer) {
+    if (recording) {
+        Clear c;
+        SDL_GetRenderDrawColor(renderer, &c.r, &c.g, &c.b, &c.a);
+        recorded.emplace_back(c);
+    }
+    return __real_SDL_RenderClear(renderer);
+}
+
 int __wrap_SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
     if (recording) {
         recorded.emplace_back(
@@ -149,10 +166,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void replay(SDL_Renderer* renderer, Uint8 clearR, Uint8 clearG, Uint8 clearB,
-            const std::vector<Call>& calls) {
-    SDL_SetRenderDrawColor(renderer, clearR, clearG, clearB, 255);
-    SDL_RenderClear(renderer);
+void replay(SDL_Renderer* renderer, const std::vector<Call>& calls) {
     for (const Call& call : calls) {
         if (const auto* c = std::get_if<Copy>(&call)) {
             c->state.apply();
@@ -163,17 +177,19 @@ void replay(SDL_Renderer* renderer, Uint8 clearR, Uint8 clearG, Uint8 clearB,
             } else {
                 __real_SDL_RenderCopyF(renderer, c->state.texture, src, &c->dest);
             }
+        } else if (const auto* k = std::get_if<Clear>(&call)) {
+            SDL_SetRenderDrawColor(renderer, k->r, k->g, k->b, k->a);
+            __real_SDL_RenderClear(renderer);
         } else if (const auto* f = std::get_if<Fill>(&call)) {
             SDL_SetRenderDrawBlendMode(renderer, f->blend);
             SDL_SetRenderDrawColor(renderer, f->r, f->g, f->b, f->a);
             __real_SDL_RenderFillRectF(renderer, &f->rect);
-        } else {
-            const auto& g = std::get<Geometry>(call);
-            g.state.apply();
-            SDL_SetRenderDrawBlendMode(renderer, g.drawBlend);
+        } else if (const auto* g = std::get_if<Geometry>(&call)) {
+            g->state.apply();
+            SDL_SetRenderDrawBlendMode(renderer, g->drawBlend);
             __real_SDL_RenderGeometry(
-                renderer, g.state.texture, g.vertices.data(), static_cast<int>(g.vertices.size()),
-                g.indices.empty() ? nullptr : g.indices.data(), static_cast<int>(g.indices.size()));
+                renderer, g->state.texture, g->vertices.data(), static_cast<int>(g->vertices.size()),
+                g->indices.empty() ? nullptr : g->indices.data(), static_cast<int>(g->indices.size()));
         }
     }
     SDL_RenderPresent(renderer);
@@ -187,22 +203,22 @@ double median(std::vector<double> values) {
 // A run the autopilot has flown for ten seconds, frozen there. One game at a time: the game's services and
 // asset caches are process-wide (and main ends it before they go).
 std::unique_ptr<bench::BenchGame> frozenGame;
-std::pair<int, int> gameSize;
+std::tuple<int, int, bool> gameKey;
 
-bench::BenchGame& scene(int width, int height) {
-    if (!frozenGame || gameSize != std::pair{width, height}) {
+bench::BenchGame& scene(int width, int height, bool stretchEveryFrame) {
+    if (!frozenGame || gameKey != std::tuple{width, height, stretchEveryFrame}) {
         frozenGame.reset();
-        frozenGame = std::make_unique<bench::BenchGame>(width, height, 11);
-        gameSize = {width, height};
+        frozenGame = std::make_unique<bench::BenchGame>(width, height, 11, stretchEveryFrame);
+        gameKey = {width, height, stretchEveryFrame};
         frozenGame->flyFor(600);
     }
     return *frozenGame;
 }
 
-void BM_RunScreenFrame(benchmark::State& state) {
+void runScreenFrame(benchmark::State& state, bool stretchEveryFrame) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    app::Session& session = scene(width, height).session();
+    app::Session& session = scene(width, height, stretchEveryFrame).session();
     SDL_Renderer* renderer = session.renderer()->sdl();
 
     recorded.clear();
@@ -210,15 +226,11 @@ void BM_RunScreenFrame(benchmark::State& state) {
     session.renderNow();
     recording = false;
     SDL_RenderPresent(renderer);
-    const std::uint32_t clear = session.stage()->color();
-    const auto clearR = static_cast<Uint8>(clear >> 16);
-    const auto clearG = static_cast<Uint8>(clear >> 8);
-    const auto clearB = static_cast<Uint8>(clear);
 
     // The replay is only a fair limit if it draws the very same picture.
     session.renderNow();
     const auto treePixels = session.renderer()->readPixels();
-    replay(renderer, clearR, clearG, clearB, recorded);
+    replay(renderer, recorded);
     const auto barePixels = session.renderer()->readPixels();
     const bool samePicture = treePixels && barePixels &&
                              std::memcmp(treePixels->pixels, barePixels->pixels,
@@ -229,7 +241,7 @@ void BM_RunScreenFrame(benchmark::State& state) {
         SDL_RenderPresent(renderer);
     };
     const auto bare = [&] {
-        replay(renderer, clearR, clearG, clearB, recorded);
+        replay(renderer, recorded);
     };
     std::vector<double> treeMs;
     std::vector<double> bareMs;
@@ -253,10 +265,15 @@ void BM_RunScreenFrame(benchmark::State& state) {
     }
     std::size_t copies = 0;
     std::size_t rotated = 0;
+    std::size_t stretched = 0;
     for (const Call& call : recorded) {
         if (const auto* c = std::get_if<Copy>(&call)) {
             ++copies;
             rotated += c->ex ? 1 : 0;
+            // Drawn at other than its pixels' size (an upright copy by more than a pixel each way).
+            const bool resized = std::abs(c->dest.w - static_cast<float>(c->source.w)) > 1.0F ||
+                                 std::abs(c->dest.h - static_cast<float>(c->source.h)) > 1.0F;
+            stretched += !c->ex && c->hasSource && resized ? 1 : 0;
         }
     }
     state.counters["tree_ms"] = median(treeMs);
@@ -266,6 +283,17 @@ void BM_RunScreenFrame(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(recorded.size());
     state.counters["copies"] = static_cast<double>(copies);
     state.counters["rotated"] = static_cast<double>(rotated);
+    state.counters["stretched"] = static_cast<double>(stretched);
+}
+
+void BM_RunScreenFrame(benchmark::State& state) {
+    runScreenFrame(state, false);
+}
+
+// The same scene drawn the old way: the sky and the full-screen pictures stretched from their files by
+// every frame instead of made once at their drawn size.
+void BM_RunScreenFrameStretchedSky(benchmark::State& state) {
+    runScreenFrame(state, true);
 }
 
 // Every screen size the game is made for.
@@ -279,6 +307,12 @@ BENCHMARK(BM_RunScreenFrame)
     ->Args({1920, 1080})
     ->Args({2340, 1080})
     ->Args({2560, 1440})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+BENCHMARK(BM_RunScreenFrameStretchedSky)
+    ->Args({1920, 1080})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -1,8 +1,10 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -90,21 +92,106 @@ void Renderer::render(Stage& stage) {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     }
     viewport_ = {0.0, 0.0, static_cast<double>(w), static_cast<double>(h)};
+    float scaleX = 1.0F;
+    float scaleY = 1.0F;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Rect sdlViewport{};
+    SDL_RenderGetViewport(renderer_, &sdlViewport);
+    int logicalW = 0;
+    int logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    drawsWindowPixels_ =
+        scaleX == 1.0F && scaleY == 1.0F && sdlViewport.x == 0 && sdlViewport.y == 0 && logicalW == 0;
     drawCount_ = 0;
     culledCount_ = 0;
 
-    const SDL_Color clear = toColor(stage.color(), 1.0);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
+    clearColor_ = toColor(stage.color(), 1.0);
+    clearPending_ = true;
+    leadingCount_ = 0;
 
     depth_ = 0;
     states_[0] = State{Matrix{globalScale_, 0.0, 0.0, globalScale_, offsetX_, offsetY_}, BlendMode::NORMAL};
-    if (!stage.visible() || stage.alpha() <= 0.0) {
+    if (stage.visible() && stage.alpha() > 0.0) {
+        pushState(stage.transformationMatrix(), stage.blendMode());
+        stage.DisplayObjectContainer::render(*this, 1.0);
+        popState();
+    }
+    settleClear();
+}
+
+void Renderer::beforeDraw(const SDL_FRect* replaced) {
+    if (!clearPending_) {
         return;
     }
-    pushState(stage.transformationMatrix(), stage.blendMode());
-    stage.DisplayObjectContainer::render(*this, 1.0);
-    popState();
+    if (!drawsWindowPixels_) {
+        // SDL clears the whole target, bars beside a letterboxed picture included.
+        settleClear();
+        return;
+    }
+    // Copies that replace their pixels and come before anything else may leave nothing of the clear to see;
+    // only whole-pixel rectangles, so that what they cover is known exactly.
+    const bool whole = replaced != nullptr && replaced->x == std::floor(replaced->x) &&
+                       replaced->y == std::floor(replaced->y) && replaced->w == std::floor(replaced->w) &&
+                       replaced->h == std::floor(replaced->h);
+    if (whole && leadingCount_ < leading_.size()) {
+        leading_[leadingCount_++] = SDL_Rect{static_cast<int>(replaced->x), static_cast<int>(replaced->y),
+                                             static_cast<int>(replaced->w), static_cast<int>(replaced->h)};
+        return;
+    }
+    settleClear();
+}
+
+void Renderer::settleClear() {
+    if (!clearPending_) {
+        return;
+    }
+    clearPending_ = false;
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+    if (leadingCount_ == 0) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // The clear colour goes where the leading copies left the screen uncovered: band by band between the
+    // copies' top and bottom edges, the gaps between the copies that cross the band.
+    const int width = static_cast<int>(viewport_.width);
+    const int height = static_cast<int>(viewport_.height);
+    std::array<int, 2 * std::tuple_size_v<decltype(leading_)> + 2> edges{};
+    std::size_t edgeCount = 0;
+    edges[edgeCount++] = 0;
+    edges[edgeCount++] = height;
+    for (std::size_t i = 0; i < leadingCount_; ++i) {
+        edges[edgeCount++] = std::clamp(leading_[i].y, 0, height);
+        edges[edgeCount++] = std::clamp(leading_[i].y + leading_[i].h, 0, height);
+    }
+    std::sort(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(edgeCount));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    std::array<SDL_Rect, std::tuple_size_v<decltype(leading_)>> crossing{};
+    for (std::size_t e = 0; e + 1 < edgeCount; ++e) {
+        const int top = edges[e];
+        const int bottom = edges[e + 1];
+        if (top == bottom) {
+            continue;
+        }
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < leadingCount_; ++i) {
+            if (leading_[i].y <= top && leading_[i].y + leading_[i].h >= bottom) {
+                crossing[count++] = leading_[i];
+            }
+        }
+        std::sort(crossing.begin(), crossing.begin() + static_cast<std::ptrdiff_t>(count),
+                  [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
+        int x = 0;
+        for (std::size_t i = 0; i <= count && x < width; ++i) {
+            const int next = i < count ? std::clamp(crossing[i].x, 0, width) : width;
+            if (next > x) {
+                const SDL_Rect gap{x, top, next - x, bottom - top};
+                SDL_RenderFillRect(renderer_, &gap);
+            }
+            if (i < count) {
+                x = std::max(x, crossing[i].x + crossing[i].w);
+            }
+        }
+    }
 }
 
 void Renderer::pushState(const Matrix& childTransform, BlendMode mode) {
@@ -150,6 +237,7 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
         const SDL_FRect rect{
             static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
             static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
+        beforeDraw(nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blendMode()));
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &rect);
@@ -183,12 +271,13 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
     // Region and frame are in the root's pixels; sizes are in units of `scale` pixels.
     const double unit = 1.0 / texture.scale();
     const double contentW = (rotated ? region.height : region.width) * unit * toLocalX;
-    const double contentH = (rotated ? region.width : region.height) * unit * toLocalY;
+    const double contentH =
+        (rotated ? region.width : region.height) * unit * texture.verticalStretch() * toLocalY;
     double contentX = 0.0;
     double contentY = 0.0;
     if (texture.frame()) {
         contentX = -texture.frame()->x * unit * toLocalX;
-        contentY = -texture.frame()->y * unit * toLocalY;
+        contentY = -texture.frame()->y * unit * texture.verticalStretch() * toLocalY;
     }
 
     const SDL_Color c = toColor(tint, alpha);
@@ -203,7 +292,12 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
         const SDL_FRect dst{static_cast<float>(m.tx + contentX * m.a),
                             static_cast<float>(m.ty + contentY * m.d), static_cast<float>(contentW * m.a),
                             static_cast<float>(contentH * m.d)};
-        SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
+        if (!copy && drawsInSpans(texture, tint, c.a, dst)) {
+            drawSpans(texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
+        } else {
+            beforeDraw(copy || blendMode() == BlendMode::NONE ? &dst : nullptr);
+            SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
+        }
         return;
     }
     // Split the transform into a rotation and per-axis scales; a negative y scale becomes a flip.
@@ -230,11 +324,48 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
                         static_cast<float>(dstW), static_cast<float>(dstH)};
     const SDL_RendererFlip flip =
         scaleY < 0.0 ? (rotated ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
+    beforeDraw(nullptr);
     SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, degrees, nullptr, flip);
+}
+
+bool Renderer::drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
+                            const SDL_FRect& dst) const {
+    // Only a picture copied pixel for pixel onto whole window pixels, so that no filtering crosses the edge
+    // of a span: then the spans leave exactly the pixels the whole picture would.
+    const Rectangle& region = texture.region();
+    return !texture.spans().empty() && texture.isRoot() && drawsWindowPixels_ &&
+           blendMode() == BlendMode::NORMAL && alpha == 255 && (tint & 0xFFFFFF) == 0xFFFFFF &&
+           dst.w == static_cast<float>(region.width) && dst.h == static_cast<float>(region.height) &&
+           dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+}
+
+void Renderer::drawSpans(const Texture& texture, int x, int y) {
+    SDL_Texture* sdlTexture = texture.sdlTexture();
+    const int right = static_cast<int>(viewport_.right());
+    const int bottom = static_cast<int>(viewport_.bottom());
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    for (const AlphaSpan& span : texture.spans()) {
+        const int left = x + span.x;
+        const int top = y + span.y;
+        if (left >= right || top >= bottom || left + span.w <= 0 || top + span.h <= 0) {
+            continue;
+        }
+        const SDL_BlendMode wanted = span.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (wanted != mode) {
+            SDL_SetTextureBlendMode(sdlTexture, wanted);
+            mode = wanted;
+        }
+        const SDL_Rect src{span.x, span.y, span.w, span.h};
+        const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(span.w),
+                            static_cast<float>(span.h)};
+        beforeDraw(span.opaque ? &dst : nullptr);
+        SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
+    }
 }
 
 void Renderer::drawGeometry(const Texture* texture, const SDL_Vertex* vertices, int numVertices,
                             const int* indices, int numIndices, BlendMode mode) {
+    beforeDraw(nullptr);
     SDL_Texture* sdlTexture = texture != nullptr ? texture->sdlTexture() : nullptr;
     if (sdlTexture != nullptr) {
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL_pixels.h>
+#include <SDL_rect.h>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +59,12 @@ public:
     void handleEvent(const SDL_Event& event);
     void recreateTextures();
 
+    // Pictures asked for at a fixed scale are then kept at their file's size and stretched by every draw, as
+    // the game drew its sky before it made them at their drawn size; only the frame benchmark's comparison
+    // turns this on, before the pictures load.
+    void setStretchEveryFrame(bool stretch) { stretchEveryFrame_ = stretch; }
+    [[nodiscard]] bool stretchEveryFrame() const { return stretchEveryFrame_; }
+
     // Statistics of the last render call.
     [[nodiscard]] int drawCount() const { return drawCount_; }
     [[nodiscard]] int culledCount() const { return culledCount_; }
@@ -84,6 +93,16 @@ private:
         BlendMode blendMode = BlendMode::NORMAL;
     };
 
+    // Whether the picture can be drawn as its spans alone (see AlphaSpans), and drawing it so.
+    bool drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
+                      const SDL_FRect& dst) const;
+    void drawSpans(const Texture& texture, int x, int y);
+    // The clear waits for the frame's first draws: `replaced` is the rectangle a draw about to be sent
+    // replaces outright (null for one that blends or draws anything else), and the clear is sent before the
+    // first draw that is not such a copy, only where those copies leave the screen uncovered.
+    void beforeDraw(const SDL_FRect* replaced);
+    void settleClear();
+
     SDL_Renderer* renderer_;
     double globalScale_ = 1.0;
     double offsetX_ = 0.0;
@@ -91,6 +110,13 @@ private:
     std::vector<State> states_;
     std::size_t depth_ = 0;
     Rectangle viewport_;
+    bool stretchEveryFrame_ = false;
+    // No scale or offset of SDL's own between the transform's window pixels and the target's.
+    bool drawsWindowPixels_ = false;
+    SDL_Color clearColor_{};
+    bool clearPending_ = false;
+    std::array<SDL_Rect, 16> leading_{};
+    std::size_t leadingCount_ = 0;
     int drawCount_ = 0;
     int culledCount_ = 0;
     std::vector<Texture*> textures_;

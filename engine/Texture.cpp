@@ -110,6 +110,11 @@ Texture::SurfacePtr Texture::resizedSurface(const std::string& path, const Resiz
 std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std::string& path,
                                                   double fileScale, double scaleX, double scaleY,
                                                   double outputScale, std::string name) {
+    if (renderer.stretchEveryFrame()) {
+        auto texture = fromFile(renderer, path, name.empty() ? path : std::move(name), fileScale / scaleX);
+        texture->verticalStretch_ = scaleY / scaleX;
+        return texture;
+    }
     const Resize resize{fileScale, scaleX, scaleY, outputScale};
     Rectangle frame;
     double unitsWide = 1;
@@ -118,6 +123,9 @@ std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std:
     std::unique_ptr<Texture> texture(new Texture(renderer, name.empty() ? path : std::move(name)));
     texture->region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
     texture->upload(surface.get());
+    if (surface->format->Amask != 0) {
+        texture->spans_ = alphaSpans(surface.get());
+    }
     // After a device reset the picture is made again from its file, rather than kept twice in memory.
     texture->sourcePath_ = path;
     texture->resize_ = resize;
@@ -205,9 +213,9 @@ double Texture::width() const {
 
 double Texture::height() const {
     if (frame_) {
-        return frame_->height / scale();
+        return frame_->height / scale() * verticalStretch();
     }
-    return (rotated_ ? region_.width : region_.height) / scale();
+    return (rotated_ ? region_.width : region_.height) / scale() * verticalStretch();
 }
 
 void Texture::upload(SDL_Surface* surface) {

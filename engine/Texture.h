@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/AlphaSpans.h"
 #include "engine/Rectangle.h"
 
 struct SDL_Surface;
@@ -31,7 +33,8 @@ public:
                                              std::string name = {}, double scale = 1.0);
     // The picture in `path` (of `fileScale` pixels per unit) made once scaleX x scaleY times its size, in
     // pixels of `outputScale` per unit: for a picture that would otherwise be stretched every frame. Empty
-    // rows at its top and bottom are trimmed off (kept in its frame).
+    // rows at its top and bottom are trimmed off (kept in its frame). When the renderer stretches every
+    // frame, the file's pixels are kept as they are and stretched to the same size by each draw.
     static std::unique_ptr<Texture> fromFileResized(Renderer& renderer, const std::string& path,
                                                     double fileScale, double scaleX, double scaleY,
                                                     double outputScale, std::string name = {});
@@ -68,6 +71,11 @@ public:
     [[nodiscard]] const Rectangle& region() const { return region_; }
     [[nodiscard]] const std::optional<Rectangle>& frame() const { return frame_; }
     [[nodiscard]] bool rotated() const { return rotated_; }
+    // For a picture made at its drawn size with an alpha channel: the parts of the root that show something,
+    // so that drawing it upright at its own size need not blend the rest. Empty for every other picture.
+    [[nodiscard]] const std::vector<AlphaSpan>& spans() const { return root().spans_; }
+    // Units down per unit across of the root's pixels: 1 except for a picture stretched by every draw.
+    [[nodiscard]] double verticalStretch() const { return root().verticalStretch_; }
     [[nodiscard]] const Texture& root() const { return root_ != nullptr ? *root_ : *this; }
     [[nodiscard]] bool isRoot() const { return root_ == nullptr; }
     [[nodiscard]] SDL_Texture* sdlTexture() const { return root().sdlTexture_; }
@@ -115,10 +123,12 @@ private:
     bool rotated_ = false;
     bool opaque_ = false;
     double scale_ = 1.0;
+    double verticalStretch_ = 1.0;
     SDL_Texture* sdlTexture_ = nullptr;
     std::string sourcePath_;
     std::optional<Resize> resize_;
     SurfacePtr sourceSurface_;
+    std::vector<AlphaSpan> spans_;
     mutable std::uint64_t readerNote_ = 0;
 };
 

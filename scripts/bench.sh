@@ -97,18 +97,25 @@ for part in parts:
                 row(f"tick, {label}", f"{time_in(rows, 'us'):.2f} µs", target="< 20 µs", note=note)
     elif part == "frame":
         tree = {}
+        stretched = {}
         for name, rows in by.items():
             w, h = (int(v) for v in name.split("/")[1:3])
-            tree[(w, h)] = med(rows, 'tree_ms')
-            row(f"frame, run screen {w}x{h}, tree vs bare SDL_Renderer", f"{tree[(w, h)]:.2f} ms",
+            old_way = name.startswith("BM_RunScreenFrameStretchedSky/")
+            (stretched if old_way else tree)[(w, h)] = med(rows, 'tree_ms')
+            what = f"{w}x{h}, sky stretched every frame" if old_way else f"{w}x{h}"
+            note = f"{med(rows, 'copies'):.0f} copies"
+            if old_way:
+                note += f" ({med(rows, 'stretched'):.0f} stretched)"
+            row(f"frame, run screen {what}, tree vs bare SDL_Renderer", f"{med(rows, 'tree_ms'):.2f} ms",
                 f"{med(rows, 'bare_ms'):.2f} ms", f"{med(rows, 'ratio'):.3f}", "ratio < 1.15",
-                f"{med(rows, 'copies'):.0f} copies, same picture: {'yes' if med(rows, 'same_picture') == 1 else 'NO'}")
+                f"{note}, same picture: {'yes' if med(rows, 'same_picture') == 1 else 'NO'}")
         if (1920, 1080) in tree and (960, 540) in tree:
             row("frame, run screen 1920x1080 against 960x540", f"{tree[(1920, 1080)]:.2f} ms",
                 f"{tree[(960, 540)]:.2f} ms", f"{tree[(1920, 1080)] / tree[(960, 540)]:.2f}x", "<= 2.5x")
-            # Before the sky was made at its drawn size, the 1920x1080 frame took 18.12 ms here (this table's
-            # earlier edition, the same benchmark on the same machine).
-            before = 18.12e6 / (1920 * 1080)
+        if (1920, 1080) in tree and (1920, 1080) in stretched:
+            # The same scene drawn the old way in the same run: the sky layers and full-screen pictures
+            # stretched from their files by every frame.
+            before = stretched[(1920, 1080)] * 1e6 / (1920 * 1080)
             now = tree[(1920, 1080)] * 1e6 / (1920 * 1080)
             row("frame per pixel, run screen 1920x1080, now vs stretched sky", f"{now:.2f} ns/px",
                 f"{before:.2f} ns/px", f"{before / now:.1f}x less", "<= half")

@@ -1,5 +1,7 @@
 #include "bench/support/BenchGame.h"
 
+#include "engine/Renderer.h"
+
 #include "game/Game.h"
 #include "game/GameConstants.h"
 #include "game/screens/InGame.h"
@@ -12,7 +14,7 @@
 
 namespace bench {
 
-BenchGame::BenchGame(int width, int height, unsigned seed) {
+BenchGame::BenchGame(int width, int height, unsigned seed, bool stretchEveryFrame) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     spdlog::set_level(spdlog::level::warn);
@@ -30,6 +32,8 @@ BenchGame::BenchGame(int width, int height, unsigned seed) {
         std::fprintf(stderr, "the game does not start: %s\n", session_->error().c_str());
         std::abort();
     }
+    // Nothing of the run is loaded before the first frames.
+    session_->renderer()->setStretchEveryFrame(stretchEveryFrame);
     autopilot_ = std::make_unique<app::Autopilot>(*session_, 0, seed);
 }
 

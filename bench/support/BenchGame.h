@@ -13,10 +13,11 @@ class InGame;
 namespace bench {
 
 // The real game booted headless (dummy video and audio) in a temporary storage directory, at a given
-// device size, with the autopilot ready to play it through the player's input.
+// device size, with the autopilot ready to play it through the player's input. `stretchEveryFrame` draws the
+// sky and the full-screen pictures the old way, stretched from their files by every frame.
 class BenchGame {
 public:
-    BenchGame(int width, int height, unsigned seed);
+    BenchGame(int width, int height, unsigned seed, bool stretchEveryFrame = false);
     ~BenchGame();
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;

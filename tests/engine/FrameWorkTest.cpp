@@ -1,0 +1,208 @@
+// The work a frame leaves out must not show: a picture drawn as its spans, and a clear that fills only what
+// the first copies leave uncovered, give the very pixels of the plain way.
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/AlphaSpans.h"
+#include "engine/Image.h"
+#include "engine/Quad.h"
+#include "engine/Stage.h"
+#include "engine/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+class FrameWorkTest : public RenderFixture {
+protected:
+    // Saves `surface` (freed) as a PNG in the test's temporary directory.
+    static std::string savePng(SDL_Surface* surface, const char* name) {
+        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+        SDL_FreeSurface(surface);
+        return path.string();
+    }
+
+    // 128 x 72: clear on the left, opaque red in the middle, half-transparent green on the right, and a
+    // band of rising alpha across the bottom rows.
+    static std::string cloudPicture() {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 72, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                if (y >= 64) {
+                    row[x] = SDL_MapRGBA(s->format, 200, 200, 255, static_cast<Uint8>(x * 2));
+                } else if (x < 32) {
+                    row[x] = 0;
+                } else if (x < 96) {
+                    row[x] = SDL_MapRGBA(s->format, 255, 0, 0, 255);
+                } else {
+                    row[x] = SDL_MapRGBA(s->format, 0, 255, 0, 128);
+                }
+            }
+        }
+        return savePng(s, "cloud.png");
+    }
+
+    static std::string opaquePicture(int w, int h, const char* name) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 255, 0));
+        return savePng(s, name);
+    }
+
+    [[nodiscard]] std::string frameBytes() const {
+        return {static_cast<const char*>(frame_->pixels),
+                static_cast<std::size_t>(frame_->pitch) * frame_->h};
+    }
+
+    // Leaves pixels in the target that no frame drew, as a window's previous frame would.
+    void dirtyTarget() {
+        SDL_SetRenderDrawColor(sdl_, 255, 0, 255, 255);
+        SDL_RenderClear(sdl_);
+    }
+};
+
+TEST_F(FrameWorkTest, SpansHoldEveryShownPixelOnceAndOpaqueOnesHoldNothingElse) {
+    SDL_Surface* loaded = IMG_Load(cloudPicture().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    const auto spans = alphaSpans(s);
+    std::vector<int> cover(static_cast<std::size_t>(s->w * s->h), 0);
+    bool anyOpaque = false;
+    bool anyPartly = false;
+    bool opaqueFirst = true;
+    for (const AlphaSpan& span : spans) {
+        opaqueFirst = opaqueFirst && !(span.opaque && anyPartly);
+        (span.opaque ? anyOpaque : anyPartly) = true;
+        for (int y = span.y; y < span.y + span.h; ++y) {
+            for (int x = span.x; x < span.x + span.w; ++x) {
+                ++cover[static_cast<std::size_t>(y * s->w + x)];
+                const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+                if (span.opaque) {
+                    EXPECT_EQ(p & s->format->Amask, s->format->Amask) << x << "," << y;
+                }
+            }
+        }
+    }
+    for (int y = 0; y < s->h; ++y) {
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+            const int times = cover[static_cast<std::size_t>(y * s->w + x)];
+            EXPECT_LE(times, 1) << x << "," << y;
+            if ((p & s->format->Amask) != 0) {
+                EXPECT_EQ(times, 1) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(anyOpaque);
+    EXPECT_TRUE(anyPartly);
+    EXPECT_TRUE(opaqueFirst);
+    SDL_FreeSurface(s);
+}
+
+TEST_F(FrameWorkTest, PictureDrawnAsItsSpansLeavesThePixelsOfTheWholeBlend) {
+    auto cloud = Texture::fromFileResized(*renderer_, cloudPicture(), 1, 1, 1, 1);
+    ASSERT_FALSE(cloud->spans().empty());
+    ASSERT_FALSE(cloud->frame().has_value());
+    // Over a background of two colours, at whole pixels and partly off the screen.
+    for (const auto& [x, y] : {std::pair{0, 4}, std::pair{-40, -30}, std::pair{-70, 10}, std::pair{30, -6}}) {
+        Stage stage(WIDTH, HEIGHT);
+        stage.setColor(0x203040);
+        auto* quad = stage.addChild(std::make_unique<Quad>(30, 48, 0xFFFF00));
+        quad->setX(10);
+        stage.addChild(std::make_unique<Image>(cloud.get()))->setPosition(x, y);
+        renderer_->render(stage);
+        readBack();
+        const std::string spans = frameBytes();
+
+        stage.removeChildAt(1);
+        renderer_->render(stage);
+        const SDL_Rect dst{x, y, 128, 72};
+        SDL_SetTextureBlendMode(cloud->sdlTexture(), SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(sdl_, cloud->sdlTexture(), nullptr, &dst);
+        readBack();
+        EXPECT_TRUE(spans == frameBytes()) << "at " << x << "," << y;
+    }
+}
+
+TEST_F(FrameWorkTest, ClearFillsWhatTheFirstCopiesLeaveUncovered) {
+    auto left = Texture::fromFileResized(*renderer_, opaquePicture(32, 48, "left.png"), 1, 1, 1, 1);
+    auto corner = Texture::fromFileResized(*renderer_, opaquePicture(16, 24, "corner.png"), 1, 1, 1, 1);
+    ASSERT_TRUE(left->isOpaque());
+    constexpr std::uint32_t BLUE = 0x0000FFFF;
+    constexpr std::uint32_t GREEN = 0x00FF00FF;
+    struct Case {
+        const char* what;
+        bool blendedQuadFirst;
+        double cornerX;
+    };
+    // With the corner at x 32 the right 16 columns and the lower part below it are the clear's; with it
+    // half a pixel over, it is not a whole-pixel copy and the clear goes first.
+    for (const Case& c : {Case{"copies first", false, 32}, Case{"a blended quad first", true, 32},
+                          Case{"a copy off whole pixels", false, 32.5}}) {
+        Stage stage(WIDTH, HEIGHT);
+        stage.setColor(0x0000FF);
+        if (c.blendedQuadFirst) {
+            stage.addChild(std::make_unique<Quad>(2, 2, 0xFFFFFF))->setAlpha(0.5);
+        }
+        stage.addChild(std::make_unique<Image>(left.get()));
+        stage.addChild(std::make_unique<Image>(corner.get()))->setX(c.cornerX);
+        dirtyTarget();
+        renderer_->render(stage);
+        readBack();
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pixel(0, 0), GREEN);
+        EXPECT_EQ(pixel(31, 47), GREEN);
+        EXPECT_EQ(pixel(33, 0), GREEN);
+        EXPECT_EQ(pixel(40, 30), BLUE);
+        EXPECT_EQ(pixel(63, 0), BLUE);
+        EXPECT_EQ(pixel(63, 47), BLUE);
+    }
+    // Copies that cover the whole screen leave nothing of the clear.
+    auto whole = Texture::fromFileResized(*renderer_, opaquePicture(32, 48, "half.png"), 1, 1, 1, 1);
+    Stage stage(WIDTH, HEIGHT);
+    stage.setColor(0x0000FF);
+    stage.addChild(std::make_unique<Image>(whole.get()));
+    stage.addChild(std::make_unique<Image>(whole.get()))->setX(32);
+    dirtyTarget();
+    renderer_->render(stage);
+    readBack();
+    for (int x = 0; x < WIDTH; x += 7) {
+        EXPECT_EQ(pixel(x, 47), GREEN) << x;
+    }
+}
+
+TEST_F(FrameWorkTest, PictureStretchedEveryFrameKeepsTheSizeOfTheOneMadeAtLoad) {
+    // tiny.png: 8 x 4 pixels; twice as high and at 3 pixels a unit: 8 x 8 units.
+    auto made = Texture::fromFileResized(*renderer_, fixture("tiny.png").string(), 1, 1, 2, 3);
+    renderer_->setStretchEveryFrame(true);
+    auto stretched = Texture::fromFileResized(*renderer_, fixture("tiny.png").string(), 1, 1, 2, 3);
+    renderer_->setStretchEveryFrame(false);
+    EXPECT_DOUBLE_EQ(stretched->width(), made->width());
+    EXPECT_DOUBLE_EQ(stretched->height(), made->height());
+    EXPECT_EQ(stretched->region().width, 8);
+    EXPECT_EQ(stretched->region().height, 4);
+    // Drawn at 3 window pixels a unit, both cover the picture's upper half: 24 pixels across, 12 down (and a
+    // row or two of the filter's spread below).
+    for (const Texture* texture : {made.get(), stretched.get()}) {
+        Stage stage(WIDTH, HEIGHT);
+        stage.addChild(std::make_unique<Image>(const_cast<Texture*>(texture)))->setScale(3);
+        renderer_->render(stage);
+        readBack();
+        const auto lit = [&](int x, int y) {
+            return (pixel(x, y) & 0xFFFFFF00) != 0;
+        };
+        EXPECT_TRUE(lit(0, 0) && lit(23, 0) && lit(0, 11) && lit(23, 11));
+        EXPECT_FALSE(lit(24, 0) || lit(0, 20) || lit(23, 23));
+    }
+}
+
+} // namespace
