@@ -71,7 +71,7 @@ public:
     [[nodiscard]] const Rectangle& region() const { return region_; }
     [[nodiscard]] const std::optional<Rectangle>& frame() const { return frame_; }
     [[nodiscard]] bool rotated() const { return rotated_; }
-    // For a picture made at its drawn size with an alpha channel: the parts of the root that show something,
+    // For a picture made at its drawn size with an alpha channel: the pieces of the root that show something,
     // so that drawing it upright at its own size need not blend the rest. Empty for every other picture.
     [[nodiscard]] const std::vector<AlphaSpan>& spans() const { return root().spans_; }
     // Units down per unit across of the root's pixels: 1 except for a picture stretched by every draw.
