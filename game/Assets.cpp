@@ -83,11 +83,8 @@ std::string EmbeddedAssets::mySpritesheetXml1(const DataFiles& data) {
     return atlasFile(data, AssetCatalogue::SHEET_1_PNG, AssetCatalogue::SHEET_1_XML, false).string();
 }
 
-std::string ParticleAssets::ParticleCoffeeXML(const DataFiles& data) {
-    return platform::readFile(data.file(AssetCatalogue::PARTICLE_COFFEE)).value_or("");
-}
-std::string ParticleAssets::ParticleMushroomXML(const DataFiles& data) {
-    return platform::readFile(data.file(AssetCatalogue::PARTICLE_MUSHROOM)).value_or("");
+std::string ParticleAssets::trailXML(const DataFiles& data, const char* file) {
+    return platform::readFile(data.file(file)).value_or("");
 }
 
 } // namespace game

@@ -61,10 +61,10 @@ struct EmbeddedAssets {
     static std::string mySpritesheetXml1(const DataFiles& data);
 };
 
-// The two power-up trails' emitter descriptions.
+// The power-up trails' emitter descriptions (TimedEffectRow::trail).
 struct ParticleAssets {
-    static std::string ParticleCoffeeXML(const DataFiles& data);
-    static std::string ParticleMushroomXML(const DataFiles& data);
+    // A trail's emitter description, by its file under the data directory; empty when it cannot be read.
+    static std::string trailXML(const DataFiles& data, const char* file);
 };
 
 } // namespace game

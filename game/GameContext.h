@@ -99,6 +99,10 @@ public:
     // The launch's one database connection; every read and write of the game goes through it.
     ScoreStore scores;
 
+    // The items and power-ups the run screen plays by, read when it is built: the shipped tables, or a
+    // test's.
+    ItemTable itemTable;
+
     // Tests pin the run screen's choice of particle trails; unset, the renderer decides.
     std::optional<bool> hardwareRenderingOverride;
 

@@ -32,20 +32,11 @@ double Steering::lapseChance(double seconds) {
 
 double Steering::worth(int kind) {
     const game::ItemKindRow* row = game::ItemKinds::find(kind);
-    switch (row != nullptr ? row->effect : game::ItemEffect::NONE) {
-    case game::ItemEffect::COFFEE:
-        return 6;
-    case game::ItemEffect::MUSHROOM:
-        return 5;
-    case game::ItemEffect::DIAMOND:
-        return 8;
-    case game::ItemEffect::EVENT:
-        // The first promotion's item only, as the view reads it.
-        return kind == static_cast<int>(game::ItemKind::EVENT) ? 4 : 1;
-    case game::ItemEffect::NONE:
+    // A later promotion's item is not told apart from food.
+    if (row == nullptr || (row->promotion && kind != static_cast<int>(row->kind))) {
         return 1;
     }
-    return 1;
+    return row->chaseWorth();
 }
 
 bool Steering::notices(const ScreenView::Thing& obstacle, double seconds) {

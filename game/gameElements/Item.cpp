@@ -9,20 +9,20 @@
 
 namespace game {
 
-Item::Item(int foodItemType, engine::AssetManager& assets) : assets_(assets) {
-    setFoodItemType(foodItemType);
+Item::Item(int foodItemType, const ItemKindRow* kind, engine::AssetManager& assets) : assets_(assets) {
+    setFoodItemType(foodItemType, kind);
 }
 
 Item::~Item() = default;
 
-void Item::setFoodItemType(int type) {
+void Item::setFoodItemType(int type, const ItemKindRow* kind) {
     foodItemType_ = type;
-    kind_ = ItemKinds::find(type);
+    kind_ = kind;
     // The promotions after the first have textures of their own: item14, item15 ... Formatted on the stack,
     // as items change type many times a second.
     char name[24];
     std::string_view textureName = kind_ != nullptr ? kind_->texture : "";
-    if (kind_ == nullptr || kind_->kind == ItemKind::EVENT) {
+    if (kind_ == nullptr || (kind_->promotion && static_cast<int>(kind_->kind) != type)) {
         const int length = std::snprintf(name, sizeof name, "item%d", type);
         textureName = std::string_view(name, static_cast<std::size_t>(length));
     }

@@ -15,13 +15,14 @@ struct ItemKindRow;
 // centred on its origin; items are not scaled with the screen.
 class Item : public engine::Sprite {
 public:
-    Item(int foodItemType, engine::AssetManager& assets);
+    // `kind` is the type's row of the run's table (null for a type of no kind).
+    Item(int foodItemType, const ItemKindRow* kind, engine::AssetManager& assets);
     ~Item() override;
 
     [[nodiscard]] int foodItemType() const { return foodItemType_; }
     // Null for a type of no kind.
     [[nodiscard]] const ItemKindRow* kind() const { return kind_; }
-    void setFoodItemType(int type);
+    void setFoodItemType(int type, const ItemKindRow* kind);
 
 private:
     engine::AssetManager& assets_;

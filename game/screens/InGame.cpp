@@ -76,6 +76,7 @@ InGame::~InGame() {
 void InGame::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &InGame::onAddedToStage);
     engine::Stage& stage = *this->stage();
+    run_.table = context_.itemTable;
     run_.W = context_.fullScreenWidth > 0 ? context_.fullScreenWidth : stage.stageWidth();
     run_.H = stage.stageHeight();
     stage.addEventListener(DisplayFramework::ACTIVATE, this, &InGame::onStageActivate);
@@ -83,12 +84,15 @@ void InGame::onAddedToStage(engine::Event&) {
 
     background_ = addChild(std::make_unique<GameBackground>(context_.assets));
     if (isHardwareRendering_) {
-        for (auto [pex, slot] :
-             {std::pair{ParticleAssets::ParticleCoffeeXML(context_.dataFiles), &particleCoffee_},
-              std::pair{ParticleAssets::ParticleMushroomXML(context_.dataFiles), &particleMushroom_}}) {
-            auto system = std::make_unique<engine::ParticleSystem>(pex, context_.assets.ParticleTexture());
-            *slot = addChild(std::move(system));
-            stage.juggler().add(*slot);
+        for (const TimedEffectRow& effect : run_.table.effects) {
+            if (effect.trail == nullptr) {
+                continue;
+            }
+            auto system = std::make_unique<engine::ParticleSystem>(
+                ParticleAssets::trailXML(context_.dataFiles, effect.trail),
+                context_.assets.ParticleTexture());
+            trails_[effect.slot] = addChild(std::move(system));
+            stage.juggler().add(trails_[effect.slot]);
         }
     }
     replaceHero();
@@ -99,12 +103,13 @@ void InGame::onAddedToStage(engine::Event&) {
     pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
     pauseButton_ = addChild(std::move(pause));
 
+    headerCount_ = game::headerSpots(run_.table, headerSpots_);
     double spotX = pauseButton_->x() + pauseButton_->width() + 10;
-    for (std::size_t i = 0; i < ItemKinds::HEADER_ORDER.size(); ++i) {
-        const ConsumableKindRow& kind = ItemKinds::of(ItemKinds::HEADER_ORDER[i]);
+    for (std::size_t i = 0; i < headerCount_; ++i) {
+        const HeaderSpot& spot = headerSpots_[i];
         double spotWidth = 0;
-        for (auto [name, slot] : {std::pair{kind.headerActive, &headerActive_},
-                                  std::pair{kind.headerInactive, &headerInactive_}}) {
+        for (auto [name, slot] :
+             {std::pair{spot.active, &headerActive_}, std::pair{spot.inactive, &headerInactive_}}) {
             auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
             context_.scale.applyInterfaceTo(*image);
             image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
@@ -130,7 +135,13 @@ void InGame::onAddedToStage(engine::Event&) {
 }
 
 engine::Image* InGame::headerIcon(int index, bool active) const {
-    return (active ? headerActive_ : headerInactive_).at(static_cast<std::size_t>(index));
+    return static_cast<std::size_t>(index) < headerCount_
+               ? (active ? headerActive_ : headerInactive_).at(static_cast<std::size_t>(index))
+               : nullptr;
+}
+
+engine::ParticleSystem* InGame::trail(const TimedEffectRow& effect) const {
+    return trails_.at(effect.slot);
 }
 
 // ---- Preparing and starting a run ----
@@ -166,8 +177,7 @@ void InGame::initialize() {
     run_.scoreDistance = 0;
     run_.diamondItems = 0;
     items_->resetPattern();
-    run_.coffee = 0;
-    run_.mushroom = 0;
+    run_.timed = {};
     run_.gameState = GameState::IDLE;
 
     Hero* hero = replaceHero();
@@ -327,15 +337,15 @@ void InGame::setConsumableActive(int index) {
 }
 
 void InGame::checkConsumables() {
-    for (std::size_t i = 0; i < headerActive_.size(); ++i) {
-        const bool active = context_.CONSUMABLES[ItemKinds::row(ItemKinds::HEADER_ORDER[i])].attivato == 1;
+    for (std::size_t i = 0; i < headerCount_; ++i) {
+        const bool active = context_.CONSUMABLES[ItemKinds::row(headerSpots_[i].consumable)].attivato == 1;
         headerActive_[i]->setVisible(active);
         headerInactive_[i]->setVisible(!active);
     }
 }
 
 void InGame::hideConsumablesHeader() {
-    for (std::size_t i = 0; i < headerActive_.size(); ++i) {
+    for (std::size_t i = 0; i < headerCount_; ++i) {
         headerActive_[i]->setVisible(false);
         headerInactive_[i]->setVisible(false);
     }
@@ -394,9 +404,11 @@ void InGame::onGameTick(engine::Event&) {
     }
     if (isHardwareRendering_) {
         const double x = hero_->x() + hero_->width() * 0.25;
-        for (engine::ParticleSystem* trail : {particleCoffee_, particleMushroom_}) {
-            trail->setEmitterX(x);
-            trail->setEmitterY(hero_->y());
+        for (engine::ParticleSystem* trail : trails_) {
+            if (trail != nullptr) {
+                trail->setEmitterX(x);
+                trail->setEmitterY(hero_->y());
+            }
         }
     }
     checkConsumables();
@@ -432,7 +444,7 @@ void InGame::idleStep() {
 
 void InGame::flyingStep() {
     Hero& hero = *hero_;
-    if (run_.coffee > 0) {
+    if (run_.lasting(&TimedEffectRow::boostsSpeed)) {
         run_.playerSpeed += (GameConstants::HERO_MAX_SPEED - run_.playerSpeed) * 0.2;
     }
     if (run_.hitObstacle <= 0) {
@@ -446,7 +458,7 @@ void InGame::flyingStep() {
         HeroSteering::tilt(hero, run_.touchY);
         HeroSteering::bound(hero, run_.gameArea, hero.width());
     } else {
-        if (run_.coffee <= 0) {
+        if (!run_.lasting(&TimedEffectRow::absorbsHits)) {
             if (hero.state() != HeroState::HIT) {
                 hero.setState(HeroState::HIT);
             }
@@ -456,12 +468,7 @@ void InGame::flyingStep() {
         run_.cameraShake = run_.hitObstacle;
         shakeAnimation();
     }
-    if (run_.mushroom > 0) {
-        run_.mushroom -= run_.elapsed;
-    }
-    if (run_.coffee > 0) {
-        run_.coffee -= run_.elapsed;
-    }
+    run_.countDown();
     run_.playerSpeed -= (run_.playerSpeed - GameConstants::HERO_MIN_SPEED) * 0.01;
 
     items_->setFoodItemsPattern();
@@ -540,11 +547,9 @@ void InGame::shakeTo(double x, double y) {
     holdStill(background_);
     holdStill(hud_);
     holdStill(pauseButton_);
-    for (engine::Image* icon : headerActive_) {
-        holdStill(icon);
-    }
-    for (engine::Image* icon : headerInactive_) {
-        holdStill(icon);
+    for (std::size_t i = 0; i < headerCount_; ++i) {
+        holdStill(headerActive_[i]);
+        holdStill(headerInactive_[i]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace engine {
 class AssetManager;
@@ -95,9 +96,13 @@ public:
     [[nodiscard]] FoodItemSteps& items() const { return *items_; }
     [[nodiscard]] ObstacleSteps& obstacles() const { return *obstacles_; }
     [[nodiscard]] ParticleSteps& particles() const { return *particles_; }
-    [[nodiscard]] engine::ParticleSystem* particleCoffee() const { return particleCoffee_; }
-    [[nodiscard]] engine::ParticleSystem* particleMushroom() const { return particleMushroom_; }
-    // The header icon of velocity (0), attractor (1) or coin (2), active or inactive.
+    // The trail of a timed effect; null without hardware rendering or for an effect without one.
+    [[nodiscard]] engine::ParticleSystem* trail(const TimedEffectRow& effect) const;
+    // The header's spots, left to right (headerSpots of the run's table), and the icon of one, active or
+    // inactive; null past the last spot.
+    [[nodiscard]] std::span<const HeaderSpot> headerSpots() const {
+        return {headerSpots_.data(), headerCount_};
+    }
     [[nodiscard]] engine::Image* headerIcon(int index, bool active) const;
 
 private:
@@ -142,15 +147,17 @@ private:
     std::function<void(double, double, double)> accelListener_;
 
     GameBackground* background_ = nullptr;
-    engine::ParticleSystem* particleCoffee_ = nullptr;
-    engine::ParticleSystem* particleMushroom_ = nullptr;
+    // By the timed effect's slot.
+    std::array<engine::ParticleSystem*, TIMED_SLOTS> trails_{};
     Hero* hero_ = nullptr;
     PauseButton* pauseButton_ = nullptr;
     PauseOverlay* pauseOverlay_ = nullptr;
     SteeringHint* steeringHint_ = nullptr;
-    // Velocity, attractor, coin; active and inactive image each.
-    std::array<engine::Image*, ItemKinds::HEADER_ORDER.size()> headerActive_{};
-    std::array<engine::Image*, ItemKinds::HEADER_ORDER.size()> headerInactive_{};
+    // The header's spots, and each one's active and inactive image.
+    std::array<HeaderSpot, HEADER_SPOTS_MAX> headerSpots_{};
+    std::size_t headerCount_ = 0;
+    std::array<engine::Image*, HEADER_SPOTS_MAX> headerActive_{};
+    std::array<engine::Image*, HEADER_SPOTS_MAX> headerInactive_{};
     std::unique_ptr<FoodItemSteps> items_;
     std::unique_ptr<ObstacleSteps> obstacles_;
     std::unique_ptr<ParticleSteps> particles_;

@@ -142,14 +142,14 @@ public:
         shoot("run-hint");
         flyFor(90);
         shoot("run");
-        run().coffee = 4;
+        run().seconds(game::SPEED) = 4;
         flyFor(30);
         shoot("run-coffee");
-        run().coffee = 0;
-        run().mushroom = 4;
+        run().seconds(game::SPEED) = 0;
+        run().seconds(game::ATTRACTION) = 4;
         flyFor(45);
         shoot("run-mushroom");
-        run().mushroom = 0;
+        run().seconds(game::ATTRACTION) = 0;
         session_->keyPause();
         frames(2);
         shoot("run-paused");

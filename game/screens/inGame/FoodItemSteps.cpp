@@ -36,7 +36,8 @@ FoodItemSteps::FoodItemSteps(InGame& screen)
     : screen_(screen), run_(screen.run()), context_(screen.context()),
       itemsPool_(
           [this] {
-              auto item = std::make_unique<Item>(foodType(context_), screen_.assets());
+              const int type = foodType(context_);
+              auto item = std::make_unique<Item>(type, run_.table.find(type), screen_.assets());
               item->setX(run_.W + 2 * item->width());
               return screen_.addToPlay(std::move(item));
           },
@@ -46,6 +47,10 @@ FoodItemSteps::FoodItemSteps(InGame& screen)
 
 void FoodItemSteps::resetPattern() {
     pattern_ = Pattern{};
+    powerUpTypeCount_ = 0;
+    for (const ItemKindRow& row : run_.table.items) {
+        powerUpTypeCount_ += row.timed != nullptr ? 1 : 0;
+    }
 }
 
 int FoodItemSteps::randomRow() const {
@@ -114,7 +119,7 @@ Item* FoodItemSteps::placeItem(int type, double y) {
 }
 
 void FoodItemSteps::putInPlay(Item* item, int type, double y) {
-    item->setFoodItemType(type);
+    item->setFoodItemType(type, run_.table.find(type));
     item->setPosition(run_.W + item->width(), y);
     itemsToAnimate_.push_back(item);
 }
@@ -176,11 +181,9 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
     case 11: {
         p.patternPosY = randomRow();
         if (Item* item = itemsPool_.checkOut()) {
-            // Coffee or mushroom, one draw.
-            putInPlay(item,
-                      static_cast<int>(std::ceil(context_.random() * 2)) +
-                          static_cast<int>(ItemKind::COFFEE) - 1,
-                      p.patternPosY);
+            // One of the power-ups' items, even odds, one draw.
+            const int n = static_cast<int>(std::ceil(context_.random() * powerUpTypeCount_));
+            putInPlay(item, powerUpType(std::max(1, n)), p.patternPosY);
         }
         break;
     }
@@ -205,7 +208,9 @@ void FoodItemSteps::animateFoodItems() {
     const double heroY = run_.heroY;
     for (std::size_t i = 0; i < itemsToAnimate_.size();) {
         Item* item = itemsToAnimate_[i];
-        if (run_.mushroom > 0 && item->kind() != nullptr && item->kind()->attracted) {
+        // Asked for each item: one eaten earlier in this pass may have just started the pull.
+        if (item->kind() != nullptr && item->kind()->attracted &&
+            run_.lasting(&TimedEffectRow::attractsItems)) {
             item->setX(item->x() - (item->x() - heroX) * 0.2);
             item->setY(item->y() - (item->y() - heroY) * 0.2);
         } else {
@@ -234,29 +239,23 @@ void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
     if (kind.coins) {
         run_.scoreItems += coin.attivato == 1 ? coin.amount : GameConstants::coinPowerFactor;
     }
-    switch (kind.effect) {
-    case ItemEffect::NONE:
-        break;
-    case ItemEffect::COFFEE:
-    case ItemEffect::MUSHROOM: {
-        const bool coffee = kind.effect == ItemEffect::COFFEE;
-        double& seconds = coffee ? run_.coffee : run_.mushroom;
-        seconds = kind.durationSeconds;
-        if (kind.extendedBy) {
-            const ConsumableRow& extension = consumables[ItemKinds::row(*kind.extendedBy)];
+    if (const TimedEffectRow* effect = kind.timed) {
+        double& seconds = run_.seconds(*effect);
+        seconds = effect->durationSeconds;
+        if (effect->extendedBy) {
+            const ConsumableRow& extension = consumables[ItemKinds::row(*effect->extendedBy)];
             seconds += extension.attivato == 1 ? extension.amount : 0;
         }
-        if (engine::ParticleSystem* trail = coffee ? screen_.particleCoffee() : screen_.particleMushroom()) {
+        if (engine::ParticleSystem* trail = screen_.trail(*effect)) {
             trail->start(seconds);
         }
-        break;
     }
-    case ItemEffect::DIAMOND:
+    if (kind.diamond) {
         run_.diamondItems += 1;
         context_.TODAY_DIAMOND_NUMBER += 1;
         screen_.hud()->setDiamondScore(context_.TODAY_DIAMOND_NUMBER);
-        break;
-    case ItemEffect::EVENT: {
+    }
+    if (kind.promotion) {
         // A promotion's item pays only while a promotion is current, and only items of its catalogue.
         const int event =
             type <= static_cast<int>(ItemKind::DIAMOND) + static_cast<int>(context_.EVENTS.size())
@@ -268,10 +267,18 @@ void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
         const EventRow& row = context_.EVENTS[static_cast<std::size_t>(event - 1)];
         run_.scoreItems +=
             row.bonusMode == 1 ? GameConstants::eventBonus(row, context_.random()) : row.minBonus;
-        break;
-    }
     }
     (context_.sounds.*kind.sound).play();
+}
+
+// The n-th (from 1) item type that gives a power-up, in the table's order.
+int FoodItemSteps::powerUpType(int n) const {
+    for (const ItemKindRow& row : run_.table.items) {
+        if (row.timed != nullptr && --n == 0) {
+            return static_cast<int>(row.kind);
+        }
+    }
+    return 0;
 }
 
 void FoodItemSteps::collect(Item& item) {

@@ -57,11 +57,14 @@ private:
     void placeFood(double y);
     void collect(Item& item);
     void collectKind(const ItemKindRow& kind, int type);
+    [[nodiscard]] int powerUpType(int n) const;
 
     InGame& screen_;
     RunState& run_;
     GameContext& context_;
     Pattern pattern_;
+    // The table's item types that give a power-up, counted when a run is prepared.
+    int powerUpTypeCount_ = 0;
     std::vector<Item*> itemsToAnimate_;
     PoolItem itemsPool_;
 };

@@ -128,7 +128,7 @@ void ObstacleSteps::hit(Obstacle& obstacle) {
     context_.sounds.sndHit.play();
     const bool bottom = obstacle.position() == "bottom";
     run_.hitObstacle = HIT_TICKS;
-    if (run_.coffee > 0) {
+    if (run_.lasting(&TimedEffectRow::absorbsHits)) {
         obstacle.setRotation(radians(bottom ? 100 : -100));
         run_.playerSpeed *= 0.8;
         return;

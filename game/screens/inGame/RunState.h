@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/Rectangle.h"
+#include "game/gameElements/ItemKinds.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 
+#include <array>
 #include <limits>
 
 namespace game {
@@ -34,9 +36,9 @@ struct RunState {
     // Ticks left in the hit state.
     double hitObstacle = 0;
     double cameraShake = 0;
-    // Seconds of power-up left.
-    double coffee = 0;
-    double mushroom = 0;
+    // The power-ups this run plays by (kept between runs), and the seconds left of each, by its slot.
+    ItemTable table;
+    std::array<double, TIMED_SLOTS> timed{};
     // Pixels flown since the last obstacle; carried from run to run.
     double obstacleGapCount = 0;
     // The hero's position as this tick's item and obstacle steps see it.
@@ -50,6 +52,26 @@ struct RunState {
     double targetY = 0;
     bool firTimeAccelerometer = false;
     engine::Rectangle gameArea;
+
+    [[nodiscard]] double& seconds(const TimedEffectRow& effect) { return timed[effect.slot]; }
+    [[nodiscard]] double seconds(const TimedEffectRow& effect) const { return timed[effect.slot]; }
+    // Whether some power-up that lasts now does what `rule` names (absorbsHits, boostsSpeed, ...).
+    [[nodiscard]] bool lasting(bool TimedEffectRow::*rule) const {
+        for (const TimedEffectRow& effect : table.effects) {
+            if (effect.*rule && timed[effect.slot] > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A flying tick's share of every power-up's time.
+    void countDown() {
+        for (const TimedEffectRow& effect : table.effects) {
+            if (timed[effect.slot] > 0) {
+                timed[effect.slot] -= elapsed;
+            }
+        }
+    }
 
     [[nodiscard]] double top() const { return gameArea.y; }
     [[nodiscard]] double bottom() const { return gameArea.y + gameArea.height; }

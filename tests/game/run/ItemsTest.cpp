@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -91,8 +93,8 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         run().scoreItems = 0;
-        run().coffee = 0;
-        run().mushroom = 0;
+        run().seconds(game::SPEED) = 0;
+        run().seconds(game::ATTRACTION) = 0;
         run().diamondItems = 0;
         f.harness().context().TODAY_DIAMOND_NUMBER = 3;
         f.harness().context().CONSUMABLES[2].attivato = c.coinActive ? 1 : 0;
@@ -102,8 +104,8 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
         if (c.coins > 0) {
             EXPECT_EQ(f.screen().hud()->foodScore(), c.coins);
         }
-        EXPECT_DOUBLE_EQ(run().coffee, c.coffee);
-        EXPECT_DOUBLE_EQ(run().mushroom, c.mushroom);
+        EXPECT_DOUBLE_EQ(run().seconds(game::SPEED), c.coffee);
+        EXPECT_DOUBLE_EQ(run().seconds(game::ATTRACTION), c.mushroom);
         EXPECT_EQ(run().diamondItems, c.diamonds);
         EXPECT_EQ(f.harness().context().TODAY_DIAMOND_NUMBER, 3 + c.diamonds);
     }
@@ -111,21 +113,21 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
 }
 
 TEST_F(Items, APowerUpSetsItsTimeAndItsConsumableDoublesIt) {
-    run().coffee = 3;
+    run().seconds(game::SPEED) = 3;
     itemAt(6, 300, 250);
     steps().animateFoodItems();
-    EXPECT_DOUBLE_EQ(run().coffee, 5);
+    EXPECT_DOUBLE_EQ(run().seconds(game::SPEED), 5);
     f.harness().context().CONSUMABLES[0].attivato = 1;
     f.harness().context().CONSUMABLES[1].attivato = 1;
     itemAt(6, 300, 250);
     itemAt(7, 300, 250);
     steps().animateFoodItems();
-    EXPECT_DOUBLE_EQ(run().coffee, 10);
-    EXPECT_DOUBLE_EQ(run().mushroom, 8);
+    EXPECT_DOUBLE_EQ(run().seconds(game::SPEED), 10);
+    EXPECT_DOUBLE_EQ(run().seconds(game::ATTRACTION), 8);
 }
 
 TEST_F(Items, MushroomPullsOnlyFoodTowardsTheHero) {
-    run().mushroom = 2;
+    run().seconds(game::ATTRACTION) = 2;
     run().playerSpeed = 600;
     game::Item* food = itemAt(3, 1300, 450);
     game::Item* coffee = itemAt(6, 1300, 450);
@@ -358,20 +360,34 @@ TEST_F(Items, EventItemOutsideTheWindowGivesNothing) {
     EXPECT_TRUE(steps().itemsToAnimate().empty());
 }
 
-// Every type the run can draw finds its own row of the table, and every promotion's type the promotion row;
-// the rows of power-ups that last name the consumable that lengthens them.
-TEST(ItemKindTable, TypesFindTheirRows) {
+// Every type the run can draw finds its own row of the table, every type beyond the promotion's row that
+// row, and no other type a row; every power-up that lasts has a slot of its own in the run and an item that
+// gives it.
+TEST(ItemKindTable, TypesFindTheirRowsAndEffectsTheirSlots) {
+    const game::ItemKindRow* promotion = nullptr;
+    int highest = 0;
     for (const game::ItemKindRow& row : game::ItemKinds::ITEMS) {
         const game::ItemKindRow* found = game::ItemKinds::find(static_cast<int>(row.kind));
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->kind, row.kind);
-        EXPECT_EQ(std::string(row.texture), "item" + std::to_string(static_cast<int>(row.kind)));
-        EXPECT_EQ(row.durationSeconds > 0, row.extendedBy.has_value()) << row.texture;
+        highest = std::max(highest, static_cast<int>(row.kind));
+        promotion = row.promotion ? &row : promotion;
     }
-    for (int type : {0, 8, 11}) {
-        EXPECT_EQ(game::ItemKinds::find(type), nullptr) << type;
+    ASSERT_NE(promotion, nullptr);
+    EXPECT_EQ(game::ItemKinds::find(static_cast<int>(promotion->kind) + 1), promotion);
+    for (int type = 0; type < highest; ++type) {
+        const bool listed =
+            std::any_of(game::ItemKinds::ITEMS.begin(), game::ItemKinds::ITEMS.end(),
+                        [type](const auto& row) { return static_cast<int>(row.kind) == type; });
+        EXPECT_EQ(game::ItemKinds::find(type) != nullptr, listed) << type;
     }
-    EXPECT_EQ(game::ItemKinds::find(14)->kind, game::ItemKind::EVENT);
+    std::set<std::size_t> slots;
+    for (const game::TimedEffectRow& effect : game::TIMED_EFFECTS) {
+        EXPECT_LT(effect.slot, game::TIMED_SLOTS);
+        EXPECT_TRUE(slots.insert(effect.slot).second) << "slot " << effect.slot << " taken twice";
+        EXPECT_TRUE(std::any_of(game::ItemKinds::ITEMS.begin(), game::ItemKinds::ITEMS.end(),
+                                [&effect](const auto& row) { return row.timed == &effect; }));
+    }
     for (std::size_t i = 0; i < game::ItemKinds::CONSUMABLES.size(); ++i) {
         EXPECT_EQ(game::ItemKinds::row(game::ItemKinds::CONSUMABLES[i].kind), i) << "rows in catalogue order";
     }

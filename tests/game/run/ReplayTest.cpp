@@ -68,8 +68,8 @@ std::vector<std::string> playScripted(const std::filesystem::path& dir) {
             ++nextShot;
         }
         for (auto [left, since, done, name] :
-             {std::tuple{f.run().coffee, &coffeeSince, &coffeeShot, "coffee.png"},
-              std::tuple{f.run().mushroom, &mushroomSince, &mushroomShot, "mushroom.png"}}) {
+             {std::tuple{f.run().seconds(game::SPEED), &coffeeSince, &coffeeShot, "coffee.png"},
+              std::tuple{f.run().seconds(game::ATTRACTION), &mushroomSince, &mushroomShot, "mushroom.png"}}) {
             if (*done) {
                 continue;
             }

@@ -80,18 +80,18 @@ TEST(RunFlow, SpeedEasesPerTickWithAndWithoutCoffee) {
     for (const Case& c : cases) {
         run.playerSpeed = c.start;
         for (double expected : c.after) {
-            run.coffee = c.coffee;
+            run.seconds(game::SPEED) = c.coffee;
             f.frames(1);
             EXPECT_NEAR(run.playerSpeed, expected, 1e-9) << "from " << c.start << " coffee " << c.coffee;
         }
     }
     // Held in coffee the two steps balance a little below the top speed; without, they settle at 650.
     for (int i = 0; i < 400; ++i) {
-        run.coffee = 100;
+        run.seconds(game::SPEED) = 100;
         f.frames(1);
     }
     EXPECT_NEAR(run.playerSpeed, 283.7 / 0.208, 1e-6);
-    run.coffee = 0;
+    run.seconds(game::SPEED) = 0;
     f.frames(3000);
     EXPECT_NEAR(run.playerSpeed, 650, 1e-6);
 }
@@ -103,7 +103,7 @@ TEST(RunFlow, HitCostsALifeHalvesTheSpeedAndShakesForThirtyTicks) {
     f.holdObstacles();
     game::RunState& run = f.run();
     run.playerSpeed = 1000;
-    run.coffee = 0;
+    run.seconds(game::SPEED) = 0;
     game::Obstacle* obstacle = f.obstacleOnHero(1);
     f.frames(1);
     EXPECT_EQ(run.lives, 2);
@@ -143,7 +143,7 @@ TEST(RunFlow, HitDuringCoffeeKeepsTheLivesAndTheHeroWhereItIs) {
     f.holdObstacles();
     game::RunState& run = f.run();
     run.playerSpeed = 1000;
-    run.coffee = 5;
+    run.seconds(game::SPEED) = 5;
     game::Obstacle* obstacle = f.obstacleOnHero(4);
     obstacle->setPosition(std::string_view("bottom"));
     f.frames(1);
@@ -163,7 +163,7 @@ TEST(RunFlow, TwoObstaclesInOneTickCostTwoLives) {
     f.play();
     f.startFlying();
     f.holdObstacles();
-    f.run().coffee = 0;
+    f.run().seconds(game::SPEED) = 0;
     f.obstacleOnHero(1);
     f.obstacleOnHero(2);
     f.frames(1);
@@ -181,14 +181,14 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     f.frames(1);
     EXPECT_EQ(f.screen().hud()->lives(), 5);
     for (int hit = 1; hit <= 4; ++hit) {
-        run.coffee = 0;
+        run.seconds(game::SPEED) = 0;
         f.obstacleOnHero(1);
         f.frames(1);
         EXPECT_EQ(run.lives, 5 - hit);
         // Out of the hit state and away from the obstacle, which keeps flying left.
         f.frames(30);
     }
-    run.coffee = 0;
+    run.seconds(game::SPEED) = 0;
     f.obstacleOnHero(1);
     game::Obstacle* behind = f.obstacleOnHero(2);
     f.frames(1);
@@ -243,7 +243,7 @@ TEST(RunFlow, PlayAgainFadesThePanelAndPreparesARunThatKeepsTheObstacleGap) {
     f.play();
     f.startFlying();
     f.holdObstacles();
-    f.run().coffee = 0;
+    f.run().seconds(game::SPEED) = 0;
     for (int i = 0; i < 3; ++i) {
         f.obstacleOnHero(1);
     }

@@ -60,6 +60,13 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
             }
         }
     }
+    for (const game::TimedEffectRow& effect : game::TIMED_EFFECTS) {
+        for (const char* name : {effect.headerActive, effect.headerInactive}) {
+            if (name != nullptr) {
+                names.insert(name);
+            }
+        }
+    }
     for (int day = 1; day <= 5; ++day) {
         names.insert("bonusDay" + std::to_string(day));
     }
@@ -121,12 +128,14 @@ TEST_F(AssetNames, SeparateImagesLoadOnceAndKeepTheirSizes) {
         EXPECT_NE(harness.context().preloaderAssets.getTexture(name), nullptr) << name;
     }
     EXPECT_NE(harness.context().assets.ParticleTexture(), nullptr);
-    EXPECT_NE(
-        game::ParticleAssets::ParticleCoffeeXML(harness.context().dataFiles).find("particleEmitterConfig"),
-        std::string::npos);
-    EXPECT_NE(
-        game::ParticleAssets::ParticleMushroomXML(harness.context().dataFiles).find("particleEmitterConfig"),
-        std::string::npos);
+    for (const game::TimedEffectRow& effect : game::TIMED_EFFECTS) {
+        if (effect.trail != nullptr) {
+            EXPECT_NE(game::ParticleAssets::trailXML(harness.context().dataFiles, effect.trail)
+                          .find("particleEmitterConfig"),
+                      std::string::npos)
+                << effect.trail;
+        }
+    }
 }
 
 TEST_F(AssetNames, TheNameListShippedWithTheArtMatchesTheAtlases) {
