@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 
 #include "app/Session.h"
+#include "game/Game.h"
 #include "game/GameConstants.h"
 #include "game/gameElements/ItemKinds.h"
 
@@ -87,7 +88,7 @@ void Autopilot::step() {
         finished_ = true;
         return;
     }
-    view_.look(*session_.stage());
+    view_.look(*session_.stage(), session_.game() != nullptr ? session_.game()->screenInGame() : nullptr);
     const Screen shown = screenShown();
     if (shown != screen_) {
         arrive(shown);

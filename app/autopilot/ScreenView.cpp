@@ -8,6 +8,13 @@
 #include "engine/Stage.h"
 #include "engine/Texture.h"
 #include "game/GameConstants.h"
+#include "game/gameElements/Hero.h"
+#include "game/gameElements/Item.h"
+#include "game/gameElements/Obstacle.h"
+#include "game/screens/InGame.h"
+#include "game/screens/inGame/ConsumablesPanel.h"
+#include "game/screens/inGame/FoodItemSteps.h"
+#include "game/screens/inGame/ObstacleSteps.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,48 +39,28 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Control::COUNT)>
 // A face counts once it is nearly opaque: a panel still fading in is not yet there for a player.
 constexpr double SEEN_ALPHA = 0.9;
 
-// "item12" gives 12; anything else (the power-up header's "item6PowAct") gives 0.
-int numberAfter(std::string_view name, std::string_view prefix, char terminator) {
-    if (!name.starts_with(prefix) || name.size() == prefix.size()) {
-        return 0;
-    }
-    int number = 0;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-        const char c = name[i];
-        if (c == terminator) {
-            return number;
-        }
-        if (c < '0' || c > '9') {
-            return 0;
-        }
-        number = number * 10 + (c - '0');
-    }
-    return terminator == '\0' ? number : 0;
-}
-
 bool onScreen(const engine::Rectangle& r, double w, double h) {
     return r.right() > 0 && r.x < w && r.bottom() > 0 && r.y < h;
 }
 
 // What a picture is to the bot when it is drawn as an image.
-enum class Picture : std::uint8_t { NONE, ITEM, OBSTACLE, CRASH, ROW_DISABLED, PIRATE };
+enum class Picture : std::uint8_t { NONE, PIRATE };
 
 // Everything the bot reads from a texture's name. It depends on the name alone, so it is worked out once
 // and kept on the texture as its reader note instead of comparing names every frame. Packed into one word
-// (bits 0-31 the faces, 32 the buy button, 33 a hero frame, 34-37 the picture, 38-61 the number, 63 set
-// once read), so that reading it back costs a load and a few shifts.
+// (bits 0-31 the faces, 33 a hero frame, 34-37 the picture, 38-61 the number, 63 set once read), so that
+// reading it back costs a load and a few shifts. Items, obstacles and the consumables rows are read from
+// their objects instead (ScreenView::readPlay, readRows).
 class Note {
 public:
     static Note of(const engine::Texture& texture);
 
     // Bit i: the face of control i.
     [[nodiscard]] std::uint32_t faces() const { return static_cast<std::uint32_t>(bits_); }
-    // The consumables panel's buy button.
-    [[nodiscard]] bool rowEnabled() const { return (bits_ >> 32 & 1U) != 0; }
     // A frame of a pirate's flight, when a movie clip shows it.
     [[nodiscard]] bool heroFrame() const { return (bits_ >> 33 & 1U) != 0; }
     [[nodiscard]] Picture picture() const { return static_cast<Picture>(bits_ >> 34 & 0xFU); }
-    // The item's or the obstacle's number, the pirate's place in the catalogue.
+    // The pirate's place in the catalogue.
     [[nodiscard]] int number() const { return number_; }
 
 private:
@@ -101,26 +88,15 @@ Note Note::classify(std::string_view name) {
     }
     Picture picture = Picture::NONE;
     int number = 0;
-    if (const int item = numberAfter(name, "item", '\0'); item > 0) {
-        picture = Picture::ITEM;
-        number = item;
-    } else if (const int obstacle = numberAfter(name, "obstacle", '_'); obstacle > 0) {
-        // The crash picture replaces the animation once the obstacle has hit.
-        picture = name.ends_with("_crash") ? Picture::CRASH : Picture::OBSTACLE;
-        number = obstacle;
-    } else if (name == "activateDisabledButton" || name == "activeButton") {
-        picture = Picture::ROW_DISABLED;
-    } else {
-        for (std::size_t i = 0; i < game::GameConstants::CHARACTERS_BUILT_IN.size(); ++i) {
-            if (name == game::GameConstants::CHARACTERS_BUILT_IN[i].stillTexture) {
-                picture = Picture::PIRATE;
-                number = static_cast<int>(i);
-            }
+    for (std::size_t i = 0; i < game::GameConstants::CHARACTERS_BUILT_IN.size(); ++i) {
+        if (name == game::GameConstants::CHARACTERS_BUILT_IN[i].stillTexture) {
+            picture = Picture::PIRATE;
+            number = static_cast<int>(i);
         }
     }
     Note note;
-    note.bits_ = KNOWN | faces | static_cast<std::uint64_t>(name == "activateEnabledButton") << 32 |
-                 static_cast<std::uint64_t>(heroFrame) << 33 | static_cast<std::uint64_t>(picture) << 34;
+    note.bits_ = KNOWN | faces | static_cast<std::uint64_t>(heroFrame) << 33 |
+                 static_cast<std::uint64_t>(picture) << 34;
     note.number_ = number;
     return note;
 }
@@ -162,7 +138,8 @@ bool ScreenView::anyControl() const {
     return std::any_of(controls_.begin(), controls_.end(), [](const Shown& s) { return s.shown; });
 }
 
-void ScreenView::look(engine::Stage& stage) {
+void ScreenView::look(engine::Stage& stage, const game::InGame* run) {
+    run_ = run;
     controls_ = {};
     heroShown_ = false;
     items_.clear();
@@ -190,7 +167,28 @@ void ScreenView::look(engine::Stage& stage) {
 // getBounds(nullptr) folds the transforms from the object up to the stage; skipping those that are the
 // identity changes no bit of the result, so the fold runs over the few that move or scale.
 engine::Rectangle ScreenView::globalBounds(const engine::Quad& quad) const {
-    engine::Matrix toStage = engine::Matrix{}.concat(quad.transformationMatrix());
+    // Most of the play only moves: a fold of pure translations is the sum of their offsets, added in the
+    // same order, and the rectangle's corners come out as transformRect makes them.
+    auto moves = [](const engine::Matrix& m) {
+        return m.a == 1.0 && m.b == 0.0 && m.c == 0.0 && m.d == 1.0;
+    };
+    const engine::Matrix& own = quad.transformationMatrix();
+    bool translations = moves(own);
+    for (std::size_t i = 0; translations && i < above_.size(); ++i) {
+        translations = moves(*above_[i]);
+    }
+    if (translations) {
+        double tx = 0.0 + own.tx;
+        double ty = 0.0 + own.ty;
+        for (std::size_t i = above_.size(); i-- > 0;) {
+            tx = tx + above_[i]->tx;
+            ty = ty + above_[i]->ty;
+        }
+        const double left = 0.0 + tx;
+        const double top = 0.0 + ty;
+        return {left, top, (quad.localWidth() + tx) - left, (quad.localHeight() + ty) - top};
+    }
+    engine::Matrix toStage = engine::Matrix{}.concat(own);
     for (std::size_t i = above_.size(); i-- > 0;) {
         toStage = toStage.concat(*above_[i]);
     }
@@ -209,11 +207,6 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
             return;
         }
         const Note note = Note::of(*button.upState());
-        if (note.rowEnabled()) {
-            const engine::Rectangle b = button.getBounds(nullptr);
-            rows_.push_back({b.y, true, b});
-            return;
-        }
         // The game-over panel's store buttons share their faces with the menu's; both slots are filled and
         // the caller asks for the one its screen has. The later face in drawing order is the one on top.
         if (note.faces() != 0) {
@@ -242,28 +235,9 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
             hero_ = {b.x + (b.width - w) / 2, b.y + (b.height - h) / 2, w, h};
             return;
         }
-        switch (note.picture()) {
-        case Picture::ITEM:
-        case Picture::OBSTACLE: {
-            const engine::Rectangle b = globalBounds(image);
-            if (onScreen(b, width_, height_)) {
-                (note.picture() == Picture::ITEM ? items_ : obstacles_)
-                    .push_back({b, note.number(), image.parent()});
-            }
-            break;
-        }
-        case Picture::ROW_DISABLED: {
-            const engine::Rectangle b = globalBounds(image);
-            rows_.push_back({b.y, false, b});
-            break;
-        }
-        case Picture::PIRATE:
+        if (note.picture() == Picture::PIRATE) {
             storePirate_ = game::GameConstants::CHARACTERS_BUILT_IN[static_cast<std::size_t>(note.number())]
                                .stillTexture;
-            break;
-        case Picture::NONE:
-        case Picture::CRASH:
-            break;
         }
         return;
     }
@@ -274,8 +248,15 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
         if (moves) {
             above_.push_back(&matrix);
         }
-        for (int i = 0; i < container.numChildren(); ++i) {
-            visit(*container.getChildAt(i), alpha);
+        if (run_ != nullptr && &container == run_) {
+            // The play is read from the screen's lists; the tree walk takes only what stands above it.
+            readPlay(*run_, alpha);
+            visitChildren(container, run_->playIndex(), alpha);
+        } else if (run_ != nullptr && &container == run_->consumablesContainer()) {
+            readRows(container, alpha);
+            visitChildren(container, 0, alpha);
+        } else {
+            visitChildren(container, 0, alpha);
         }
         if (moves) {
             above_.pop_back();
@@ -285,6 +266,96 @@ void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
     case engine::DisplayKind::OBJECT:
     case engine::DisplayKind::QUAD:
         return;
+    }
+}
+
+void ScreenView::visitChildren(const engine::DisplayObjectContainer& container, int from, double alpha) {
+    for (int i = from; i < container.numChildren(); ++i) {
+        visit(*container.getChildAt(i), alpha);
+    }
+}
+
+engine::Rectangle ScreenView::boundsWithin(const engine::DisplayObject& holder, const engine::Quad& quad) {
+    const engine::Matrix& matrix = holder.transformationMatrix();
+    const bool moves = !(matrix == engine::Matrix{});
+    if (moves) {
+        above_.push_back(&matrix);
+    }
+    const engine::Rectangle b = globalBounds(quad);
+    if (moves) {
+        above_.pop_back();
+    }
+    return b;
+}
+
+namespace {
+
+bool drawn(const engine::DisplayObject& object, double& alpha) {
+    alpha *= object.alpha();
+    return object.visible() && alpha > 0.0;
+}
+
+} // namespace
+
+void ScreenView::readPlay(const game::InGame& run, double alpha) {
+    if (const game::Hero* hero = run.hero()) {
+        double a = alpha;
+        const engine::MovieClip* art = hero->heroArt();
+        if (art != nullptr && drawn(*hero, a) && drawn(*art, a) && art->texture() != nullptr) {
+            // The art's own size about its middle: the tilt widens the bounds, not the hero.
+            const engine::Rectangle b = boundsWithin(*hero, *art);
+            const double w = art->texture()->width() * art->scaleX();
+            const double h = art->texture()->height() * art->scaleY();
+            heroShown_ = true;
+            hero_ = {b.x + (b.width - w) / 2, b.y + (b.height - h) / 2, w, h};
+        }
+    }
+    for (const game::Item* item : run.items().itemsToAnimate()) {
+        double a = alpha;
+        const engine::Image* image = item->image();
+        if (image == nullptr || !drawn(*item, a) || !drawn(*image, a) || image->texture() == nullptr) {
+            continue;
+        }
+        const engine::Rectangle b = boundsWithin(*item, *image);
+        if (onScreen(b, width_, height_)) {
+            items_.push_back({b, item->foodItemType(), item, item->kind()});
+        }
+    }
+    // An obstacle that has hit shows its crash picture and can hit no more: it is left out.
+    for (const game::Obstacle* obstacle : run.obstacles().obstaclesToAnimate()) {
+        double a = alpha;
+        const engine::MovieClip* art = obstacle->art();
+        if (art == nullptr || obstacle->alreadyHit() || !drawn(*obstacle, a) || !drawn(*art, a) ||
+            art->texture() == nullptr) {
+            continue;
+        }
+        const engine::Rectangle b = boundsWithin(*obstacle, *art);
+        if (onScreen(b, width_, height_)) {
+            obstacles_.push_back({b, obstacle->type(), obstacle, nullptr});
+        }
+    }
+}
+
+void ScreenView::readRows(const engine::DisplayObjectContainer& container, double alpha) {
+    const auto& panel = static_cast<const game::ConsumablesPanel&>(container);
+    for (int i = 0; i < game::ConsumablesPanel::ROWS; ++i) {
+        if (panel.look(i) == game::ConsumablesPanel::Look::ENABLED) {
+            const engine::Button& button = *panel.activateButton(i);
+            double a = alpha;
+            if (drawn(button, a) && button.touchable() && button.enabled() && a >= SEEN_ALPHA) {
+                const engine::Rectangle b = button.getBounds(nullptr);
+                rows_.push_back({b.y, true, b});
+            }
+            continue;
+        }
+        const engine::Image& image = panel.look(i) == game::ConsumablesPanel::Look::ACTIVE
+                                         ? *panel.activeImage(i)
+                                         : *panel.disabledImage(i);
+        double a = alpha;
+        if (drawn(image, a) && image.texture() != nullptr) {
+            rows_.push_back({0, false, globalBounds(image)});
+            rows_.back().y = rows_.back().bounds.y;
+        }
     }
 }
 

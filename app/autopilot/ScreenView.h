@@ -10,10 +10,16 @@
 
 namespace engine {
 class DisplayObject;
+class DisplayObjectContainer;
 class Quad;
 class Stage;
 struct Matrix;
 } // namespace engine
+
+namespace game {
+class InGame;
+struct ItemKindRow;
+} // namespace game
 
 namespace app::autopilot {
 
@@ -40,15 +46,19 @@ enum class Control {
     COUNT
 };
 
-// What the autopilot sees of one frame, read off the display tree the way a player reads the screen: the
-// buttons that show (by their faces), the hero, the items and the obstacles with their places. Only what is
-// drawn and on screen counts: an obstacle still waiting beyond the right edge is not seen.
+// What the autopilot sees of one frame, the way a player reads the screen: the buttons that show (by their
+// faces, off the display tree), and the hero, the items, the obstacles and the consumables rows with their
+// places, read from the run screen's own objects (an item's kind is its row of the table, whatever picture
+// it wears). Only what is drawn and on screen counts: an obstacle still waiting beyond the right edge is not
+// seen.
 class ScreenView {
 public:
     struct Thing {
         engine::Rectangle bounds;
-        int kind = 0; // the item's or the obstacle's number in its texture name
+        int kind = 0; // the item's or the obstacle's type
         const engine::DisplayObject* object = nullptr;
+        // An item's row of the run's table; null for an obstacle or an item of no kind.
+        const game::ItemKindRow* row = nullptr;
 
         [[nodiscard]] double centreX() const { return bounds.x + bounds.width / 2; }
         [[nodiscard]] double centreY() const { return bounds.y + bounds.height / 2; }
@@ -71,8 +81,9 @@ public:
 
     ScreenView();
 
-    // Reads the stage; allocates nothing once its lists have grown to the game's pools.
-    void look(engine::Stage& stage);
+    // Reads the stage, and the run screen's play when it is given; allocates nothing once its lists have
+    // grown to the game's pools.
+    void look(engine::Stage& stage, const game::InGame* run = nullptr);
 
     [[nodiscard]] bool shows(Control control) const { return controls_[index(control)].shown; }
     // The centre of the control's topmost face; meaningful only when it shows.
@@ -103,6 +114,14 @@ private:
     };
     static constexpr std::size_t index(Control control) { return static_cast<std::size_t>(control); }
     void visit(const engine::DisplayObject& object, double alpha);
+    void visitChildren(const engine::DisplayObjectContainer& container, int from, double alpha);
+    // The run screen's hero, items and obstacles, from its lists; `alpha` is the screen's own.
+    void readPlay(const game::InGame& run, double alpha);
+    // The consumables panel's rows, by their looks.
+    void readRows(const engine::DisplayObjectContainer& panel, double alpha);
+    // The bounds of a quad inside `holder`, a child of the container being visited.
+    [[nodiscard]] engine::Rectangle boundsWithin(const engine::DisplayObject& holder,
+                                                 const engine::Quad& quad);
     // The same bounds as getBounds(nullptr), from the transforms of the objects above on the way down.
     [[nodiscard]] engine::Rectangle globalBounds(const engine::Quad& quad) const;
 
@@ -115,6 +134,7 @@ private:
     // The transforms of the containers being visited that are not the identity, outermost first.
     std::vector<const engine::Matrix*> above_;
     std::string_view storePirate_;
+    const game::InGame* run_ = nullptr;
     double width_ = 0;
     double height_ = 0;
 };

@@ -30,10 +30,10 @@ double Steering::lapseChance(double seconds) {
     return std::min(0.5, seconds / 700.0);
 }
 
-double Steering::worth(int kind) {
-    const game::ItemKindRow* row = game::ItemKinds::find(kind);
+double Steering::worth(const ScreenView::Thing& item) {
+    const game::ItemKindRow* row = item.row;
     // A later promotion's item is not told apart from food.
-    if (row == nullptr || (row->promotion && kind != static_cast<int>(row->kind))) {
+    if (row == nullptr || (row->promotion && item.kind != static_cast<int>(row->kind))) {
         return 1;
     }
     return row->chaseWorth();
@@ -131,7 +131,7 @@ engine::Point Steering::target(const ScreenView::Sight& view, double seconds) {
                 continue;
             }
             const double y = std::clamp(iy, band->low, band->high);
-            const double value = worth(item.kind) / (1 + (ix - cx) / 250 + std::abs(y - cy) / 150);
+            const double value = worth(item) / (1 + (ix - cx) / 250 + std::abs(y - cy) / 150);
             if (value > best) {
                 best = value;
                 targetY = y;

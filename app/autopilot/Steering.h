@@ -32,8 +32,8 @@ public:
 
     // The chance of missing an obstacle that comes in after `seconds` of flight.
     [[nodiscard]] static double lapseChance(double seconds);
-    // How much an item of this kind is worth chasing.
-    [[nodiscard]] static double worth(int kind);
+    // How much an item is worth chasing, by its row of the table.
+    [[nodiscard]] static double worth(const ScreenView::Thing& item);
 
 private:
     struct Watched {

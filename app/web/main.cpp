@@ -7,6 +7,7 @@
 #include "engine/DisplayObjectContainer.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
+#include "game/Game.h"
 #include "platform/web/DeviceOrientation.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
@@ -140,7 +141,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brackwell_inspect() {
     out["startedAtMs"] = game.startedAtMs;
     engine::Stage* stage = game.session ? game.session->stage() : nullptr;
     if (stage != nullptr) {
-        game.view.look(*stage);
+        const game::Game* screens = game.session->game();
+        game.view.look(*stage, screens != nullptr ? screens->screenInGame() : nullptr);
         out["width"] = game.view.width();
         out["height"] = game.view.height();
         nlohmann::json controls = nlohmann::json::object();

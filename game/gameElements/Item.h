@@ -23,6 +23,7 @@ public:
     // Null for a type of no kind.
     [[nodiscard]] const ItemKindRow* kind() const { return kind_; }
     void setFoodItemType(int type, const ItemKindRow* kind);
+    [[nodiscard]] const engine::Image* image() const { return image_; }
 
 private:
     engine::AssetManager& assets_;

@@ -41,6 +41,11 @@ public:
     void setPosition(std::string_view position) { position_.assign(position); }
     using engine::Sprite::setPosition;
 
+    // The animation of its type; null for a type without one.
+    [[nodiscard]] const engine::MovieClip* art() const {
+        return type_ >= 1 && type_ <= NUM_TYPES ? animations_[static_cast<std::size_t>(type_)] : nullptr;
+    }
+
     // Only the art that shows counts: the other types' hidden animations would widen the box.
     engine::Rectangle getBounds(const engine::DisplayObject* targetSpace) const override;
 

@@ -105,8 +105,11 @@ public:
     }
     [[nodiscard]] engine::Image* headerIcon(int index, bool active) const;
 
-private:
+    // The index of the first child above the play (the pause button); the children below it are the sky,
+    // the trails, the hero and the pooled run objects.
     [[nodiscard]] int playIndex() const;
+
+private:
     void onAddedToStage(engine::Event& event);
     void onKeyBackInGame(engine::KeyboardEvent& event);
     void onStageActivate(engine::Event& event);

@@ -235,7 +235,7 @@ private:
     }
 
     void pressRow(int row) {
-        view_.look(*session_->stage());
+        view_.look(*session_->stage(), session_->game()->screenInGame());
         if (row < static_cast<int>(view_.rows().size())) {
             const engine::Rectangle& b = view_.rows()[static_cast<std::size_t>(row)].bounds;
             session_->tap(b.x + b.width / 2, b.y + b.height / 2);
@@ -246,7 +246,7 @@ private:
     // Holds the finger at the hero's height: the hero flies straight on.
     void flyFor(int count) {
         for (int i = 0; i < count; ++i) {
-            view_.look(*session_->stage());
+            view_.look(*session_->stage(), session_->game()->screenInGame());
             const engine::Rectangle& hero = view_.hero();
             steer(hero.x + hero.width / 2, run().touchY > 0 ? run().touchY : hero.y + hero.height / 2);
             session_->frame();
@@ -264,7 +264,7 @@ private:
             if (run().lives <= target) {
                 return true;
             }
-            view_.look(*session_->stage());
+            view_.look(*session_->stage(), session_->game()->screenInGame());
             const engine::Rectangle& hero = view_.hero();
             double y = session_->options().height / 2.0;
             if (!view_.obstacles().empty()) {

@@ -1,4 +1,5 @@
 #include "app/autopilot/Steering.h"
+#include "game/gameElements/ItemKinds.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -69,7 +70,8 @@ ScreenView::Thing thing(double x, double y, double w, double h, int kind, int id
     static std::array<char, 64> ids{};
     return {{x, y, w, h},
             kind,
-            reinterpret_cast<const engine::DisplayObject*>(&ids[static_cast<std::size_t>(id)])};
+            reinterpret_cast<const engine::DisplayObject*>(&ids[static_cast<std::size_t>(id)]),
+            game::ItemKinds::find(kind)};
 }
 
 struct DodgeCase {
