@@ -104,19 +104,14 @@ void InGame::onAddedToStage(engine::Event&) {
     pauseButton_ = addChild(std::move(pause));
 
     headerCount_ = game::headerSpots(run_.table, headerSpots_);
-    double spotX = pauseButton_->x() + pauseButton_->width() + 10;
     for (std::size_t i = 0; i < headerCount_; ++i) {
         const HeaderSpot& spot = headerSpots_[i];
-        double spotWidth = 0;
         for (auto [name, slot] :
              {std::pair{spot.active, &headerActive_}, std::pair{spot.inactive, &headerInactive_}}) {
             auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
             context_.scale.applyInterfaceTo(*image);
-            image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
-            spotWidth = image->width();
             (*slot)[i] = addChild(std::move(image));
         }
-        spotX += spotWidth + 10;
     }
     hideConsumablesHeader();
 
@@ -125,6 +120,7 @@ void InGame::onAddedToStage(engine::Event&) {
     particles_ = std::make_unique<ParticleSteps>(*this);
 
     hud_ = addChild(std::make_unique<HUD>(assets_, context_));
+    layOutHeader();
     const platform::Accelerometer* accel = accelerometer(context_.services);
     steeringHint_ = addChild(std::make_unique<SteeringHint>(run_.W, run_.H, context_.scale,
                                                             accel != nullptr && accel->tiltsWithArrowKeys()));
@@ -132,6 +128,35 @@ void InGame::onAddedToStage(engine::Event&) {
     auto gameOver = std::make_unique<GameOverContainer>(assets_, context_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
     gameOver_ = addChild(std::move(gameOver));
+}
+
+// The header's spots stand in a row from the pause button, 10 pixels apart, and end short of the HUD's
+// measured left edge: a row too long for the room between them is drawn smaller.
+void InGame::layOutHeader() {
+    constexpr double GAP = 10;
+    const double left = pauseButton_->x() + pauseButton_->width() + GAP;
+    const double room = hud_->getBounds(this).x - GAP - left;
+    double widths = 0;
+    for (std::size_t i = 0; i < headerCount_; ++i) {
+        widths += headerInactive_[i]->width();
+    }
+    const double gaps = GAP * static_cast<double>(headerCount_ > 0 ? headerCount_ - 1 : 0);
+    if (headerCount_ > 0 && widths + gaps > room && room > gaps) {
+        const double shrink = (room - gaps) / widths;
+        for (std::size_t i = 0; i < headerCount_; ++i) {
+            for (engine::Image* image : {headerActive_[i], headerInactive_[i]}) {
+                image->setScaleX(image->scaleX() * shrink);
+                image->setScaleY(image->scaleY() * shrink);
+            }
+        }
+    }
+    double spotX = left;
+    for (std::size_t i = 0; i < headerCount_; ++i) {
+        for (engine::Image* image : {headerActive_[i], headerInactive_[i]}) {
+            image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
+        }
+        spotX += headerInactive_[i]->width() + GAP;
+    }
 }
 
 engine::Image* InGame::headerIcon(int index, bool active) const {

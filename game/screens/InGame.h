@@ -129,6 +129,7 @@ private:
     void onConsumableBackBtnClick(engine::Event& event);
     void activateConsumable(int index);
     void showRunDisplay();
+    void layOutHeader();
 
     Hero* replaceHero();
     void idleStep();

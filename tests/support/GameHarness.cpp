@@ -83,6 +83,9 @@ GameHarness::GameHarness(Config config) : config_(std::move(config)) {
     }
     // The screens are built in the first frames, after start-up.
     session_->context()->hardwareRenderingOverride = config_.hardwareRendering;
+    if (config_.itemTable) {
+        session_->context()->itemTable = *config_.itemTable;
+    }
 }
 
 GameHarness::~GameHarness() {

@@ -40,6 +40,8 @@ public:
         bool gamepads = false;
         // Forces the run screen's power-up trails on or off; unset, the renderer decides.
         std::optional<bool> hardwareRendering;
+        // The items and power-ups the run screen plays by instead of the shipped ones.
+        std::optional<game::ItemTable> itemTable;
         // As the command line's --fullscreen (the dummy display's own size becomes the device's) and
         // --pixel-ratio (a high-DPI output).
         bool fullscreen = false;
