@@ -18,7 +18,8 @@ struct CharacterRow {
     int nuovo;
 };
 
-// One consumable power-up: attivato and dataAttivazione change at run time.
+// One consumable power-up. attivato and dataAttivazione are the stored columns; what a run has bought is in
+// the run's own state.
 struct ConsumableRow {
     int idItem;
     int attivato;

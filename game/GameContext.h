@@ -77,7 +77,6 @@ public:
     Scale scale;
 
     int characterNumberSelected = 0;
-    int heroEffectiveLives = 0;
 
     // The daily mission: today's diamonds, and whether the tenth of them came during this launch.
     int TODAY_DIAMOND_NUMBER = 0;

@@ -135,7 +135,7 @@ void InGame::onAddedToStage(engine::Event&) {
 void InGame::layOutHeader() {
     constexpr double GAP = 10;
     const double left = pauseButton_->x() + pauseButton_->width() + GAP;
-    const double room = hud_->getBounds(this).x - GAP - left;
+    const double room = hud_->leftEdge(this) - GAP - left;
     double widths = 0;
     for (std::size_t i = 0; i < headerCount_; ++i) {
         widths += headerInactive_[i]->width();
@@ -194,7 +194,6 @@ void InGame::initialize() {
     run_.gameArea = {0, 100, run_.W - static_cast<int>(run_.W * 0.4), run_.H - 250};
 
     run_.lives = GameConstants::HERO_LIVES;
-    context_.heroEffectiveLives = GameConstants::HERO_LIVES;
     run_.hitObstacle = 0;
     run_.cameraShake = 0;
     run_.playerSpeed = 0;
@@ -285,9 +284,7 @@ void InGame::showConsumables() {
     hideConsumablesHeader();
     getCreditLocalDB();
 
-    for (ConsumableRow& row : context_.CONSUMABLES) {
-        row.attivato = 0;
-    }
+    run_.active = {};
 
     hero_->setVisible(false);
     if (consumablesContainer_ != nullptr) {
@@ -304,7 +301,8 @@ void InGame::showConsumables() {
 
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
         const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(i)];
-        consumablesContainer_->setLook(i, row.attivato == 1      ? ConsumablesPanel::Look::ACTIVE
+        consumablesContainer_->setLook(i, run_.active[static_cast<std::size_t>(i)]
+                                              ? ConsumablesPanel::Look::ACTIVE
                                           : credit_ >= row.price ? ConsumablesPanel::Look::ENABLED
                                                                  : ConsumablesPanel::Look::DISABLED);
     }
@@ -324,7 +322,7 @@ void InGame::activateConsumable(int index) {
     credit_ -= row.price;
     updateOnlyCreditLocalDB(credit_);
     if (kind.extraLives) {
-        context_.heroEffectiveLives = GameConstants::HERO_LIVES + row.amount;
+        run_.lives = GameConstants::HERO_LIVES + row.amount;
     }
     setConsumableActive(index);
     consumablesContainer_->setLook(index, ConsumablesPanel::Look::ACTIVE);
@@ -356,14 +354,14 @@ void InGame::onConsumableBackBtnClick(engine::Event&) {
 }
 
 void InGame::setConsumableActive(int index) {
-    for (int i = 0; i < static_cast<int>(context_.CONSUMABLES.size()); ++i) {
-        context_.CONSUMABLES[static_cast<std::size_t>(i)].attivato = i == index ? 1 : 0;
+    for (int i = 0; i < static_cast<int>(run_.active.size()); ++i) {
+        run_.active[static_cast<std::size_t>(i)] = i == index;
     }
 }
 
 void InGame::checkConsumables() {
     for (std::size_t i = 0; i < headerCount_; ++i) {
-        const bool active = context_.CONSUMABLES[ItemKinds::row(headerSpots_[i].consumable)].attivato == 1;
+        const bool active = run_.isActive(headerSpots_[i].consumable);
         headerActive_[i]->setVisible(active);
         headerInactive_[i]->setVisible(!active);
     }
@@ -422,7 +420,6 @@ void InGame::onStageActivate(engine::Event&) {
 }
 
 void InGame::onGameTick(engine::Event&) {
-    run_.lives = context_.heroEffectiveLives;
     hud_->setLives(run_.lives);
     if (run_.gamePaused) {
         return;

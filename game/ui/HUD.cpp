@@ -6,7 +6,9 @@
 #include "engine/TextField.h"
 #include "game/GameContext.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace game {
 
@@ -100,6 +102,18 @@ void HUD::onAddedToStage(engine::Event&) {
     }
     redrawHearts();
     redrawDiamonds(diamondScore_);
+}
+
+double HUD::leftEdge(const engine::DisplayObject* space) const {
+    double left = std::numeric_limits<double>::infinity();
+    for (const auto* row : {&heartsFull_, &heartsEmpty_}) {
+        for (const engine::Image* image : *row) {
+            if (image != nullptr) {
+                left = std::min(left, image->getBounds(space).x);
+            }
+        }
+    }
+    return left;
 }
 
 void HUD::showNumber(engine::TextField* field, int value) {

@@ -39,6 +39,9 @@ public:
     [[nodiscard]] engine::TextField* distanceValue() const { return distanceValue_; }
     [[nodiscard]] engine::TextField* coinsValue() const { return coinsValue_; }
     [[nodiscard]] engine::TextField* diamondsLabel() const { return diamondsLabel_; }
+    // The left edge of what it draws, in `space`: its leftmost heart, the labels being centred over their
+    // pictures. Measured once the HUD is on the stage.
+    [[nodiscard]] double leftEdge(const engine::DisplayObject* space) const;
     // Place i counts from 0: heart i + 1 from the right, diamond i + 1 of the row.
     [[nodiscard]] bool heartFull(int place) const;
     [[nodiscard]] bool diamondLit(int place) const;

@@ -194,6 +194,20 @@ public:
         frames(90);
         closeAd();
         shoot("gameover-bonus");
+
+        // A run with every power-up at once: each timed effect lasting, each consumable active, so that the
+        // longest header and every trail are checked at every size.
+        press("gameOver_playAgainButton");
+        untilShown("startButton");
+        frames(40);
+        press("startButton");
+        flyFor(60);
+        run().active.fill(true);
+        for (const game::TimedEffectRow& effect : run().table.effects) {
+            run().seconds(effect) = 4;
+        }
+        flyFor(30);
+        shoot("run-every-power-up");
         return true;
     }
 

@@ -23,6 +23,9 @@ constexpr double TITLE_INSET = 48;
 constexpr double ROW_TOP = 78;
 constexpr double ROW_HEIGHT = 64;
 constexpr double ROW_STEP = 72;
+// Room kept between the last row and the Start and Back buttons, and below them.
+constexpr double ROW_GAP = 8;
+constexpr double BUTTONS_MARGIN = 12;
 constexpr std::uint32_t TEXT = 0xFFFFFF;
 constexpr std::uint32_t GOLD = 0xFFCC33;
 // The columns of every row: the labels of the first line are bold, the values gold, the second line plain.
@@ -40,17 +43,29 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
       titleFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
     // The title's frame starts clear of the sound button in the corner.
     addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT + TITLE_INSET, 16);
-    addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
-    addText(LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
-    creditValue_ = addText(LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
+    addText(*this, LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
+    addText(*this, LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
+    creditValue_ = addText(*this, LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
     creditValue_->setColor(GOLD);
 
+    // The rows stand in a layer of their own, drawn smaller when the list would reach the buttons below it.
+    auto rows = std::make_unique<engine::Sprite>();
+    rowsLayer_ = rows.get();
+    const double shrink = rowsScale(static_cast<int>(ItemKinds::PANEL_ORDER.size()),
+                                    buttonsTop(assets.getTexture("startButton")->height()));
+    if (shrink < 1) {
+        rows->setPivotX(LEFT + PANEL_WIDTH / 2);
+        rows->setPivotY(ROW_TOP);
+        rows->setPosition(LEFT + PANEL_WIDTH / 2, ROW_TOP);
+        rows->setScale(shrink);
+    }
+    addChild(std::move(rows));
     for (std::size_t i = 0; i < ItemKinds::PANEL_ORDER.size(); ++i) {
         buildRow(assets, consumables, ItemKinds::PANEL_ORDER[i], ROW_TOP + static_cast<double>(i) * ROW_STEP);
     }
 
     auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
-    start->setPosition(LEFT + PANEL_WIDTH - start->width(), 540 - start->height() - 12);
+    start->setPosition(LEFT + PANEL_WIDTH - start->width(), buttonsTop(start->height()));
     startButton_ = addChild(std::move(start));
     auto back = std::make_unique<engine::Button>(assets.getTexture("leadboard_backButton"));
     back->setPosition(startButton_->x() - 20 - back->width(),
@@ -60,14 +75,28 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
 
 ConsumablesPanel::~ConsumablesPanel() = default;
 
-engine::TextField* ConsumablesPanel::addText(double x, double y, double width, double height, double size,
+double ConsumablesPanel::buttonsTop(double startHeight) {
+    return 540 - startHeight - BUTTONS_MARGIN;
+}
+
+double ConsumablesPanel::rowsScale(int count, double buttonsTop) {
+    if (count <= 0) {
+        return 1;
+    }
+    const double natural = (count - 1) * ROW_STEP + ROW_HEIGHT;
+    const double room = buttonsTop - ROW_GAP - ROW_TOP;
+    return natural <= room ? 1 : room / natural;
+}
+
+engine::TextField* ConsumablesPanel::addText(engine::DisplayObjectContainer& parent, double x, double y,
+                                             double width, double height, double size,
                                              const std::string& text, bool bold) {
     auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, TEXT, bold);
     field->setHAlign(engine::HAlign::LEFT);
     field->setVAlign(engine::VAlign::CENTER);
     field->setTouchable(false);
     field->setPosition(x, y);
-    return addChild(std::move(field));
+    return parent.addChild(std::move(field));
 }
 
 void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
@@ -75,26 +104,27 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
     const ConsumableKindRow& text = ItemKinds::of(kind);
     const int index = static_cast<int>(ItemKinds::row(kind));
     const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
-    addChild(std::make_unique<engine::Image>(rowFrame_.get()))->setPosition(LEFT, y);
+    rowsLayer_->addChild(std::make_unique<engine::Image>(rowFrame_.get()))->setPosition(LEFT, y);
 
-    auto* icon = addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
+    auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
     icon->setPosition(LEFT + 40 - icon->width() / 2, y + (ROW_HEIGHT - icon->height()) / 2);
 
-    addText(LEFT + LABEL_X, y + 6, 190, 24, TEXT_SIZE, text.label, true);
-    addText(LEFT + PRICE_X, y + 6, 90, 24, TEXT_SIZE, std::to_string(consumable.price), true)->setColor(GOLD);
-    addText(LEFT + BONUS_X, y + 6, 300, 24, TEXT_SIZE, "BONUS DURATION: 1 TIME ", true);
-    addText(LEFT + LABEL_X, y + 32, BONUS_X - LABEL_X - 4, 26, TEXT_SIZE, text.description);
+    addText(*rowsLayer_, LEFT + LABEL_X, y + 6, 190, 24, TEXT_SIZE, text.label, true);
+    addText(*rowsLayer_, LEFT + PRICE_X, y + 6, 90, 24, TEXT_SIZE, std::to_string(consumable.price), true)
+        ->setColor(GOLD);
+    addText(*rowsLayer_, LEFT + BONUS_X, y + 6, 300, 24, TEXT_SIZE, "BONUS DURATION: 1 TIME ", true);
+    addText(*rowsLayer_, LEFT + LABEL_X, y + 32, BONUS_X - LABEL_X - 4, 26, TEXT_SIZE, text.description);
 
     Row& row = rows_[ItemKinds::row(kind)];
     const double buttonRight = LEFT + PANEL_WIDTH - 14;
     auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
     enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);
-    row.enabled = addChild(std::move(enabled));
+    row.enabled = rowsLayer_->addChild(std::move(enabled));
     for (auto [name, slotImage] :
          {std::pair{"activateDisabledButton", &row.disabled}, std::pair{"activeButton", &row.active}}) {
         auto image = std::make_unique<engine::Image>(assets.getTexture(name));
         image->setPosition(buttonRight - image->width(), y + (ROW_HEIGHT - image->height()) / 2);
-        *slotImage = addChild(std::move(image));
+        *slotImage = rowsLayer_->addChild(std::move(image));
     }
     setLook(index, Look::DISABLED);
 }

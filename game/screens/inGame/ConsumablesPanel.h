@@ -10,6 +10,7 @@
 namespace engine {
 class AssetManager;
 class Button;
+class DisplayObjectContainer;
 class Image;
 class TextField;
 class Texture;
@@ -35,6 +36,11 @@ public:
     [[nodiscard]] Look look(int index) const;
 
     void setCredit(int credit);
+
+    // The top of the Start button, of this height, on the 960 by 540 panel.
+    [[nodiscard]] static double buttonsTop(double startHeight);
+    // The scale of the rows' layer: 1 while `count` rows fit above the buttons, smaller when they would not.
+    [[nodiscard]] static double rowsScale(int count, double buttonsTop);
     [[nodiscard]] engine::TextField* creditValue() const { return creditValue_; }
     [[nodiscard]] engine::Button* startButton() const { return startButton_; }
     [[nodiscard]] engine::Button* backButton() const { return backButton_; }
@@ -48,13 +54,14 @@ private:
 
     void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
                   double y);
-    engine::TextField* addText(double x, double y, double width, double height, double size,
-                               const std::string& text, bool bold = false);
+    engine::TextField* addText(engine::DisplayObjectContainer& parent, double x, double y, double width,
+                               double height, double size, const std::string& text, bool bold = false);
 
     // One rounded frame picture serves every row.
     std::unique_ptr<engine::Texture> rowFrame_;
     std::unique_ptr<engine::Texture> titleFrame_;
     std::array<Row, ROWS> rows_{};
+    engine::Sprite* rowsLayer_ = nullptr;
     engine::TextField* creditValue_ = nullptr;
     engine::Button* startButton_ = nullptr;
     engine::Button* backButton_ = nullptr;

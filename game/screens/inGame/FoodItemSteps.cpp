@@ -237,14 +237,14 @@ void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
     const ConsumableCatalogue& consumables = context_.CONSUMABLES;
     const ConsumableRow& coin = consumables[ItemKinds::row(Consumable::COIN)];
     if (kind.coins) {
-        run_.scoreItems += coin.attivato == 1 ? coin.amount : GameConstants::coinPowerFactor;
+        run_.scoreItems += run_.isActive(Consumable::COIN) ? coin.amount : GameConstants::coinPowerFactor;
     }
     if (const TimedEffectRow* effect = kind.timed) {
         double& seconds = run_.seconds(*effect);
         seconds = effect->durationSeconds;
         if (effect->extendedBy) {
             const ConsumableRow& extension = consumables[ItemKinds::row(*effect->extendedBy)];
-            seconds += extension.attivato == 1 ? extension.amount : 0;
+            seconds += run_.isActive(*effect->extendedBy) ? extension.amount : 0;
         }
         if (engine::ParticleSystem* trail = screen_.trail(*effect)) {
             trail->start(seconds);

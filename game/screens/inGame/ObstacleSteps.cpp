@@ -137,7 +137,6 @@ void ObstacleSteps::hit(Obstacle& obstacle) {
     run_.playerSpeed *= 0.5;
     context_.sounds.sndHurt.play();
     run_.lives -= 1;
-    context_.heroEffectiveLives = run_.lives;
     if (run_.lives <= 0) {
         run_.lives = 0;
         screen_.endGame();

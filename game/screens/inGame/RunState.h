@@ -32,7 +32,10 @@ struct RunState {
     double scoreDistance = 0;
     int scoreItems = 0;
     int diamondItems = 0;
+    // Lives left: three, or more with an extra-life consumable.
     int lives = 3;
+    // The consumables bought for this run, by catalogue row.
+    std::array<bool, ItemKinds::CONSUMABLES.size()> active{};
     // Ticks left in the hit state.
     double hitObstacle = 0;
     double cameraShake = 0;
@@ -53,6 +56,7 @@ struct RunState {
     bool firTimeAccelerometer = false;
     engine::Rectangle gameArea;
 
+    [[nodiscard]] bool isActive(Consumable consumable) const { return active[ItemKinds::row(consumable)]; }
     [[nodiscard]] double& seconds(const TimedEffectRow& effect) { return timed[effect.slot]; }
     [[nodiscard]] double seconds(const TimedEffectRow& effect) const { return timed[effect.slot]; }
     // Whether some power-up that lasts now does what `rule` names (absorbsHits, boostsSpeed, ...).

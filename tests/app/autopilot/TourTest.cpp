@@ -95,8 +95,9 @@ const Telling TELLINGS[] = {
     {"21-gameover", "19-run-fall", {0.3, 0.0, 0.7, 0.3}},                 // the panel's title and figures
     {"22-consumables-locked", "12-consumables", {0.78, 0.14, 0.96, 0.8}}, // padlocked buttons
     {"23-gameover-bonus", "21-gameover", {0.06, 0.45, 0.36, 0.86}},       // mission complete, daily bonus
+    {"24-run-every-power-up", "14-run", {0.05, 0.0, 0.45, 0.15}},         // the whole header lit
 };
-constexpr std::size_t SHOTS = 23;
+constexpr std::size_t SHOTS = 24;
 
 // A screen size the tour takes, with the output pixels per device pixel of its window.
 struct Size {

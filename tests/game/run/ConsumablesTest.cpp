@@ -2,6 +2,7 @@
 #include "engine/Image.h"
 #include "engine/TextField.h"
 #include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/score/RunRecords.h"
 #include "game/screens/inGame/ConsumablesPanel.h"
 #include "game/ui/HUD.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -39,33 +41,51 @@ protected:
     runtest::RunFixture f;
 };
 
+// A row can be bought exactly when the balance reaches its price: tried at no credit and at one below and
+// at each price of the catalogue.
 TEST_F(Consumables, ButtonsFollowTheBalance) {
-    struct Case {
-        int balance;
-        std::array<Look, 5> looks; // velocity, attractor, coin, +1 life, +2 lives
-    };
-    const Case cases[] = {
-        {0, {Look::DISABLED, Look::DISABLED, Look::DISABLED, Look::DISABLED, Look::DISABLED}},
-        {749, {Look::DISABLED, Look::ENABLED, Look::DISABLED, Look::DISABLED, Look::DISABLED}},
-        {750, {Look::ENABLED, Look::ENABLED, Look::DISABLED, Look::DISABLED, Look::DISABLED}},
-        {2500, {Look::ENABLED, Look::ENABLED, Look::ENABLED, Look::ENABLED, Look::ENABLED}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.balance);
-        if (c.balance > 0) {
-            withBalance(c.balance - std::max(0, storedBalance()));
+    const game::ConsumableCatalogue& catalogue = f.harness().context().CONSUMABLES;
+    std::vector<int> balances = {0};
+    for (const game::ConsumableRow& row : catalogue) {
+        balances.push_back(row.price - 1);
+        balances.push_back(row.price);
+    }
+    std::sort(balances.begin(), balances.end());
+    balances.erase(std::unique(balances.begin(), balances.end()), balances.end());
+    for (const int balance : balances) {
+        SCOPED_TRACE(balance);
+        if (balance > 0) {
+            withBalance(balance - std::max(0, storedBalance()));
         }
         // Whatever start-up or an earlier run left in the flags, a fresh panel shows no active row.
-        f.harness().context().CONSUMABLES[2].attivato = 1;
+        f.run().active[game::ItemKinds::row(game::Consumable::COIN)] = true;
         f.play();
-        EXPECT_EQ(panel().creditValue()->text(), std::to_string(c.balance));
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(panel().look(i), c.looks[i]) << "row " << i;
-            EXPECT_EQ(f.harness().context().CONSUMABLES[i].attivato, 0);
+        EXPECT_EQ(panel().creditValue()->text(), std::to_string(balance));
+        for (int i = 0; i < game::ConsumablesPanel::ROWS; ++i) {
+            const int price = catalogue[static_cast<std::size_t>(i)].price;
+            EXPECT_EQ(panel().look(i), balance >= price ? Look::ENABLED : Look::DISABLED) << "row " << i;
+            EXPECT_FALSE(f.run().active[static_cast<std::size_t>(i)]);
         }
         EXPECT_FALSE(f.screen().hud()->visible());
         EXPECT_FALSE(f.screen().headerIcon(0, false)->visible());
     }
+}
+
+// The rows keep their size while the list fits above Start and Back, and shrink the more rows there are
+// once it would not.
+TEST(ConsumablesRows, ShrinkOnlyWhenTheyWouldReachTheButtons) {
+    const double top = game::ConsumablesPanel::buttonsTop(60);
+    EXPECT_EQ(game::ConsumablesPanel::rowsScale(static_cast<int>(game::ItemKinds::PANEL_ORDER.size()), top),
+              1);
+    double previous = 1;
+    bool shrank = false;
+    for (int count = 1; count <= 12; ++count) {
+        const double scale = game::ConsumablesPanel::rowsScale(count, top);
+        EXPECT_LE(scale, previous) << count;
+        shrank = shrank || scale < 1;
+        previous = scale;
+    }
+    EXPECT_TRUE(shrank);
 }
 
 TEST_F(Consumables, ActivationPaysStartsTheRunAndLastsOneRun) {
@@ -74,7 +94,7 @@ TEST_F(Consumables, ActivationPaysStartsTheRunAndLastsOneRun) {
     tapButton(*panel().activateButton(0));
     EXPECT_EQ(storedBalance(), 0);
     EXPECT_EQ(f.screen().credit(), 0);
-    EXPECT_EQ(f.harness().context().CONSUMABLES[0].attivato, 1);
+    EXPECT_TRUE(f.run().active[0]);
     EXPECT_FALSE(panel().visible());
     EXPECT_TRUE(f.screen().hud()->visible());
     EXPECT_TRUE(f.screen().headerIcon(0, true)->visible());
@@ -122,7 +142,7 @@ TEST_F(Consumables, StartWithoutAConsumableAndBackToTheMenu) {
     f.play();
     ASSERT_TRUE(f.harness().press("startButton"));
     EXPECT_EQ(storedBalance(), 5000);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < static_cast<int>(f.screen().headerSpots().size()); ++i) {
         EXPECT_TRUE(f.screen().headerIcon(i, false)->visible());
         EXPECT_FALSE(f.screen().headerIcon(i, true)->visible());
     }

@@ -75,12 +75,12 @@ TEST(ExtraPowerUp, IsEatenTimedShownAbsorbsHitsAndIsWantedByTheAutopilot) {
     ASSERT_GE(spot, 0);
     EXPECT_TRUE(screen.headerIcon(spot, false)->visible());
     EXPECT_FALSE(screen.headerIcon(spot, true)->visible());
-    f.harness().context().CONSUMABLES[game::ItemKinds::row(game::Consumable::LIFE_1)].attivato = 1;
+    run.active[game::ItemKinds::row(game::Consumable::LIFE_1)] = true;
     f.frames(1);
     EXPECT_TRUE(screen.headerIcon(spot, true)->visible());
     // The longer row still stands clear of the lives and the other readouts.
     const int last = static_cast<int>(spots.size()) - 1;
-    EXPECT_LT(screen.headerIcon(last, false)->getBounds(nullptr).right(), screen.hud()->getBounds(nullptr).x);
+    EXPECT_LT(screen.headerIcon(last, false)->getBounds(nullptr).right(), screen.hud()->leftEdge(nullptr));
 
     // The autopilot sees the item by its row, not by the coffee picture it borrows, and wants it more than
     // food.

@@ -97,7 +97,7 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
         run().seconds(game::ATTRACTION) = 0;
         run().diamondItems = 0;
         f.harness().context().TODAY_DIAMOND_NUMBER = 3;
-        f.harness().context().CONSUMABLES[2].attivato = c.coinActive ? 1 : 0;
+        run().active[2] = c.coinActive;
         itemAt(c.type, 300, 250);
         steps().animateFoodItems();
         EXPECT_EQ(run().scoreItems, c.coins);
@@ -117,8 +117,8 @@ TEST_F(Items, APowerUpSetsItsTimeAndItsConsumableDoublesIt) {
     itemAt(6, 300, 250);
     steps().animateFoodItems();
     EXPECT_DOUBLE_EQ(run().seconds(game::SPEED), 5);
-    f.harness().context().CONSUMABLES[0].attivato = 1;
-    f.harness().context().CONSUMABLES[1].attivato = 1;
+    run().active[0] = true;
+    run().active[1] = true;
     itemAt(6, 300, 250);
     itemAt(7, 300, 250);
     steps().animateFoodItems();
@@ -342,7 +342,7 @@ TEST_F(EventItems, EventItemsComeAndPayTheirBonusOnlyInsideTheWindow) {
     EXPECT_DOUBLE_EQ(steps().itemsToAnimate()[0]->y(), 222);
     steps().disposeAll();
 
-    f.harness().context().CONSUMABLES[2].attivato = 1;
+    run().active[2] = true;
     for (int i = 0; i < 20; ++i) {
         const int before = run().scoreItems;
         itemAt(13, 300, 250);

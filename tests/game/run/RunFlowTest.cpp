@@ -107,7 +107,6 @@ TEST(RunFlow, HitCostsALifeHalvesTheSpeedAndShakesForThirtyTicks) {
     game::Obstacle* obstacle = f.obstacleOnHero(1);
     f.frames(1);
     EXPECT_EQ(run.lives, 2);
-    EXPECT_EQ(f.harness().context().heroEffectiveLives, 2);
     EXPECT_EQ(f.screen().hud()->lives(), 2);
     EXPECT_NEAR(run.playerSpeed, 996.5 * 0.5, 1e-9);
     EXPECT_DOUBLE_EQ(run.hitObstacle, 30);
@@ -177,7 +176,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     f.startFlying();
     f.holdObstacles();
     game::RunState& run = f.run();
-    f.harness().context().heroEffectiveLives = 5;
+    run.lives = 5;
     f.frames(1);
     EXPECT_EQ(f.screen().hud()->lives(), 5);
     for (int hit = 1; hit <= 4; ++hit) {
@@ -205,7 +204,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     run.scoreDistance = 12.5;
     const int coins = run.scoreItems;
     const int diamonds = run.diamondItems;
-    f.harness().context().CONSUMABLES[1].attivato = 1;
+    run.active[1] = true;
     int fallTicks = 0;
     while (!f.screen().lastRunResult() && fallTicks < 200) {
         const double y = f.screen().hero()->y();
@@ -224,7 +223,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     EXPECT_EQ(f.screen().lastRunResult()->score, coins);
     EXPECT_EQ(f.screen().lastRunResult()->diamondNumber, diamonds);
     EXPECT_DOUBLE_EQ(run.playerSpeed, 0);
-    EXPECT_EQ(f.harness().context().CONSUMABLES[1].attivato, 0);
+    EXPECT_FALSE(run.active[1]);
 
     game::GameOverContainer& panel = *f.screen().gameOverContainer();
     EXPECT_TRUE(panel.visible());
@@ -260,7 +259,6 @@ TEST(RunFlow, PlayAgainFadesThePanelAndPreparesARunThatKeepsTheObstacleGap) {
     EXPECT_FALSE(panel.visible());
     EXPECT_TRUE(f.harness().isShown("startButton"));
     EXPECT_EQ(f.run().lives, 3);
-    EXPECT_EQ(f.harness().context().heroEffectiveLives, 3);
     EXPECT_DOUBLE_EQ(f.run().obstacleGapCount, 777);
     EXPECT_EQ(f.run().gameState, GameState::IDLE);
 }

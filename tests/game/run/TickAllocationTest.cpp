@@ -15,7 +15,7 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
     f.play();
     f.startFlying();
     // Lives to spare and a wavy course: obstacles hit, items are eaten, coffee brings wind streaks.
-    f.harness().context().heroEffectiveLives = 50;
+    f.run().lives = 50;
     auto steer = [&](int frame) {
         f.run().touchY = frame / 60 % 2 == 0 ? 120 : 360;
         f.run().touchX = 300;
