@@ -20,11 +20,13 @@
 #include "game/gameElements/GameBackground.h"
 #include "game/gameElements/Hero.h"
 #include "game/score/RunRecords.h"
+#include "game/screens/inGame/ConsumablesFlow.h"
 #include "game/screens/inGame/ConsumablesPanel.h"
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/screens/inGame/HeroSteering.h"
 #include "game/screens/inGame/ObstacleSteps.h"
 #include "game/screens/inGame/ParticleSteps.h"
+#include "game/screens/inGame/RunHeader.h"
 #include "game/ui/GameOverContainer.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
@@ -44,7 +46,7 @@ namespace {
 constexpr double TILT_FACTOR = 105;
 constexpr double FALL_TURN_DEGREES = -30;
 constexpr double FAST_FLIGHT = GameConstants::HERO_MIN_SPEED + 100;
-constexpr int NO_CONSUMABLE = 100;
+constexpr int NO_CONSUMABLE = -1;
 constexpr int DAILY_DIAMONDS = 10;
 
 platform::Accelerometer* accelerometer(const platform::Services& services) {
@@ -55,7 +57,9 @@ platform::Accelerometer* accelerometer(const platform::Services& services) {
 } // namespace
 
 InGame::InGame(engine::AssetManager& assets, GameContext& context)
-    : assets_(assets), context_(context), deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
+    : assets_(assets), context_(context),
+      consumables_(std::make_unique<ConsumablesFlow>(*this, assets, context, run_)),
+      deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
     isHardwareRendering_ =
         context_.hardwareRenderingOverride.value_or(assets.renderer().isHardwareAccelerated());
     accelListener_ = [this](double ax, double ay, double az) {
@@ -103,24 +107,14 @@ void InGame::onAddedToStage(engine::Event&) {
     pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
     pauseButton_ = addChild(std::move(pause));
 
-    headerCount_ = game::headerSpots(run_.table, headerSpots_);
-    for (std::size_t i = 0; i < headerCount_; ++i) {
-        const HeaderSpot& spot = headerSpots_[i];
-        for (auto [name, slot] :
-             {std::pair{spot.active, &headerActive_}, std::pair{spot.inactive, &headerInactive_}}) {
-            auto image = std::make_unique<engine::Image>(assets_.getTexture(name));
-            context_.scale.applyInterfaceTo(*image);
-            (*slot)[i] = addChild(std::move(image));
-        }
-    }
-    hideConsumablesHeader();
+    header_ = std::make_unique<RunHeader>(*this, assets_, context_.scale, run_.table);
 
     items_ = std::make_unique<FoodItemSteps>(*this);
     obstacles_ = std::make_unique<ObstacleSteps>(*this);
     particles_ = std::make_unique<ParticleSteps>(*this);
 
     hud_ = addChild(std::make_unique<HUD>(assets_, context_));
-    layOutHeader();
+    header_->layOut(*pauseButton_, hud_->leftEdge(this));
     const platform::Accelerometer* accel = accelerometer(context_.services);
     steeringHint_ = addChild(std::make_unique<SteeringHint>(run_.W, run_.H, context_.scale,
                                                             accel != nullptr && accel->tiltsWithArrowKeys()));
@@ -130,39 +124,20 @@ void InGame::onAddedToStage(engine::Event&) {
     gameOver_ = addChild(std::move(gameOver));
 }
 
-// The header's spots stand in a row from the pause button, 10 pixels apart, and end short of the HUD's
-// measured left edge: a row too long for the room between them is drawn smaller.
-void InGame::layOutHeader() {
-    constexpr double GAP = 10;
-    const double left = pauseButton_->x() + pauseButton_->width() + GAP;
-    const double room = hud_->leftEdge(this) - GAP - left;
-    double widths = 0;
-    for (std::size_t i = 0; i < headerCount_; ++i) {
-        widths += headerInactive_[i]->width();
-    }
-    const double gaps = GAP * static_cast<double>(headerCount_ > 0 ? headerCount_ - 1 : 0);
-    if (headerCount_ > 0 && widths + gaps > room && room > gaps) {
-        const double shrink = (room - gaps) / widths;
-        for (std::size_t i = 0; i < headerCount_; ++i) {
-            for (engine::Image* image : {headerActive_[i], headerInactive_[i]}) {
-                image->setScaleX(image->scaleX() * shrink);
-                image->setScaleY(image->scaleY() * shrink);
-            }
-        }
-    }
-    double spotX = left;
-    for (std::size_t i = 0; i < headerCount_; ++i) {
-        for (engine::Image* image : {headerActive_[i], headerInactive_[i]}) {
-            image->setPosition(spotX, pauseButton_->y() + (pauseButton_->height() - image->height()) / 2);
-        }
-        spotX += headerInactive_[i]->width() + GAP;
-    }
+std::span<const HeaderSpot> InGame::headerSpots() const {
+    return header_ != nullptr ? header_->spots() : std::span<const HeaderSpot>{};
 }
 
 engine::Image* InGame::headerIcon(int index, bool active) const {
-    return static_cast<std::size_t>(index) < headerCount_
-               ? (active ? headerActive_ : headerInactive_).at(static_cast<std::size_t>(index))
-               : nullptr;
+    return header_ != nullptr ? header_->icon(index, active) : nullptr;
+}
+
+int InGame::credit() const {
+    return consumables_->credit();
+}
+
+ConsumablesPanel* InGame::consumablesContainer() const {
+    return consumables_->panel();
 }
 
 engine::ParticleSystem* InGame::trail(const TimedEffectRow& effect) const {
@@ -240,14 +215,13 @@ Hero* InGame::replaceHero() {
 }
 
 void InGame::showRunDisplay() {
-    consumablesContainer_->startButton()->setVisible(false);
-    consumablesContainer_->setVisible(false);
+    consumables_->hide();
     hud_->setVisible(true);
     pauseButton_->setVisible(true);
     run_.firTimeAccelerometer = true;
 }
 
-void InGame::onStartButtonClick(engine::Event&) {
+void InGame::startWithoutConsumable() {
     showRunDisplay();
     sendReport(context_, "START_BUTTON");
     logAnalytics(context_, "User START_BUTTON");
@@ -277,124 +251,25 @@ void InGame::launchHero() {
     stage()->addEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
 }
 
-// ---- The consumables panel ----
+// ---- The consumables panel and the header ----
 
 void InGame::showConsumables() {
     hud_->setVisible(false);
     hideConsumablesHeader();
-    getCreditLocalDB();
-
-    run_.active = {};
-
     hero_->setVisible(false);
-    if (consumablesContainer_ != nullptr) {
-        removeChild(consumablesContainer_);
-        consumablesContainer_ = nullptr;
-    }
-    closedPanel_.reset();
-    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_);
-    const double interface = context_.scale.interfaceScale;
-    panel->setScale(interface);
-    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2,
-                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * interface) / 2);
-    consumablesContainer_ = addChild(std::move(panel));
-
-    for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
-        const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(i)];
-        consumablesContainer_->setLook(i, run_.active[static_cast<std::size_t>(i)]
-                                              ? ConsumablesPanel::Look::ACTIVE
-                                          : credit_ >= row.price ? ConsumablesPanel::Look::ENABLED
-                                                                 : ConsumablesPanel::Look::DISABLED);
-    }
-    for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
-        consumablesContainer_->activateButton(i)->addEventListener(engine::Event::TRIGGERED, this,
-                                                                   &InGame::onActivateBtnClick);
-    }
-    consumablesContainer_->startButton()->addEventListener(engine::Event::TRIGGERED, this,
-                                                           &InGame::onStartButtonClick);
-    consumablesContainer_->backButton()->addEventListener(engine::Event::TRIGGERED, this,
-                                                          &InGame::onConsumableBackBtnClick);
-}
-
-void InGame::activateConsumable(int index) {
-    const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(index)];
-    const ConsumableKindRow& kind = ItemKinds::CONSUMABLES[static_cast<std::size_t>(index)];
-    credit_ -= row.price;
-    updateOnlyCreditLocalDB(credit_);
-    if (kind.extraLives) {
-        run_.lives = GameConstants::HERO_LIVES + row.amount;
-    }
-    setConsumableActive(index);
-    consumablesContainer_->setLook(index, ConsumablesPanel::Look::ACTIVE);
-    consumablesContainer_->setCredit(credit_);
-    if (kind.report != nullptr) {
-        sendReport(context_, kind.report);
-    }
-    logAnalytics(context_, kind.analytics);
-    startGame();
-}
-
-void InGame::onActivateBtnClick(engine::Event& event) {
-    for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
-        if (consumablesContainer_->activateButton(i) == event.currentTarget()) {
-            activateConsumable(i);
-            return;
-        }
-    }
-}
-
-void InGame::onConsumableBackBtnClick(engine::Event&) {
-    context_.sounds.sndCoffee.play();
-    consumablesContainer_->setVisible(false);
-    closedPanel_ = removeChild(consumablesContainer_);
-    consumablesContainer_ = nullptr;
-    sendReport(context_, "ConsumableBackBtnClick da InGame");
-    logAnalytics(context_, "User onConsumableBackBtnClick da InGameda");
-    navigate(*this, Destination::WELCOME);
+    consumables_->show();
 }
 
 void InGame::setConsumableActive(int index) {
-    for (int i = 0; i < static_cast<int>(run_.active.size()); ++i) {
-        run_.active[static_cast<std::size_t>(i)] = i == index;
-    }
+    run_.activateOnly(index);
 }
 
 void InGame::checkConsumables() {
-    for (std::size_t i = 0; i < headerCount_; ++i) {
-        const bool active = run_.isActive(headerSpots_[i].consumable);
-        headerActive_[i]->setVisible(active);
-        headerInactive_[i]->setVisible(!active);
-    }
+    header_->show(run_);
 }
 
 void InGame::hideConsumablesHeader() {
-    for (std::size_t i = 0; i < headerCount_; ++i) {
-        headerActive_[i]->setVisible(false);
-        headerInactive_[i]->setVisible(false);
-    }
-}
-
-void InGame::getCreditLocalDB() {
-    try {
-        if (const std::optional<int> balance = context_.scores.records().getCreditLocalDB()) {
-            credit_ = *balance;
-        }
-    } catch (const std::exception& e) {
-        spdlog::error("run screen: the balance cannot be read, keeping {}: {}", credit_, e.what());
-    }
-}
-
-int InGame::getTotalCreditLocalDB() {
-    try {
-        return context_.scores.records().getTotalCreditLocalDB();
-    } catch (const std::exception& e) {
-        spdlog::error("run screen: the lifetime total cannot be read: {}", e.what());
-        return 0;
-    }
-}
-
-void InGame::updateOnlyCreditLocalDB(int credit) {
-    context_.scores.records().updateOnlyCreditLocalDB(credit);
+    header_->hide();
 }
 
 // ---- The frame ----
@@ -569,10 +444,7 @@ void InGame::shakeTo(double x, double y) {
     holdStill(background_);
     holdStill(hud_);
     holdStill(pauseButton_);
-    for (std::size_t i = 0; i < headerCount_; ++i) {
-        holdStill(headerActive_[i]);
-        holdStill(headerInactive_[i]);
-    }
+    header_->moveBy(-dx, -dy);
 }
 
 void InGame::endGame() {
@@ -614,7 +486,8 @@ void InGame::onTouch(engine::TouchEvent& event) {
     const engine::Touch* touch = event.getTouch(stage());
     // The tap on the panel that started the run is still on its way up when the handler subscribes: it is not
     // a steering target.
-    if (touch != nullptr && consumablesContainer_ != nullptr && touch->isTouching(consumablesContainer_)) {
+    const ConsumablesPanel* panel = consumablesContainer();
+    if (touch != nullptr && panel != nullptr && touch->isTouching(panel)) {
         return;
     }
     if (touch != nullptr) {

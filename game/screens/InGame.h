@@ -21,6 +21,7 @@ class TouchEvent;
 
 namespace game {
 
+class ConsumablesFlow;
 class ConsumablesPanel;
 class GameContext;
 class FoodItemSteps;
@@ -33,12 +34,14 @@ class ObstacleSteps;
 class ParticleSteps;
 class PauseButton;
 class PauseOverlay;
+class RunHeader;
 class SteeringHint;
 
 // The run screen. Built once, it owns everything of a run: the sky, the hero, the items, obstacles and
-// particles with their pools, the heads-up display, the pause button and the power-up header, the
-// consumables panel that opens every run and the game-over panel that closes it. Each displayed frame runs
-// the time step, then the tick (a small state machine: run-in, flight, fall), then the tilt movement.
+// particles with their pools, the heads-up display, the pause button, the power-up header (RunHeader), the
+// consumables flow that opens every run (ConsumablesFlow) and the game-over panel that closes it. This class
+// is the run's state machine: preparing and starting a run, and each displayed frame the time step, then the
+// tick (run-in, flight, fall), then the tilt movement; and the run's input.
 class InGame : public engine::Sprite {
 public:
     InGame(engine::AssetManager& assets, GameContext& context);
@@ -57,10 +60,10 @@ public:
     // Activates the consumable at this catalogue position and no other; any other number clears them all.
     void setConsumableActive(int index);
 
-    void getCreditLocalDB();
-    [[nodiscard]] int getTotalCreditLocalDB();
-    void updateOnlyCreditLocalDB(int credit);
-    [[nodiscard]] int credit() const { return credit_; }
+    // Starts the run from the panel's Start button, with no consumable.
+    void startWithoutConsumable();
+    // The balance the panel shows.
+    [[nodiscard]] int credit() const;
 
     // The frame handlers, public so that a benchmark can drive one tick.
     void calculateElapsed(engine::Event& event);
@@ -92,7 +95,8 @@ public:
     template <class T> T* addToPlay(std::unique_ptr<T> child) {
         return addChildAt(std::move(child), playIndex());
     }
-    [[nodiscard]] ConsumablesPanel* consumablesContainer() const { return consumablesContainer_; }
+    // Null once its Back button has closed it.
+    [[nodiscard]] ConsumablesPanel* consumablesContainer() const;
     [[nodiscard]] FoodItemSteps& items() const { return *items_; }
     [[nodiscard]] ObstacleSteps& obstacles() const { return *obstacles_; }
     [[nodiscard]] ParticleSteps& particles() const { return *particles_; }
@@ -100,9 +104,7 @@ public:
     [[nodiscard]] engine::ParticleSystem* trail(const TimedEffectRow& effect) const;
     // The header's spots, left to right (headerSpots of the run's table), and the icon of one, active or
     // inactive; null past the last spot.
-    [[nodiscard]] std::span<const HeaderSpot> headerSpots() const {
-        return {headerSpots_.data(), headerCount_};
-    }
+    [[nodiscard]] std::span<const HeaderSpot> headerSpots() const;
     [[nodiscard]] engine::Image* headerIcon(int index, bool active) const;
 
     // The index of the first child above the play (the pause button); the children below it are the sky,
@@ -123,13 +125,7 @@ private:
     void togglePause();
     void playAgain(NavigationEvent& event);
 
-    void onStartButtonClick(engine::Event& event);
-    // Any row's activate button: the row is the one whose button it is.
-    void onActivateBtnClick(engine::Event& event);
-    void onConsumableBackBtnClick(engine::Event& event);
-    void activateConsumable(int index);
     void showRunDisplay();
-    void layOutHeader();
 
     Hero* replaceHero();
     void idleStep();
@@ -143,7 +139,7 @@ private:
     GameContext& context_;
     bool isHardwareRendering_ = false;
     RunState run_;
-    int credit_ = 0;
+    std::unique_ptr<ConsumablesFlow> consumables_;
     // The clock when the application last went to the background, NaN while it is in front.
     double deactivatedAt_;
     bool tiltSubscribed_ = false;
@@ -157,19 +153,12 @@ private:
     PauseButton* pauseButton_ = nullptr;
     PauseOverlay* pauseOverlay_ = nullptr;
     SteeringHint* steeringHint_ = nullptr;
-    // The header's spots, and each one's active and inactive image.
-    std::array<HeaderSpot, HEADER_SPOTS_MAX> headerSpots_{};
-    std::size_t headerCount_ = 0;
-    std::array<engine::Image*, HEADER_SPOTS_MAX> headerActive_{};
-    std::array<engine::Image*, HEADER_SPOTS_MAX> headerInactive_{};
+    std::unique_ptr<RunHeader> header_;
     std::unique_ptr<FoodItemSteps> items_;
     std::unique_ptr<ObstacleSteps> obstacles_;
     std::unique_ptr<ParticleSteps> particles_;
     HUD* hud_ = nullptr;
     GameOverContainer* gameOver_ = nullptr;
-    ConsumablesPanel* consumablesContainer_ = nullptr;
-    // A panel closed by its own button is kept until the next one replaces it: it is still dispatching.
-    std::unique_ptr<engine::DisplayObject> closedPanel_;
 };
 
 } // namespace game

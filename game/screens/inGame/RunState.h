@@ -56,6 +56,12 @@ struct RunState {
     bool firTimeAccelerometer = false;
     engine::Rectangle gameArea;
 
+    // Buys this run the consumable of this catalogue row and no other; any other number clears them all.
+    void activateOnly(int index) {
+        for (std::size_t i = 0; i < active.size(); ++i) {
+            active[i] = static_cast<int>(i) == index;
+        }
+    }
     [[nodiscard]] bool isActive(Consumable consumable) const { return active[ItemKinds::row(consumable)]; }
     [[nodiscard]] double& seconds(const TimedEffectRow& effect) { return timed[effect.slot]; }
     [[nodiscard]] double seconds(const TimedEffectRow& effect) const { return timed[effect.slot]; }
