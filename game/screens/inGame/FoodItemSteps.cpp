@@ -240,12 +240,7 @@ void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
         run_.scoreItems += run_.isActive(Consumable::COIN) ? coin.amount : GameConstants::coinPowerFactor;
     }
     if (const TimedEffectRow* effect = kind.timed) {
-        double& seconds = run_.seconds(*effect);
-        seconds = effect->durationSeconds;
-        if (effect->extendedBy) {
-            const ConsumableRow& extension = consumables[ItemKinds::row(*effect->extendedBy)];
-            seconds += run_.isActive(*effect->extendedBy) ? extension.amount : 0;
-        }
+        const double seconds = run_.start(*effect, consumables);
         if (engine::ParticleSystem* trail = screen_.trail(*effect)) {
             trail->start(seconds);
         }

@@ -128,13 +128,12 @@ void ObstacleSteps::hit(Obstacle& obstacle) {
     context_.sounds.sndHit.play();
     const bool bottom = obstacle.position() == "bottom";
     run_.hitObstacle = HIT_TICKS;
-    if (run_.lasting(&TimedEffectRow::absorbsHits)) {
-        obstacle.setRotation(radians(bottom ? 100 : -100));
-        run_.playerSpeed *= 0.8;
+    const HitOutcome outcome = run_.hitOutcome();
+    obstacle.setRotation(radians(bottom ? outcome.turnDegrees : -outcome.turnDegrees));
+    run_.playerSpeed *= outcome.speedFactor;
+    if (!outcome.costsLife) {
         return;
     }
-    obstacle.setRotation(radians(bottom ? 70 : -70));
-    run_.playerSpeed *= 0.5;
     context_.sounds.sndHurt.play();
     run_.lives -= 1;
     if (run_.lives <= 0) {

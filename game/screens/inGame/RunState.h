@@ -10,6 +10,14 @@
 
 namespace game {
 
+// What an obstacle's hit does to a run: whether it costs a life, the factor on the speed and how far the
+// obstacle turns away (in degrees, towards the side it came from).
+struct HitOutcome {
+    bool costsLife;
+    double speedFactor;
+    double turnDegrees;
+};
+
 // A run is held on the ground, then flies, then falls.
 enum class GameState { IDLE, FLYING, OVER };
 
@@ -73,6 +81,20 @@ struct RunState {
             }
         }
         return false;
+    }
+    // A power-up's item taken: its full time again (not added to what is left), lengthened by its consumable's
+    // amount while this run has that consumable. Returns the seconds set.
+    double start(const TimedEffectRow& effect, const ConsumableCatalogue& consumables) {
+        double& left = seconds(effect);
+        left = effect.durationSeconds;
+        if (effect.extendedBy) {
+            left += isActive(*effect.extendedBy) ? consumables[ItemKinds::row(*effect.extendedBy)].amount : 0;
+        }
+        return left;
+    }
+    // The hit rule: a power-up that absorbs hits keeps the life and slows the run less.
+    [[nodiscard]] HitOutcome hitOutcome() const {
+        return lasting(&TimedEffectRow::absorbsHits) ? HitOutcome{false, 0.8, 100} : HitOutcome{true, 0.5, 70};
     }
     // A flying tick's share of every power-up's time.
     void countDown() {
