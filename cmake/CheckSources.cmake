@@ -23,7 +23,7 @@ function(breaks line result)
     endif()
     # Namespace-scope variables: the code does not indent inside namespaces, so they start the line.
     if(line MATCHES "^[A-Za-z_][A-Za-z0-9_:<>, *&]*[ *&]+[A-Za-z_][A-Za-z0-9_]*(\\[[^]]*\\])?[ \t]*(=.*|{.*})?;$"
-       AND NOT line MATCHES "^(const|constexpr|using|typedef|return|class|struct|enum|namespace|template|friend|extern|static[ \t]+(constexpr|const))[ \t]")
+       AND NOT line MATCHES "^(const|constexpr|inline[ \t]+constexpr|using|typedef|return|class|struct|enum|namespace|template|friend|extern|static[ \t]+(constexpr|const))[ \t]")
       set(found TRUE)
     endif()
   elseif(line MATCHES "platform::services\\(\\)")
