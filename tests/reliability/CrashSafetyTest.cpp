@@ -1,3 +1,5 @@
+#include "game/GameConstants.h"
+#include "game/gameElements/ItemKinds.h"
 #include "tests/reliability/FaultSession.h"
 #include "tests/support/TempDirectory.h"
 
@@ -6,12 +8,22 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
+
+// The greatest step that divides the daily bonus and every consumable's price.
+int creditStep() {
+    int step = game::GameConstants::DAYLY_BONUS_UNIT;
+    for (const game::ConsumableKindRow& row : game::ItemKinds::CONSUMABLES) {
+        step = std::gcd(step, row.builtIn.price);
+    }
+    return step;
+}
 
 struct Stored {
     std::int64_t id;
@@ -82,10 +94,10 @@ TEST(CrashSafety, KillsAtRandomMomentsOfAutopilotPlayLeaveTheRecordsWhole) {
             ASSERT_EQ(runs[i].totalScore, previousTotal + runs[i].scoreValue) << "run " << runs[i].id;
             ASSERT_GE(runs[i].credit, 0) << "run " << runs[i].id;
             if (i > 0) {
-                // The balance moves by the run's score, the day's bonus (whole thousands) and what was bought
-                // (prices in steps of 250): never by anything else.
+                // The balance moves by the run's score, the day's bonus and what was bought: never by
+                // anything else, so what is left is a whole number of their common step.
                 const int moved = runs[i].credit - runs[i - 1].credit - runs[i].scoreValue;
-                ASSERT_EQ(moved % 250, 0) << "run " << runs[i].id;
+                ASSERT_EQ(moved % creditStep(), 0) << "run " << runs[i].id;
             }
         }
         before = runs;
