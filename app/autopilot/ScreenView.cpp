@@ -310,7 +310,8 @@ void ScreenView::readPlay(const game::InGame& run, double alpha) {
             hero_ = {b.x + (b.width - w) / 2, b.y + (b.height - h) / 2, w, h};
         }
     }
-    for (const game::Item* item : run.items().itemsToAnimate()) {
+    // In the order they are drawn; those the pools hold wait hidden.
+    for (const game::Item* item : run.items().made()) {
         double a = alpha;
         const engine::Image* image = item->image();
         if (image == nullptr || !drawn(*item, a) || !drawn(*image, a) || image->texture() == nullptr) {
@@ -322,7 +323,7 @@ void ScreenView::readPlay(const game::InGame& run, double alpha) {
         }
     }
     // An obstacle that has hit shows its crash picture and can hit no more: it is left out.
-    for (const game::Obstacle* obstacle : run.obstacles().obstaclesToAnimate()) {
+    for (const game::Obstacle* obstacle : run.obstacles().made()) {
         double a = alpha;
         const engine::MovieClip* art = obstacle->art();
         if (art == nullptr || obstacle->alreadyHit() || !drawn(*obstacle, a) || !drawn(*art, a) ||

@@ -39,10 +39,12 @@ FoodItemSteps::FoodItemSteps(InGame& screen)
               const int type = foodType(context_);
               auto item = std::make_unique<Item>(type, run_.table.find(type), screen_.assets());
               item->setX(run_.W + 2 * item->width());
-              return screen_.addToPlay(std::move(item));
+              made_.push_back(screen_.addToPlay(std::move(item)));
+              return made_.back();
           },
           [this](Item* item) { item->setX(run_.W + 100); }, ITEMS_MIN, ITEMS_MAX) {
     itemsToAnimate_.reserve(ITEMS_MAX);
+    made_.reserve(ITEMS_MAX);
 }
 
 void FoodItemSteps::resetPattern() {

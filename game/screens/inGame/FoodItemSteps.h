@@ -49,6 +49,8 @@ public:
 
     [[nodiscard]] Pattern& pattern() { return pattern_; }
     [[nodiscard]] const std::vector<Item*>& itemsToAnimate() const { return itemsToAnimate_; }
+    // Every item the pool has made, in the order it made them: their order on the screen.
+    [[nodiscard]] const std::vector<Item*>& made() const { return made_; }
     [[nodiscard]] PoolItem& itemsPool() { return itemsPool_; }
 
 private:
@@ -66,6 +68,7 @@ private:
     // The table's item types that give a power-up, counted when a run is prepared.
     int powerUpTypeCount_ = 0;
     std::vector<Item*> itemsToAnimate_;
+    std::vector<Item*> made_;
     PoolItem itemsPool_;
 };
 

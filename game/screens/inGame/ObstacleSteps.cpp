@@ -38,11 +38,13 @@ ObstacleSteps::ObstacleSteps(InGame& screen)
                                                          obstacleType(context_),
                                                          static_cast<int>(context_.random() * 1000 + 1000));
               obstacle->setX(run_.W + 2 * obstacle->width());
-              return screen_.addToPlay(std::move(obstacle));
+              made_.push_back(screen_.addToPlay(std::move(obstacle)));
+              return made_.back();
           },
           [this](Obstacle* obstacle) { obstacle->setX(run_.W + 2 * obstacle->width()); }, OBSTACLES_MIN,
           OBSTACLES_MAX) {
     obstaclesToAnimate_.reserve(OBSTACLES_MAX);
+    made_.reserve(OBSTACLES_MAX);
 }
 
 void ObstacleSteps::initObstacle() {

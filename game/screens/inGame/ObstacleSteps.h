@@ -32,6 +32,8 @@ public:
                                    double obstacleX, double obstacleY, double obstacleHeight);
 
     [[nodiscard]] const std::vector<Obstacle*>& obstaclesToAnimate() const { return obstaclesToAnimate_; }
+    // Every obstacle the pool has made, in the order it made them: their order on the screen.
+    [[nodiscard]] const std::vector<Obstacle*>& made() const { return made_; }
     [[nodiscard]] PoolObstacle& obstaclesPool() { return obstaclesPool_; }
 
 private:
@@ -41,6 +43,7 @@ private:
     RunState& run_;
     GameContext& context_;
     std::vector<Obstacle*> obstaclesToAnimate_;
+    std::vector<Obstacle*> made_;
     PoolObstacle obstaclesPool_;
 };
 

@@ -82,8 +82,8 @@ struct RunState {
         }
         return false;
     }
-    // A power-up's item taken: its full time again (not added to what is left), lengthened by its consumable's
-    // amount while this run has that consumable. Returns the seconds set.
+    // A power-up's item taken: its full time again (not added to what is left), lengthened by its
+    // consumable's amount while this run has that consumable. Returns the seconds set.
     double start(const TimedEffectRow& effect, const ConsumableCatalogue& consumables) {
         double& left = seconds(effect);
         left = effect.durationSeconds;
@@ -94,7 +94,8 @@ struct RunState {
     }
     // The hit rule: a power-up that absorbs hits keeps the life and slows the run less.
     [[nodiscard]] HitOutcome hitOutcome() const {
-        return lasting(&TimedEffectRow::absorbsHits) ? HitOutcome{false, 0.8, 100} : HitOutcome{true, 0.5, 70};
+        return lasting(&TimedEffectRow::absorbsHits) ? HitOutcome{false, 0.8, 100}
+                                                     : HitOutcome{true, 0.5, 70};
     }
     // A flying tick's share of every power-up's time.
     void countDown() {
