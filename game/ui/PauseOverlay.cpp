@@ -15,21 +15,21 @@ constexpr double TITLE_HEIGHT = 75;
 constexpr double TITLE_SIZE = 48;
 constexpr double HINT_HEIGHT = 30;
 constexpr double HINT_SIZE = 20;
-constexpr std::uint32_t NAVY = 0x1D2640;
-constexpr std::uint32_t CREAM = 0xFFF3D6;
+constexpr std::uint32_t DIM_COLOUR = 0x1D2640;  // the outline navy
+constexpr std::uint32_t HINT_COLOUR = 0xFFF3D6; // cream
 
 } // namespace
 
 PauseOverlay::PauseOverlay(double W, double H, const Scale& scale) {
     setTouchable(false);
-    auto dim = std::make_unique<engine::Quad>(W, H, NAVY);
+    auto dim = std::make_unique<engine::Quad>(W, H, DIM_COLOUR);
     dim->setAlpha(0.55);
     dim_ = addChild(std::move(dim));
 
     title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF, scale));
     title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
-    hint_ = addChild(
-        RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE, CREAM, scale));
+    hint_ = addChild(RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE,
+                                      HINT_COLOUR, scale));
     hint_->setPosition(W / 2 - hint_->width() / 2, H / 2 + 4 * scale.SCALE_Y);
     setVisible(false);
 }
