@@ -12,7 +12,7 @@
 namespace support {
 
 std::filesystem::path ScoreServerProcess::executable() {
-    return std::filesystem::path(BRACKWELL_BINARY_DIR) / "tools" / "score_server" / "brackwell_score_server";
+    return std::filesystem::path(BRACKWELL_BINARY_DIR) / "server" / "brackwell_score_server";
 }
 
 ScoreServerProcess::ScoreServerProcess(const std::filesystem::path& database,
