@@ -52,8 +52,18 @@ public:
         for (int i = 0; i < connections; ++i) {
             idle_.push_back(Connection{});
         }
-        Lease lease(*this);
-        migrate(lease.connection());
+        // The schema is brought up to date before any connection of the pool prepares its statements.
+        PGconn* pg = PQconnectdb(conninfo_.c_str());
+        try {
+            if (PQstatus(pg) != CONNECTION_OK) {
+                throw StoreError(std::string("postgres: cannot connect: ") + PQerrorMessage(pg));
+            }
+            migrate(pg);
+        } catch (...) {
+            PQfinish(pg);
+            throw;
+        }
+        PQfinish(pg);
     }
 
     ~PostgresStore() override {
