@@ -40,6 +40,15 @@ private:
     PGresult* result_;
 };
 
+// Notices ("already exists, skipping") are not news to the operator: the server's own lines say what
+// matters.
+PGconn* connect(const std::string& conninfo) {
+    PGconn* pg = PQconnectdb(conninfo.c_str());
+    PQsetNoticeProcessor(
+        pg, [](void*, const char*) {}, nullptr);
+    return pg;
+}
+
 // A connection of the pool, with the inserts prepared on it.
 struct Connection {
     PGconn* pg = nullptr;
@@ -53,7 +62,7 @@ public:
             idle_.push_back(Connection{});
         }
         // The schema is brought up to date before any connection of the pool prepares its statements.
-        PGconn* pg = PQconnectdb(conninfo_.c_str());
+        PGconn* pg = connect(conninfo_);
         try {
             if (PQstatus(pg) != CONNECTION_OK) {
                 throw StoreError(std::string("postgres: cannot connect: ") + PQerrorMessage(pg));
@@ -199,7 +208,7 @@ private:
                 connection_ = Connection{};
             }
             if (connection_.pg == nullptr) {
-                connection_.pg = PQconnectdb(store_.conninfo_.c_str());
+                connection_.pg = connect(store_.conninfo_);
                 if (PQstatus(connection_.pg) != CONNECTION_OK) {
                     const std::string error = PQerrorMessage(connection_.pg);
                     PQfinish(connection_.pg);
@@ -258,9 +267,18 @@ private:
             pointers.push_back(values[i].c_str());
         }
         Lease lease(*this);
-        PGconn* pg = lease.connection();
-        const Result result(PQexecPrepared(pg, name, count, pointers.data(), nullptr, nullptr, 0));
-        check(pg, result, name);
+        // A connection that died while it waited in the pool (the database restarted) is only found out
+        // by using it: the post is sent once more on a new one. When the first try failed before the
+        // database had it, as it does on a dead connection, nothing is kept twice.
+        for (int attempt = 0;; ++attempt) {
+            PGconn* pg = lease.connection();
+            const Result result(PQexecPrepared(pg, name, count, pointers.data(), nullptr, nullptr, 0));
+            if (attempt == 0 && PQstatus(pg) == CONNECTION_BAD) {
+                continue;
+            }
+            check(pg, result, name);
+            return;
+        }
     }
 
     static void migrate(PGconn* pg) {
