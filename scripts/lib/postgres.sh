@@ -54,7 +54,7 @@ pg_conninfo() {
 
 # pg_sql PORT SQL: one statement's result, unaligned.
 pg_sql() {
-  "${PG_BIN}/psql" -h 127.0.0.1 -p "$1" -U brackwell -d brackwell -qtA -c "$2"
+  PGOPTIONS="-c client_min_messages=warning" "${PG_BIN}/psql" -h 127.0.0.1 -p "$1" -U brackwell -d brackwell -qtA -c "$2"
 }
 
 # A free TCP port on 127.0.0.1.
