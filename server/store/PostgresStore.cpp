@@ -1,3 +1,4 @@
+#include "server/store/CommitQueue.h"
 #include "server/store/Figures.h"
 #include "server/store/Migrations.h"
 #include "server/store/Queries.h"
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <libpq-fe.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -49,10 +51,9 @@ PGconn* connect(const std::string& conninfo) {
     return pg;
 }
 
-// A connection of the pool, with the inserts prepared on it.
+// A connection of the pool.
 struct Connection {
     PGconn* pg = nullptr;
-    bool prepared = false;
 };
 
 class PostgresStore : public Store {
@@ -61,7 +62,6 @@ public:
         for (int i = 0; i < connections; ++i) {
             idle_.push_back(Connection{});
         }
-        // The schema is brought up to date before any connection of the pool prepares its statements.
         PGconn* pg = connect(conninfo_);
         try {
             if (PQstatus(pg) != CONNECTION_OK) {
@@ -73,9 +73,13 @@ public:
             throw;
         }
         PQfinish(pg);
+        // A few committers, so that one batch's wait for the disk does not hold up the next.
+        commits_ = std::make_unique<CommitQueue>([this](const auto& batch) { commitBatch(batch); },
+                                                 std::max(1, std::min(4, connections)));
     }
 
     ~PostgresStore() override {
+        commits_.reset();
         for (Connection& connection : idle_) {
             if (connection.pg != nullptr) {
                 PQfinish(connection.pg);
@@ -91,7 +95,9 @@ public:
                                       report.event,
                                       report.sessionId,
                                       report.versionNumber};
-        runPrepared("insert_report", values, 7);
+        commits_->write([&] {
+            gathered().reports.insert(gathered().reports.end(), std::begin(values), std::end(values));
+        });
     }
 
     void addScore(const ScorePost& score) override {
@@ -101,7 +107,8 @@ public:
             std::to_string(score.score),      std::to_string(score.maxScore),
             std::to_string(score.totalScore), std::to_string(score.credit),
             std::to_string(score.totalCredit)};
-        runPrepared("insert_score", values, 9);
+        commits_->write(
+            [&] { gathered().scores.insert(gathered().scores.end(), std::begin(values), std::end(values)); });
     }
 
     void addRefusals(int day, const std::map<std::string, std::int64_t>& counts) override {
@@ -216,23 +223,10 @@ private:
                     throw StoreError("postgres: cannot connect: " + error);
                 }
             }
-            if (!connection_.prepared) {
-                prepare("insert_report", queries::INSERT_REPORT, 7);
-                prepare("insert_score", queries::INSERT_SCORE, 9);
-                connection_.prepared = true;
-            }
             return connection_.pg;
         }
 
     private:
-        void prepare(const char* name, const char* sql, int parameters) {
-            Result prepared(PQprepare(connection_.pg, name, sql, parameters, nullptr));
-            if (PQresultStatus(prepared.raw()) != PGRES_COMMAND_OK) {
-                throw StoreError(std::string("postgres: cannot prepare ") + name + ": " +
-                                 PQerrorMessage(connection_.pg));
-            }
-        }
-
         PostgresStore& store_;
         Connection connection_;
     };
@@ -261,22 +255,71 @@ private:
         check(pg, result, sql);
     }
 
-    void runPrepared(const char* name, const std::string* values, int count) {
-        std::vector<const char*> pointers;
-        for (int i = 0; i < count; ++i) {
-            pointers.push_back(values[i].c_str());
+    // The posts of the batch being gathered by this committing thread.
+    struct Gathered {
+        std::vector<std::string> reports;
+        std::vector<std::string> scores;
+    };
+    static Gathered& gathered() {
+        thread_local Gathered batch;
+        return batch;
+    }
+
+    // The whole batch as one statement (reports and scores inserted together, so that either kind is
+    // kept only with the other): one round trip and one commit, whatever its size.
+    static std::string batchStatement(const Gathered& batch) {
+        std::string sql;
+        int parameter = 1;
+        const auto rows = [&](const std::vector<std::string>& values, std::size_t columns) {
+            std::string text;
+            for (std::size_t row = 0; row < values.size() / columns; ++row) {
+                text += row == 0 ? "(" : ", (";
+                for (std::size_t column = 0; column < columns; ++column) {
+                    text += (column == 0 ? "$" : ", $") + std::to_string(parameter++);
+                }
+                text += ")";
+            }
+            return text;
+        };
+        const std::string reports = rows(batch.reports, queries::REPORT_COLUMNS);
+        const std::string scores = rows(batch.scores, queries::SCORE_COLUMNS);
+        if (!reports.empty() && !scores.empty()) {
+            sql = "WITH kept_reports AS (" + std::string(queries::INSERT_REPORTS) + reports + ") " +
+                  queries::INSERT_SCORES + scores;
+        } else if (!reports.empty()) {
+            sql = queries::INSERT_REPORTS + reports;
+        } else {
+            sql = queries::INSERT_SCORES + scores;
+        }
+        return sql;
+    }
+
+    // A connection that died while it waited in the pool (the database restarted) is only found out by
+    // using it: the batch is tried once more on a new one. It failed before the database had it, as it
+    // does on a dead connection, so nothing is kept twice.
+    void commitBatch(const std::vector<CommitQueue::Work*>& works) {
+        Gathered& batch = gathered();
+        batch.reports.clear();
+        batch.scores.clear();
+        for (CommitQueue::Work* work : works) {
+            (*work)();
+        }
+        const std::string sql = batchStatement(batch);
+        std::vector<const char*> values;
+        for (const auto* kind : {&batch.reports, &batch.scores}) {
+            for (const std::string& value : *kind) {
+                values.push_back(value.c_str());
+            }
         }
         Lease lease(*this);
-        // A connection that died while it waited in the pool (the database restarted) is only found out
-        // by using it: the post is sent once more on a new one. When the first try failed before the
-        // database had it, as it does on a dead connection, nothing is kept twice.
         for (int attempt = 0;; ++attempt) {
             PGconn* pg = lease.connection();
-            const Result result(PQexecPrepared(pg, name, count, pointers.data(), nullptr, nullptr, 0));
+            const Result result(PQexecParams(pg, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                             values.data(), nullptr, nullptr, 0));
             if (attempt == 0 && PQstatus(pg) == CONNECTION_BAD) {
                 continue;
             }
-            check(pg, result, name);
+            check(pg, result, "insert");
             return;
         }
     }
@@ -313,6 +356,7 @@ private:
     std::mutex mutex_;
     std::condition_variable returned_;
     std::vector<Connection> idle_;
+    std::unique_ptr<CommitQueue> commits_;
 };
 
 } // namespace

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstddef>
+
 // The statements both stores run, written once: SQLite takes "$1" as a parameter of its own too.
 namespace server::queries {
 
-inline constexpr const char* INSERT_REPORT =
-    "INSERT INTO reports (received_ms, day, test, id_app, event, session_id, version_number) "
-    "VALUES ($1, $2, $3, $4, $5, $6, $7)";
-inline constexpr const char* INSERT_SCORE = "INSERT INTO scores (received_ms, day, test, id_app, score, "
-                                            "max_score, total_score, credit, total_credit) "
-                                            "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)";
+// The inserts up to their rows of values: one row ("($1, ..., $7)") or many.
+inline constexpr const char* INSERT_REPORTS =
+    "INSERT INTO reports (received_ms, day, test, id_app, event, session_id, version_number) VALUES ";
+inline constexpr std::size_t REPORT_COLUMNS = 7;
+inline constexpr const char* INSERT_SCORES = "INSERT INTO scores (received_ms, day, test, id_app, score, "
+                                             "max_score, total_score, credit, total_credit) "
+                                             "VALUES ";
+inline constexpr std::size_t SCORE_COLUMNS = 9;
 inline constexpr const char* ADD_REFUSALS =
     "INSERT INTO refusals (day, reason, count) VALUES ($1, $2, $3) "
     "ON CONFLICT (day, reason) DO UPDATE SET count = refusals.count + excluded.count";

@@ -1,3 +1,4 @@
+#include "server/store/CommitQueue.h"
 #include "server/store/Figures.h"
 #include "server/store/Migrations.h"
 #include "server/store/Queries.h"
@@ -6,11 +7,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <mutex>
-#include <thread>
 
 namespace server {
 
@@ -70,21 +67,14 @@ public:
             setUp(*reader_);
         }
         migrate(writer_);
-        committer_ = std::thread([this] { commitLoop(); });
-    }
-
-    ~SqliteStore() override {
-        {
-            std::lock_guard lock(queueMutex_);
-            stopping_ = true;
-        }
-        queued_.notify_all();
-        committer_.join();
+        // One writer: SQLite takes one at a time anyway.
+        commits_ = std::make_unique<CommitQueue>([this](const auto& batch) { commitBatch(batch); }, 1);
     }
 
     void addReport(const ReportPost& report) override {
         write([&] {
-            SQLite::Statement insert(writer_, queries::INSERT_REPORT);
+            SQLite::Statement insert(writer_,
+                                     std::string(queries::INSERT_REPORTS) + "($1, $2, $3, $4, $5, $6, $7)");
             insert.bind(1, static_cast<int64_t>(report.receivedMs));
             insert.bind(2, utcDay(report.receivedMs));
             insert.bind(3, report.test ? 1 : 0);
@@ -98,7 +88,8 @@ public:
 
     void addScore(const ScorePost& score) override {
         write([&] {
-            SQLite::Statement insert(writer_, queries::INSERT_SCORE);
+            SQLite::Statement insert(writer_, std::string(queries::INSERT_SCORES) +
+                                                  "($1, $2, $3, $4, $5, $6, $7, $8, $9)");
             insert.bind(1, static_cast<int64_t>(score.receivedMs));
             insert.bind(2, utcDay(score.receivedMs));
             insert.bind(3, score.test ? 1 : 0);
@@ -199,66 +190,27 @@ public:
     }
 
 private:
-    // One write waiting for the next commit.
-    struct Waiting {
-        std::function<void()> work;
-        bool done = false;
-        std::string error;
-    };
-
-    // Queues `work` for the next transaction and returns once it is committed; throws when it is not.
-    void write(std::function<void()> work) {
-        Waiting waiting{std::move(work), false, {}};
-        std::unique_lock lock(queueMutex_);
-        queue_.push_back(&waiting);
-        queued_.notify_all();
-        committed_.wait(lock, [&] { return waiting.done; });
-        if (!waiting.error.empty()) {
-            throw StoreError(waiting.error);
-        }
-    }
-
-    void commitLoop() {
-        for (;;) {
-            std::deque<Waiting*> batch;
-            {
-                std::unique_lock lock(queueMutex_);
-                queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-                if (queue_.empty()) {
-                    return;
+    // One transaction for the batch; nothing of it is kept when any part fails.
+    void commitBatch(const std::vector<CommitQueue::Work*>& batch) {
+        std::lock_guard lock(writeMutex_);
+        run([&] {
+            writer_.exec("BEGIN IMMEDIATE");
+            try {
+                for (CommitQueue::Work* work : batch) {
+                    (*work)();
                 }
-                batch.swap(queue_);
-            }
-            std::string error;
-            {
-                std::lock_guard lock(writeMutex_);
+                writer_.exec("COMMIT");
+            } catch (...) {
                 try {
-                    writer_.exec("BEGIN IMMEDIATE");
-                    try {
-                        for (Waiting* waiting : batch) {
-                            waiting->work();
-                        }
-                        writer_.exec("COMMIT");
-                    } catch (...) {
-                        // Nothing of the batch is kept, and nothing of it acknowledged.
-                        try {
-                            writer_.exec("ROLLBACK");
-                        } catch (const SQLite::Exception&) {
-                        }
-                        throw;
-                    }
-                } catch (const SQLite::Exception& e) {
-                    error = std::string("sqlite: ") + e.what();
+                    writer_.exec("ROLLBACK");
+                } catch (const SQLite::Exception&) {
                 }
+                throw;
             }
-            std::lock_guard lock(queueMutex_);
-            for (Waiting* waiting : batch) {
-                waiting->error = error;
-                waiting->done = true;
-            }
-            committed_.notify_all();
-        }
+        });
     }
+
+    void write(CommitQueue::Work work) { commits_->write(std::move(work)); }
 
     static void setUp(SQLite::Database& db) {
         // Acknowledged means on the disk: every commit is synced.
@@ -283,12 +235,8 @@ private:
     std::mutex readMutex_;
     SQLite::Database writer_;
     std::unique_ptr<SQLite::Database> reader_;
-    std::mutex queueMutex_;
-    std::condition_variable queued_;
-    std::condition_variable committed_;
-    std::deque<Waiting*> queue_;
-    bool stopping_ = false;
-    std::thread committer_;
+    // Last, so that it stops before the connections close.
+    std::unique_ptr<CommitQueue> commits_;
 };
 
 } // namespace
