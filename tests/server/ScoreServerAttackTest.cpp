@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -155,6 +156,8 @@ TEST(ScoreServerAttack, DrippingClientsHoldUpNoOne) {
     EXPECT_EQ(ok, static_cast<int>(latencies.size()));
     EXPECT_GE(latencies.size(), 20u);
     EXPECT_LT(p99, 250.0) << "p99 of " << latencies.size() << " posts";
+    RecordProperty("goodPostsP99Ms", std::to_string(p99));
+    std::cout << "p99 of " << latencies.size() << " good posts while 200 clients drip: " << p99 << " ms\n";
 }
 
 // A request that takes too long to arrive is answered 408 and closed; a connection that asks nothing is
