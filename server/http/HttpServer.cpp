@@ -32,7 +32,9 @@ std::string addressText(const sockaddr_storage& address) {
 } // namespace
 
 struct HttpServer::Connection {
-    enum class State { Reading, Working, Writing };
+    // Draining: the answer is sent and the write side shut; what the peer still sends is read and dropped
+    // for a moment, so that closing does not reset the connection before the answer is read.
+    enum class State { Reading, Working, Writing, Draining };
     int fd = -1;
     std::uint64_t serial = 0;
     std::string peer;
@@ -158,6 +160,8 @@ bool HttpServer::run() {
                 readFrom(connection);
             } else if (connection.state == Connection::State::Writing && (happened & (EPOLLOUT | EPOLLERR))) {
                 writeTo(connection);
+            } else if (connection.state == Connection::State::Draining) {
+                drain(connection);
             } else if (happened & (EPOLLHUP | EPOLLERR)) {
                 // A peer gone while its request is being worked on: the answer is dropped when it comes.
                 close(fd);
@@ -367,9 +371,11 @@ void HttpServer::writeTo(Connection& connection) {
         return;
     }
     if (connection.closeAfterWrite) {
-        // The peer reads the answer before the close: the rest of what it sent is not waited for.
         ::shutdown(connection.fd, SHUT_WR);
-        close(connection.fd);
+        connection.state = Connection::State::Draining;
+        connection.lastProgress = Clock::now();
+        connection.in.clear();
+        watch(connection, EPOLLIN | EPOLLRDHUP);
         return;
     }
     connection.out.clear();
@@ -379,6 +385,24 @@ void HttpServer::writeTo(Connection& connection) {
     watch(connection, EPOLLIN | EPOLLRDHUP);
     // A request sent behind the last one is already here.
     advance(connection);
+}
+
+void HttpServer::drain(Connection& connection) {
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::recv(connection.fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        close(connection.fd);
+        return;
+    }
 }
 
 void HttpServer::collectFinished() {
@@ -416,6 +440,9 @@ void HttpServer::enforceDeadlines() {
             }
         } else if (connection->state == Connection::State::Writing &&
                    now - connection->lastProgress > limits_.writeTimeout) {
+            idle.push_back(fd);
+        } else if (connection->state == Connection::State::Draining &&
+                   now - connection->lastProgress > std::chrono::seconds(1)) {
             idle.push_back(fd);
         }
     }

@@ -74,6 +74,7 @@ private:
     void advance(Connection& connection);
     void answerNow(Connection& connection, const Response& response, bool close);
     void writeTo(Connection& connection);
+    void drain(Connection& connection);
     void watch(Connection& connection, std::uint32_t events);
     void close(int fd);
     void collectFinished();
