@@ -110,10 +110,9 @@ for row in "${rows[@]}"; do echo "${row}"; done
 # The disk fault needs a small disk of its own under the database: a tmpfs, which only root can mount. The
 # other faults run on the same cluster.
 pg_stop "${pg_dir}" fast
-if [ "$(id -u)" -eq 0 ]; then
+# A container without the right to mount runs the other two.
+if [ "$(id -u)" -eq 0 ] && mkdir -p "${work}/disk" && mount -t tmpfs -o size=160m tmpfs "${work}/disk" 2>/dev/null; then
   disk="${work}/disk"
-  mkdir -p "${disk}"
-  mount -t tmpfs -o size=160m tmpfs "${disk}"
   chmod 755 "${disk}"
   pg_dir="${disk}/postgres"
   pg_port=$(free_port)
@@ -176,7 +175,7 @@ fault "PostgreSQL restart" 10AD00F2 restart_postgres
 if [ -n "${disk}" ]; then
   fault "full disk under the database" 10AD00F3 fill_the_disk
 else
-  faults+=("| full disk under the database         | (needs root for a tmpfs of its own: not run)                        |")
+  faults+=("| full disk under the database         | (needs the right to mount a tmpfs of its own: not run)              |")
 fi
 
 echo
