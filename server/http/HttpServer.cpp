@@ -2,6 +2,7 @@
 
 #include "server/http/RequestHead.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -62,6 +64,18 @@ HttpServer::HttpServer(Limits limits, Handler handler, BodyLimit bodyLimit, Refu
     ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &event);
     // A peer that goes away while its answer is being written must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // As many connections as the process may open files, less a margin for the database and the files it
+    // serves: past that, accept would fail on every wake-up and the loop would spin.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+        const auto usable = static_cast<long long>(files.rlim_cur) - 256;
+        if (usable < limits_.connections) {
+            limits_.connections = static_cast<int>(std::max(16LL, usable));
+        }
+    }
 }
 
 HttpServer::~HttpServer() {
