@@ -160,12 +160,11 @@ TEST(ScoreServerAttack, DrippingClientsHoldUpNoOne) {
     std::cout << "p99 of " << latencies.size() << " good posts while 200 clients drip: " << p99 << " ms\n";
 }
 
-// A request that takes too long to arrive is answered 408 and closed; a connection that asks nothing is
-// closed; one address holds a bounded number of connections and others are still served.
-TEST(ScoreServerAttack, SlowAndManyConnectionsAreCutOff) {
+// A request that takes too long to arrive is answered 408 and closed, and a connection that asks nothing
+// is closed (deadlines shortened for the test).
+TEST(ScoreServerAttack, SlowAndSilentConnectionsAreCutOff) {
     support::ScoreServerProcess server(std::vector<std::string>{"--db", ":memory:", "--request-timeout-ms",
-                                                                "800", "--idle-timeout-ms", "800",
-                                                                "--connections-per-address", "8"});
+                                                                "800", "--idle-timeout-ms", "800"});
     support::RawClient slow(server.port(), "127.0.0.7");
     support::RawClient silent(server.port(), "127.0.0.7");
     slow.send("POST /brackwell/android/saveScore.php HTTP/1.1\r\nHost: x\r\n");
@@ -177,22 +176,27 @@ TEST(ScoreServerAttack, SlowAndManyConnectionsAreCutOff) {
     }
     EXPECT_EQ(support::statusOf(answer), 408) << answer;
     EXPECT_TRUE(silent.closedWithin(3s));
+}
 
+// One address holds at most 64 connections (the default); the next is told so and closed at once, and
+// other addresses are served as before.
+TEST(ScoreServerAttack, OneAddressHoldsABoundedNumberOfConnections) {
+    support::ScoreServerProcess server(std::vector<std::string>{"--db", ":memory:"});
     std::vector<std::unique_ptr<support::RawClient>> held;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 64; ++i) {
         held.push_back(std::make_unique<support::RawClient>(server.port(), "127.0.0.8"));
+        ASSERT_TRUE(held.back()->connected()) << i;
     }
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(200ms);
     support::RawClient oneTooMany(server.port(), "127.0.0.8");
     EXPECT_EQ(support::statusOf(oneTooMany.receive(1s)), 503);
     EXPECT_EQ(support::postForm(server.port(), "saveReport.php", support::reportBody(GAME_ID, "END_GAME")),
               200);
 }
 
-// One installation posts what a player can; one address what a crowd behind it can.
-TEST(ScoreServerAttack, RateLimitsPerInstallationAndPerAddress) {
-    support::ScoreServerProcess server(std::vector<std::string>{
-        "--db", ":memory:", "--quiet", "--address-rate", "1", "--address-burst", "40"});
+// One installation posts what a player can (30 scores at once by default, then one every 2 s).
+TEST(ScoreServerAttack, OneInstallationPostsWhatAPlayerCan) {
+    support::ScoreServerProcess server(std::vector<std::string>{"--db", ":memory:"});
     const std::string body = support::scoreBody(GAME_ID, 10, 10, 10, 0, 10);
     int accepted = 0;
     int limited = 0;
@@ -205,15 +209,25 @@ TEST(ScoreServerAttack, RateLimitsPerInstallationAndPerAddress) {
     EXPECT_EQ(limited, 5);
     const std::string other = support::scoreBody("FFFF0000-4567-89EF-0123-456789ABCDEF", 10, 10, 10, 0, 10);
     EXPECT_EQ(support::postForm(server.port(), "saveScore.php", other), 200);
-    // The address has used 36 of its 40; the next installations from it are limited too.
-    int addressLimited = 0;
-    for (int i = 0; i < 8; ++i) {
-        addressLimited += support::postForm(server.port(), "saveReport.php",
-                                            support::reportBody(GAME_ID, "INIT_WELCOME")) == 429
-                              ? 1
-                              : 0;
+}
+
+// One address posts what a crowd behind it can: its bucket is shared by every installation behind it.
+TEST(ScoreServerAttack, OneAddressPostsWhatACrowdCan) {
+    support::ScoreServerProcess server(std::vector<std::string>{
+        "--db", ":memory:", "--quiet", "--address-rate", "1", "--address-burst", "20"});
+    int accepted = 0;
+    int limited = 0;
+    for (int i = 0; i < 26; ++i) {
+        char id[40];
+        std::snprintf(id, sizeof id, "0123ABCD-4567-89EF-0123-%012d", i);
+        const int status =
+            support::postForm(server.port(), "saveReport.php", support::reportBody(id, "INIT_WELCOME"));
+        accepted += status == 200 ? 1 : 0;
+        limited += status == 429 ? 1 : 0;
     }
-    EXPECT_GE(addressLimited, 3);
+    EXPECT_GE(accepted, 20);
+    EXPECT_LE(accepted, 23);
+    EXPECT_EQ(accepted + limited, 26);
 }
 
 } // namespace
