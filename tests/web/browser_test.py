@@ -562,7 +562,7 @@ def run(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", default="build/web", help="the web build's folder")
-    parser.add_argument("--server", default="build/release/tools/score_server/brackwell_score_server")
+    parser.add_argument("--server", default="build/release/server/brackwell_score_server")
     parser.add_argument("--out", default="build/web-test", help="screenshots and figures go here")
     parser.add_argument("--probe", default="build/web-cmake/fetch-probe", help="the built HTTP probe")
     parser.add_argument("--strict-times", action="store_true",
