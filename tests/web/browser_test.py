@@ -127,7 +127,8 @@ class Browser:
                 time.sleep(0.2)
         if page is None:
             raise Failure("Chromium opened no page")
-        self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+        session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+        self.main = Tab(self, session, page["targetId"])
 
     def _watch_workers(self, message):
         if message.get("method") == "Target.attachedToTarget":
@@ -182,7 +183,50 @@ class Browser:
         return reply.get("result", {})
 
     def page(self, method, **params):
-        return self.call(method, session=self.session, **params)
+        return self.main.page(method, **params)
+
+    def evaluate(self, expression):
+        return self.main.evaluate(expression)
+
+    def screenshot(self, path):
+        self.main.screenshot(path)
+
+    def open_tab(self):
+        """A second tab of the same profile (so the same site data), attached like the first."""
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        return Tab(self, session, target)
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=5)
+        except Exception:
+            pass
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+class Tab:
+    """One page of the browser; its console lines are kept, by their console function."""
+
+    def __init__(self, browser, session, target):
+        self.browser = browser
+        self.session = session
+        self.target = target
+        self.console = []
+        browser.listeners.append(self._console)
+        self.page("Runtime.enable")
+
+    def _console(self, message):
+        if message.get("sessionId") == self.session and message.get("method") == "Runtime.consoleAPICalled":
+            params = message["params"]
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
+            self.console.append((params["type"], text))
+
+    def page(self, method, **params):
+        return self.browser.call(method, session=self.session, **params)
 
     def evaluate(self, expression):
         result = self.page("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -195,15 +239,12 @@ class Browser:
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
 
+    def front(self):
+        self.browser.call("Target.activateTarget", targetId=self.target)
+        self.page("Page.bringToFront")
+
     def close(self):
-        try:
-            self.call("Browser.close", timeout=5)
-        except Exception:
-            pass
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        self.browser.call("Target.closeTarget", targetId=self.target)
 
 
 class Game:
