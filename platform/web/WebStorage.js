@@ -15,6 +15,8 @@ Module.brackwellStorage = (function () {
   var LOCK = 'brackwell-saves';
   var TAKE = 'take';
   var TAKE_AFTER_RELOAD = 'brackwell-take-on-load';
+  var CLAIM_ATTEMPTS = 6;
+  var CLAIM_PAUSE_MS = 250;
   // A save that has not answered by then has failed (an exception inside IndexedDB's own callbacks ends it
   // without a word).
   var SAVE_TIMEOUT_MS = 8000;
@@ -24,7 +26,7 @@ Module.brackwellStorage = (function () {
   var HAND_OVER_ATTEMPTS = 3;
 
   var state = {
-    dir: null, owner: false, stopped: false, ready: false, dirty: false, saving: false,
+    dir: null, owner: false, waiting: false, stopped: false, ready: false, dirty: false, saving: false,
     failures: 0, retryTimer: null, saves: 0, lastError: null
   };
   var release = null;
@@ -51,20 +53,40 @@ Module.brackwellStorage = (function () {
     waiting.forEach(function (f) { f(); });
   }
 
-  function claim(wait) {
+  function hold() {
+    becomeOwner();
+    return new Promise(function (resolve) { release = resolve; });
+  }
+
+  // Waits for the lock, which comes when the owner has handed the game over (or its tab is gone).
+  function waitForLock() {
+    if (state.waiting) return;
+    state.waiting = true;
+    navigator.locks.request(LOCK, function () {
+      state.waiting = false;
+      return hold();
+    }).catch(function (e) {
+      console.error('storage: cannot wait for the saves\' lock (' + describe(e) + ')');
+    });
+  }
+
+  // A reloaded owner may find its old page still holding the lock for a moment: it asks a few times before
+  // saying that the game is open elsewhere.
+  function claim(attempt) {
     if (!(navigator.locks && navigator.locks.request)) {
       console.warn('storage: this browser cannot tell tabs apart (no Web Locks); a second tab may overwrite the saves');
       becomeOwner();
       return;
     }
-    navigator.locks.request(LOCK, wait ? {} : {ifAvailable: true}, function (lock) {
-      if (!lock) {
+    navigator.locks.request(LOCK, {ifAvailable: true}, function (lock) {
+      if (lock) return hold();
+      if (attempt < CLAIM_ATTEMPTS) {
+        setTimeout(function () { claim(attempt + 1); }, CLAIM_PAUSE_MS);
+      } else {
         console.info('storage: the game is open in another tab');
         tellPage('brackwellOpenElsewhere');
-        return undefined;
       }
-      becomeOwner();
-      return new Promise(function (resolve) { release = resolve; });
+      return undefined;
     }).catch(function (e) {
       console.error('storage: cannot ask for the saves\' lock (' + describe(e) + '); playing without it');
       becomeOwner();
@@ -102,15 +124,15 @@ Module.brackwellStorage = (function () {
     }
     if (channel) channel.postMessage(TAKE);
     tellPage('brackwellWaitingForSaves');
-    claim(true);
+    if (navigator.locks) waitForLock();
   }
 
-  if (sessionStorage.getItem(TAKE_AFTER_RELOAD)) {
+  if (sessionStorage.getItem(TAKE_AFTER_RELOAD) && navigator.locks) {
     sessionStorage.removeItem(TAKE_AFTER_RELOAD);
     if (channel) channel.postMessage(TAKE);
-    claim(true);
+    waitForLock();
   } else {
-    claim(false);
+    claim(1);
   }
 
   // -- IndexedDB ----------------------------------------------------------------------------------------
