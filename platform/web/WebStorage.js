@@ -97,7 +97,8 @@ Module.brackwellStorage = (function () {
     if (state.stopped) return;
     state.stopped = true;
     console.info('storage: another tab takes the game; saving and stopping here');
-    if (typeof Module._brackwell_stop === 'function') Module._brackwell_stop();
+    // A game still loading has nothing to close: it never starts, as this tab no longer owns the saves.
+    if (Module.calledRun && typeof Module._brackwell_stop === 'function') Module._brackwell_stop();
     flush(function () {
       state.owner = false;
       if (release) {
