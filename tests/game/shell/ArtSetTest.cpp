@@ -125,6 +125,34 @@ TEST_F(ArtSetTest, PicturesComeFromTheChosenSetInOneXUnitsAndFallBackWhenMissing
     EXPECT_EQ(cover->region(), (engine::Rectangle{0, 0, 24, 12}));
 }
 
+// An atlas of another set gives its regions to the same Texture objects; one that lacks a name changes
+// nothing, so that no region is left pointing at a picture that is gone.
+TEST_F(ArtSetTest, AnAtlasTakesAnotherSetOnlyWhenItHasEveryName) {
+    auto atlas = engine::TextureAtlas::fromFiles(*renderer_, "",
+                                                 (dir_.path() / "atlas" / "mySpritesheet0.xml").string());
+    engine::Texture* icon = atlas->getTexture("icon");
+    auto sharper = engine::TextureAtlas::fromFiles(
+        *renderer_, "", (dir_.path() / "atlas@2x" / "mySpritesheet0.xml").string());
+    ASSERT_TRUE(atlas->adopt(std::move(*sharper)));
+    EXPECT_EQ(atlas->getTexture("icon"), icon);
+    EXPECT_DOUBLE_EQ(icon->scale(), 2);
+    EXPECT_EQ(icon->region(), (engine::Rectangle{0, 0, 12, 8}));
+    EXPECT_DOUBLE_EQ(icon->width(), 6);
+    EXPECT_EQ(&icon->root(), &atlas->texture());
+
+    std::ofstream(dir_.path() / "atlas@2x" / "other.xml")
+        << "<TextureAtlas imagePath=\"mySpritesheet0.png\" scale=\"2\"><SubTexture name=\"elsewhere\" "
+           "x=\"0\" "
+           "y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>";
+    auto lacking =
+        engine::TextureAtlas::fromFiles(*renderer_, "", (dir_.path() / "atlas@2x" / "other.xml").string());
+    const engine::Texture* root = &atlas->texture();
+    EXPECT_FALSE(atlas->adopt(std::move(*lacking)));
+    EXPECT_EQ(&atlas->texture(), root);
+    EXPECT_EQ(&icon->root(), root);
+    EXPECT_EQ(icon->region(), (engine::Rectangle{0, 0, 12, 8}));
+}
+
 // The menu's leaderboard as a launch at 960x540 on a 3x output draws it, byte for byte; `swapAt` (when set)
 // runs as the screen changes, as the page swaps in the set it fetched after the menu showed.
 std::vector<unsigned char> leaderboardPixels(const std::filesystem::path& data, int& artScaleAtMenu,
