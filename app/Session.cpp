@@ -188,6 +188,12 @@ void Session::tilt(double ax, double ay, double az) {
     }
 }
 
+void Session::setTiltInputs(bool arrowKeys, bool deviceTilt) {
+    if (services_) {
+        services_->accelerometer().setTiltInputs(arrowKeys, deviceTilt);
+    }
+}
+
 engine::DisplayObject* Session::findByTexture(const std::string& textureName) const {
     return input_ ? input_->findByTexture(textureName) : nullptr;
 }

@@ -120,9 +120,7 @@ void InGame::onAddedToStage(engine::Event&) {
     particles_ = std::make_unique<ParticleSteps>(*this);
 
     hud_ = addChild(std::make_unique<HUD>(assets_, context_));
-    const platform::Accelerometer* accel = accelerometer(context_.services);
-    steeringHint_ = addChild(std::make_unique<SteeringHint>(run_.W, run_.H, context_.scale,
-                                                            accel != nullptr && accel->tiltsWithArrowKeys()));
+    steeringHint_ = addChild(std::make_unique<SteeringHint>(run_.W, run_.H, context_.scale));
     pauseOverlay_ = addChild(std::make_unique<PauseOverlay>(run_.W, run_.H, context_.scale));
     auto gameOver = std::make_unique<GameOverContainer>(assets_, context_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
@@ -237,7 +235,8 @@ void InGame::startGame() {
 
 void InGame::launchHero() {
     run_.playerSpeed = 0;
-    steeringHint_->setVisible(SteeringHintRecord(context_.services.storage).takeRun());
+    steeringHint_->show(SteeringHintRecord(context_.services.storage).takeRun(),
+                        SteeringHint::tiltOf(accelerometer(context_.services)));
     addEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
     addEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
     stage()->addEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
