@@ -22,7 +22,9 @@ constexpr std::uint32_t CREAM = 0xFFF3D6;
 
 PauseOverlay::PauseOverlay(double W, double H, const Scale& scale) {
     setTouchable(false);
-    auto dim = std::make_unique<engine::Quad>(W, H, NAVY);
+    // A pixel past every edge, so that a window scaling the screen by a fraction leaves no undimmed column.
+    auto dim = std::make_unique<engine::Quad>(W + 2, H + 2, NAVY);
+    dim->setPosition(-1, -1);
     dim->setAlpha(0.55);
     dim_ = addChild(std::move(dim));
 

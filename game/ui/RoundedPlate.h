@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Image.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -10,15 +12,36 @@ class Texture;
 
 namespace game {
 
-// The panels' plate: a rounded, semi-transparent navy rectangle with a white border, drawn into a texture of
-// the given size in pixels.
+// The panels' plate: a rounded navy rectangle, nearly opaque so that nothing behind competes with its text,
+// with the art's navy outline outside and a thin white rim inside it, its edges smoothed. It is always drawn
+// into a texture of the size it is shown at, in device pixels, so its corners never stair-step.
 struct RoundedPlate {
+    // In reference pixels (the 960x540 design).
     static constexpr double RADIUS = 14;
     static constexpr double BORDER = 2;
+    // The fill's opacity: the sky behind shows only as a faint tint.
+    static constexpr double FILL_ALPHA = 0.92;
 
+    // A plate of the given size in pixels; radius and border in pixels too. The border is the white rim; the
+    // navy outline outside it is as wide again.
     [[nodiscard]] static std::unique_ptr<engine::Texture> texture(engine::Renderer& renderer, int width,
                                                                   int height, double radius = RADIUS,
                                                                   double border = BORDER);
+};
+
+namespace detail {
+struct OwnedTexture {
+    std::unique_ptr<engine::Texture> texture;
+};
+} // namespace detail
+
+// A plate as a display object that owns its texture. `width` and `height` are in its parent's units, and
+// `density` is how many device pixels one of those units covers (the parent's scale on screen): the texture
+// is drawn at width x height times that, and the image shows it back at the parent's size, pixel for pixel.
+class Plate : private detail::OwnedTexture, public engine::Image {
+public:
+    Plate(engine::Renderer& renderer, double width, double height, double density);
+    ~Plate() override;
 };
 
 } // namespace game

@@ -1,8 +1,8 @@
 #include "game/ui/SteeringHint.h"
 
-#include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "game/GameContext.h"
+#include "game/ui/RoundedPlate.h"
 #include "game/ui/RunText.h"
 
 namespace game {
@@ -21,13 +21,13 @@ constexpr double TOP = 0.70;
 
 } // namespace
 
-SteeringHint::SteeringHint(double W, double H, const Scale& scale, bool arrowKeysTilt) {
+SteeringHint::SteeringHint(engine::Renderer& renderer, double W, double H, const Scale& scale,
+                           bool arrowKeysTilt) {
     setTouchable(false);
     const double sx = scale.SCALE_X;
     const double sy = scale.SCALE_Y;
     const double textHeight = LINE_HEIGHT + (arrowKeysTilt ? KEYS_HEIGHT : 0);
-    auto plate = std::make_unique<engine::Quad>(PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, 0x1D2640);
-    plate->setAlpha(0.72);
+    auto plate = std::make_unique<Plate>(renderer, PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, 1);
     plate->setPosition(W / 2 - plate->width() / 2, TOP * H);
     auto* placed = addChild(std::move(plate));
 

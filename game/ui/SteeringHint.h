@@ -3,6 +3,7 @@
 #include "engine/Sprite.h"
 
 namespace engine {
+class Renderer;
 class TextField;
 } // namespace engine
 
@@ -15,7 +16,8 @@ struct Scale;
 // hides it at the first steering touch. It takes no touch.
 class SteeringHint : public engine::Sprite {
 public:
-    SteeringHint(double stageWidth, double stageHeight, const Scale& scale, bool arrowKeysTilt);
+    SteeringHint(engine::Renderer& renderer, double stageWidth, double stageHeight, const Scale& scale,
+                 bool arrowKeysTilt);
     ~SteeringHint() override;
 
     [[nodiscard]] engine::TextField* line() const { return line_; }
