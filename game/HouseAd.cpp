@@ -16,7 +16,7 @@ namespace {
 
 // The card in reference pixels (the 960x540 design), scaled to fit the screen.
 constexpr double CARD_WIDTH = 640;
-constexpr double CARD_HEIGHT = 380;
+constexpr double CARD_HEIGHT = 340;
 constexpr double CREW_TOP = 100;
 constexpr double CREW_GAP = 18;
 
@@ -48,15 +48,19 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
     const double k =
         std::min(width / GameConstants::SCREEN_REF_WIDTH, height / GameConstants::SCREEN_REF_HEIGHT);
     auto sprite = std::make_unique<engine::Sprite>();
-    sprite->addChild(std::make_unique<engine::Quad>(width, height, card.background))
-        ->setAlpha(card.backgroundAlpha);
+    // A pixel past every edge, so that a window scaling the screen by a fraction leaves no undimmed column.
+    auto* dim = sprite->addChild(std::make_unique<engine::Quad>(width + 2, height + 2, card.background));
+    dim->setPosition(-1, -1);
+    dim->setAlpha(card.backgroundAlpha);
 
     const double cardWidth = CARD_WIDTH * k;
     const double cardHeight = CARD_HEIGHT * k;
     const double left = (width - cardWidth) / 2;
     const double top = (height - cardHeight) / 2;
     if (assets != nullptr) {
-        auto* plate = sprite->addChild(std::make_unique<Plate>(assets->renderer(), cardWidth, cardHeight, 1));
+        // Solid: the panel under the ad must not show through the card.
+        auto* plate =
+            sprite->addChild(std::make_unique<Plate>(assets->renderer(), cardWidth, cardHeight, 1, k, 1.0));
         plate->setName("houseAdCard");
         plate->setPosition(left, top);
     }
@@ -89,10 +93,10 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
     }
 
     auto pitch = line(cardWidth, 34 * k, card.line, 21 * k, card.lineColour, false);
-    pitch->setPosition(left, top + 236 * k);
+    pitch->setPosition(left, top + 228 * k);
     sprite->addChild(std::move(pitch));
     auto hint = line(cardWidth, 26 * k, card.hint, 16 * k, card.hintColour, false);
-    hint->setPosition(left, top + cardHeight - 48 * k);
+    hint->setPosition(left, top + cardHeight - 44 * k);
     sprite->addChild(std::move(hint));
 
     if (assets != nullptr) {

@@ -260,7 +260,7 @@ void GameOverContainer::drawCard(double W, double s, double bottom, double ruleY
     // of the rate-me button in the corner.
     const double width = streakRowWidth(s) + 2 * CARD_PADDING * s;
     const double top = scoreTop() - CARD_TOP * s;
-    auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top, 1);
+    auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top, 1, s);
     card->setName("gameOverCard");
     card->setPosition((W - width) / 2, top);
     card->setTouchable(false);

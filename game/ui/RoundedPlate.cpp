@@ -45,7 +45,7 @@ double roundedBox(double x, double y, double width, double height, double radius
 } // namespace
 
 std::unique_ptr<engine::Texture> RoundedPlate::texture(engine::Renderer& renderer, int width, int height,
-                                                       double radius, double border) {
+                                                       double radius, double border, double fillAlpha) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     radius = std::clamp(radius, 0.0, std::min(width, height) / 2.0);
@@ -59,7 +59,7 @@ std::unique_ptr<engine::Texture> RoundedPlate::texture(engine::Renderer& rendere
             const double inFill = coverage(d + 2 * border);
             const std::uint32_t rgb = mix(mix(OUTLINE, RIM, inRim), fill, inFill);
             // The outline and the rim are solid; the fill lets the faintest tint of the sky through.
-            const double alpha = shape * (1 - inFill * (1 - FILL_ALPHA));
+            const double alpha = shape * (1 - inFill * (1 - fillAlpha));
             pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                    static_cast<std::size_t>(x)] =
                 static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24 | rgb;
@@ -68,11 +68,12 @@ std::unique_ptr<engine::Texture> RoundedPlate::texture(engine::Renderer& rendere
     return engine::Texture::fromPixels(renderer, width, height, pixels.data(), "plate");
 }
 
-Plate::Plate(engine::Renderer& renderer, double width, double height, double density)
+Plate::Plate(engine::Renderer& renderer, double width, double height, double density, double designScale,
+             double fillAlpha)
     : detail::OwnedTexture{RoundedPlate::texture(renderer, static_cast<int>(std::lround(width * density)),
                                                  static_cast<int>(std::lround(height * density)),
-                                                 RoundedPlate::RADIUS * density,
-                                                 RoundedPlate::BORDER * density)},
+                                                 RoundedPlate::RADIUS * designScale * density,
+                                                 RoundedPlate::BORDER * designScale * density, fillAlpha)},
       engine::Image(detail::OwnedTexture::texture.get()) {
     setScale(1 / density);
 }

@@ -19,14 +19,15 @@ struct RoundedPlate {
     // In reference pixels (the 960x540 design).
     static constexpr double RADIUS = 14;
     static constexpr double BORDER = 2;
-    // The fill's opacity: the sky behind shows only as a faint tint.
-    static constexpr double FILL_ALPHA = 0.92;
+    // The fill's opacity: clouds behind leave at most a trace.
+    static constexpr double FILL_ALPHA = 0.97;
 
     // A plate of the given size in pixels; radius and border in pixels too. The border is the white rim; the
     // navy outline outside it is as wide again.
     [[nodiscard]] static std::unique_ptr<engine::Texture> texture(engine::Renderer& renderer, int width,
                                                                   int height, double radius = RADIUS,
-                                                                  double border = BORDER);
+                                                                  double border = BORDER,
+                                                                  double fillAlpha = FILL_ALPHA);
 };
 
 namespace detail {
@@ -35,12 +36,15 @@ struct OwnedTexture {
 };
 } // namespace detail
 
-// A plate as a display object that owns its texture. `width` and `height` are in its parent's units, and
-// `density` is how many device pixels one of those units covers (the parent's scale on screen): the texture
-// is drawn at width x height times that, and the image shows it back at the parent's size, pixel for pixel.
+// A plate as a display object that owns its texture. `width` and `height` are in its parent's units;
+// `density` is how many device pixels one of those units covers (the parent's scale on screen), and
+// `designScale` how many of those units one reference pixel is, which sizes the radius and the border. The
+// texture is drawn at width x height times the density, and the image shows it back at the parent's size,
+// pixel for pixel.
 class Plate : private detail::OwnedTexture, public engine::Image {
 public:
-    Plate(engine::Renderer& renderer, double width, double height, double density);
+    Plate(engine::Renderer& renderer, double width, double height, double density, double designScale,
+          double fillAlpha = RoundedPlate::FILL_ALPHA);
     ~Plate() override;
 };
 

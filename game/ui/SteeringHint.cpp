@@ -27,7 +27,7 @@ SteeringHint::SteeringHint(engine::Renderer& renderer, double W, double H, const
     const double sx = scale.SCALE_X;
     const double sy = scale.SCALE_Y;
     const double textHeight = LINE_HEIGHT + (arrowKeysTilt ? KEYS_HEIGHT : 0);
-    auto plate = std::make_unique<Plate>(renderer, PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, 1);
+    auto plate = std::make_unique<Plate>(renderer, PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, 1, sy);
     plate->setPosition(W / 2 - plate->width() / 2, TOP * H);
     auto* placed = addChild(std::move(plate));
 

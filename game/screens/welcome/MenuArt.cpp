@@ -39,7 +39,7 @@ std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, co
 }
 
 std::unique_ptr<Plate> MenuArt::plate(double width, double height) const {
-    return std::make_unique<Plate>(assets_->renderer(), px(width), px(height), 1);
+    return std::make_unique<Plate>(assets_->renderer(), px(width), px(height), 1, scale_.interfaceScale);
 }
 
 } // namespace game
