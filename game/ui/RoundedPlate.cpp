@@ -48,24 +48,45 @@ std::unique_ptr<engine::Texture> RoundedPlate::texture(engine::Renderer& rendere
                                                        double radius, double border, double fillAlpha) {
     width = std::max(width, 1);
     height = std::max(height, 1);
+    const std::vector<std::uint32_t> argb = pixels(width, height, radius, border, fillAlpha);
+    return engine::Texture::fromPixels(renderer, width, height, argb.data(), "plate");
+}
+
+std::vector<std::uint32_t> RoundedPlate::pixels(int width, int height, double radius, double border,
+                                                double fillAlpha) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     radius = std::clamp(radius, 0.0, std::min(width, height) / 2.0);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto pixel = [&](int x, int y, std::uint32_t fill) {
+        const double d = roundedBox(x + 0.5, y + 0.5, width, height, radius);
+        const double shape = coverage(d);
+        const double inRim = coverage(d + border);
+        const double inFill = coverage(d + 2 * border);
+        const std::uint32_t rgb = mix(mix(OUTLINE, RIM, inRim), fill, inFill);
+        // The outline and the rim are solid; the fill lets the faintest tint of the sky through.
+        const double alpha = shape * (1 - inFill * (1 - fillAlpha));
+        return static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24 | rgb;
+    };
+    // Between the corners every pixel of a row is the same (the edge there is level and the sides are more
+    // than the border's width away), so only the corner columns are worked out one by one: a panel as wide
+    // as the screen costs a few thousand pixels, not a million.
+    const bool levelMiddle = radius >= 2 * border + 1;
+    const int middleFrom = levelMiddle ? static_cast<int>(std::ceil(radius)) + 1 : width;
+    const int middleTo = levelMiddle ? width - middleFrom : width;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t fill = mix(FILL_TOP, FILL_BOTTOM, height > 1 ? y / (height - 1.0) : 0.0);
+        std::uint32_t* row = argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
-            const double d = roundedBox(x + 0.5, y + 0.5, width, height, radius);
-            const double shape = coverage(d);
-            const double inRim = coverage(d + border);
-            const double inFill = coverage(d + 2 * border);
-            const std::uint32_t rgb = mix(mix(OUTLINE, RIM, inRim), fill, inFill);
-            // The outline and the rim are solid; the fill lets the faintest tint of the sky through.
-            const double alpha = shape * (1 - inFill * (1 - fillAlpha));
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(x)] =
-                static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24 | rgb;
+            if (x == middleFrom && middleFrom < middleTo) {
+                std::fill(row + middleFrom, row + middleTo, pixel(width / 2, y, fill));
+                x = middleTo - 1;
+                continue;
+            }
+            row[x] = pixel(x, y, fill);
         }
     }
-    return engine::Texture::fromPixels(renderer, width, height, pixels.data(), "plate");
+    return argb;
 }
 
 Plate::Plate(engine::Renderer& renderer, double width, double height, double density, double designScale,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Renderer;
@@ -28,6 +29,10 @@ struct RoundedPlate {
                                                                   int height, double radius = RADIUS,
                                                                   double border = BORDER,
                                                                   double fillAlpha = FILL_ALPHA);
+    // The same plate's pixels, 0xAARRGGBB row by row.
+    [[nodiscard]] static std::vector<std::uint32_t> pixels(int width, int height, double radius = RADIUS,
+                                                           double border = BORDER,
+                                                           double fillAlpha = FILL_ALPHA);
 };
 
 namespace detail {
