@@ -126,7 +126,8 @@ void InGame::onAddedToStage(engine::Event&) {
     const platform::Accelerometer* accel = accelerometer(context_.services);
     steeringHint_ = addChild(std::make_unique<SteeringHint>(
         assets_.renderer(), run_.W, run_.H, context_.scale, accel != nullptr && accel->tiltsWithArrowKeys()));
-    pauseOverlay_ = addChild(std::make_unique<PauseOverlay>(run_.W, run_.H, context_.scale));
+    pauseOverlay_ =
+        addChild(std::make_unique<PauseOverlay>(assets_.renderer(), run_.W, run_.H, context_.scale));
     auto gameOver = std::make_unique<GameOverContainer>(assets_, context_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
     gameOver_ = addChild(std::move(gameOver));
