@@ -1,8 +1,8 @@
 #include "game/ui/SteeringHint.h"
 
-#include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "game/GameContext.h"
+#include "game/ui/RoundedPlate.h"
 #include "game/ui/RunText.h"
 #include "platform/Accelerometer.h"
 
@@ -22,21 +22,26 @@ constexpr double TOP = 0.70;
 
 } // namespace
 
-SteeringHint::SteeringHint(double W, double H, const Scale& scale) : sy_(scale.SCALE_Y) {
+SteeringHint::SteeringHint(engine::Renderer& renderer, double W, double H, const Scale& scale) {
     setTouchable(false);
     const double sx = scale.SCALE_X;
-    auto plate = std::make_unique<engine::Quad>(PLATE_WIDTH * sx,
-                                                (LINE_HEIGHT + TILT_HEIGHT + 2 * PADDING) * sy_, 0x1D2640);
-    plate->setAlpha(0.72);
-    plate->setPosition(W / 2 - plate->width() / 2, TOP * H);
-    plate_ = addChild(std::move(plate));
+    const double sy = scale.SCALE_Y;
+    // A plate is drawn at the size it is shown, so each of the two heights has its own.
+    auto plate = [&](double textHeight) {
+        auto made =
+            std::make_unique<Plate>(renderer, PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, 1, sy);
+        made->setPosition(W / 2 - made->width() / 2, TOP * H);
+        return addChild(std::move(made));
+    };
+    oneLinePlate_ = plate(LINE_HEIGHT);
+    twoLinePlate_ = plate(LINE_HEIGHT + TILT_HEIGHT);
 
     line_ = addChild(
         RunText::centred("Hold and drag to steer", PLATE_WIDTH, LINE_HEIGHT, LINE_SIZE, 0xFFFFFF, scale));
-    line_->setPosition(plate_->x(), plate_->y() + PADDING * sy_);
+    line_->setPosition(twoLinePlate_->x(), twoLinePlate_->y() + PADDING * sy);
     tiltLine_ = addChild(RunText::centred("or tilt with the arrow keys", PLATE_WIDTH, TILT_HEIGHT, TILT_SIZE,
                                           0xFFF3D6, scale));
-    tiltLine_->setPosition(plate_->x(), line_->y() + line_->height());
+    tiltLine_->setPosition(twoLinePlate_->x(), line_->y() + line_->height());
     setVisible(false);
 }
 
@@ -54,13 +59,14 @@ SteeringHint::Tilt SteeringHint::tiltOf(const platform::Accelerometer* accelerom
 
 void SteeringHint::show(bool visible, Tilt tilt) {
     if (visible) {
-        tiltLine_->setVisible(tilt != Tilt::NONE);
-        if (tilt != Tilt::NONE) {
+        const bool tilts = tilt != Tilt::NONE;
+        tiltLine_->setVisible(tilts);
+        if (tilts) {
             tiltLine_->setText(tilt == Tilt::ARROW_KEYS ? "or tilt with the arrow keys"
                                                         : "or tilt your phone");
         }
-        const double textHeight = LINE_HEIGHT + (tilt != Tilt::NONE ? TILT_HEIGHT : 0);
-        plate_->setHeight((textHeight + 2 * PADDING) * sy_);
+        oneLinePlate_->setVisible(!tilts);
+        twoLinePlate_->setVisible(tilts);
     }
     setVisible(visible);
 }

@@ -3,8 +3,9 @@
 #include "engine/Sprite.h"
 
 namespace engine {
+class DisplayObject;
+class Renderer;
 class TextField;
-class Quad;
 } // namespace engine
 
 namespace platform {
@@ -23,7 +24,7 @@ class SteeringHint : public engine::Sprite {
 public:
     enum class Tilt { NONE, ARROW_KEYS, DEVICE };
 
-    SteeringHint(double stageWidth, double stageHeight, const Scale& scale);
+    SteeringHint(engine::Renderer& renderer, double stageWidth, double stageHeight, const Scale& scale);
     ~SteeringHint() override;
 
     // The tilt line for what the accelerometer (null: none) says tilts: the arrow keys first, as a keyboard
@@ -38,8 +39,8 @@ public:
     [[nodiscard]] engine::TextField* tiltLine() const { return tiltLine_; }
 
 private:
-    double sy_ = 1;
-    engine::Quad* plate_ = nullptr;
+    engine::DisplayObject* oneLinePlate_ = nullptr;
+    engine::DisplayObject* twoLinePlate_ = nullptr;
     engine::TextField* line_ = nullptr;
     engine::TextField* tiltLine_ = nullptr;
 };
