@@ -150,6 +150,7 @@ private:
     // By the timed effect's slot.
     std::array<engine::ParticleSystem*, TIMED_SLOTS> trails_{};
     Hero* hero_ = nullptr;
+    engine::Sprite* playTop_ = nullptr;
     PauseButton* pauseButton_ = nullptr;
     PauseOverlay* pauseOverlay_ = nullptr;
     SteeringHint* steeringHint_ = nullptr;

@@ -37,8 +37,8 @@ void ConsumablesFlow::show() {
         panel_ = nullptr;
     }
     closedPanel_.reset();
-    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_);
     const double interface = context_.scale.interfaceScale;
+    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_, interface);
     panel->setScale(interface);
     panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2,
                        (run_.H - GameConstants::SCREEN_REF_HEIGHT * interface) / 2);

@@ -5,9 +5,11 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "game/GameConstants.h"
 #include "game/ui/RoundedPlate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,16 +35,27 @@ constexpr double LABEL_X = 80;
 constexpr double PRICE_X = 270;
 constexpr double BONUS_X = 370;
 constexpr double TEXT_SIZE = 15;
+constexpr double SMALL_SIZE = 13;
+constexpr double PRICE_SIZE = 20;
+constexpr std::uint32_t CREAM = 0xFFF3D6;
+constexpr double TITLE_HEIGHT = 52;
+
+std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, double width, double height,
+                                              double scale) {
+    return RoundedPlate::texture(assets.renderer(), static_cast<int>(std::lround(width * scale)),
+                                 static_cast<int>(std::lround(height * scale)), RoundedPlate::RADIUS * scale,
+                                 RoundedPlate::BORDER * scale);
+}
 
 } // namespace
 
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
-                                   int credit)
-    : rowFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH),
-                                      static_cast<int>(ROW_HEIGHT))),
-      titleFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
+                                   int credit, double shownScale)
+    : rowFrame_(plateTexture(assets, PANEL_WIDTH, ROW_HEIGHT, shownScale)),
+      titleFrame_(plateTexture(assets, PANEL_WIDTH - TITLE_INSET, TITLE_HEIGHT, shownScale)),
+      shownScale_(shownScale) {
     // The title's frame starts clear of the sound button in the corner.
-    addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT + TITLE_INSET, 16);
+    addPlate(*this, titleFrame_.get(), LEFT + TITLE_INSET, 16);
     addText(*this, LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
     addText(*this, LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
     creditValue_ = addText(*this, LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
@@ -50,7 +63,6 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
 
     // The rows stand in a layer of their own, drawn smaller when the list would reach the buttons below it.
     auto rows = std::make_unique<engine::Sprite>();
-    rowsLayer_ = rows.get();
     const double shrink = rowsScale(static_cast<int>(ItemKinds::PANEL_ORDER.size()),
                                     buttonsTop(assets.getTexture("startButton")->height()));
     if (shrink < 1) {
@@ -59,7 +71,7 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
         rows->setPosition(LEFT + PANEL_WIDTH / 2, ROW_TOP);
         rows->setScale(shrink);
     }
-    addChild(std::move(rows));
+    rowsLayer_ = addChild(std::move(rows));
     for (std::size_t i = 0; i < ItemKinds::PANEL_ORDER.size(); ++i) {
         buildRow(assets, consumables, ItemKinds::PANEL_ORDER[i], ROW_TOP + static_cast<double>(i) * ROW_STEP);
     }
@@ -88,6 +100,13 @@ double ConsumablesPanel::rowsScale(int count, double buttonsTop) {
     return natural <= room ? 1 : room / natural;
 }
 
+void ConsumablesPanel::addPlate(engine::DisplayObjectContainer& parent, engine::Texture* texture, double x,
+                                double y) {
+    auto* plate = parent.addChild(std::make_unique<engine::Image>(texture));
+    plate->setScale(1 / shownScale_);
+    plate->setPosition(x, y);
+}
+
 engine::TextField* ConsumablesPanel::addText(engine::DisplayObjectContainer& parent, double x, double y,
                                              double width, double height, double size,
                                              const std::string& text, bool bold) {
@@ -104,16 +123,30 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
     const ConsumableKindRow& text = ItemKinds::of(kind);
     const int index = static_cast<int>(ItemKinds::row(kind));
     const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
-    rowsLayer_->addChild(std::make_unique<engine::Image>(rowFrame_.get()))->setPosition(LEFT, y);
+    addPlate(*rowsLayer_, rowFrame_.get(), LEFT, y);
 
-    auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
-    icon->setPosition(LEFT + 40 - icon->width() / 2, y + (ROW_HEIGHT - icon->height()) / 2);
+    // The lives rows show one heart per life they add, side by side and a little smaller, so +1 and +2 read
+    // apart at a glance.
+    const int hearts = text.extraLives ? std::max(1, consumable.amount) : 1;
+    const double iconScale = hearts > 1 ? 0.7 : 1.0;
+    constexpr double HEART_GAP = 2;
+    for (int h = 0; h < hearts; ++h) {
+        auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
+        icon->setScale(iconScale);
+        const double offset = (h - (hearts - 1) / 2.0) * (icon->width() + HEART_GAP);
+        const double lift = hearts > 1 ? (h % 2 == 0 ? -3 : 3) : 0;
+        icon->setPosition(LEFT + 40 - icon->width() / 2 + offset,
+                          y + (ROW_HEIGHT - icon->height()) / 2 + lift);
+    }
 
-    addText(*rowsLayer_, LEFT + LABEL_X, y + 6, 190, 24, TEXT_SIZE, text.label, true);
-    addText(*rowsLayer_, LEFT + PRICE_X, y + 6, 90, 24, TEXT_SIZE, std::to_string(consumable.price), true)
+    // What the row gives leads in bold white; the price stands out in gold; the fixed words stay quiet.
+    addText(*rowsLayer_, LEFT + LABEL_X, y + 8, 190, 22, SMALL_SIZE, text.label)->setColor(CREAM);
+    addText(*rowsLayer_, LEFT + PRICE_X, y + 4, 90, 28, PRICE_SIZE, std::to_string(consumable.price), true)
         ->setColor(GOLD);
-    addText(*rowsLayer_, LEFT + BONUS_X, y + 6, 300, 24, TEXT_SIZE, "BONUS DURATION: 1 TIME ", true);
-    addText(*rowsLayer_, LEFT + LABEL_X, y + 32, BONUS_X - LABEL_X - 4, 26, TEXT_SIZE, text.description);
+    addText(*rowsLayer_, LEFT + BONUS_X, y + 8, 300, 22, SMALL_SIZE, "BONUS DURATION: 1 TIME ")
+        ->setColor(CREAM);
+    addText(*rowsLayer_, LEFT + LABEL_X, y + 32, BONUS_X + 200 - LABEL_X, 26, TEXT_SIZE + 1, text.description,
+            true);
 
     Row& row = rows_[ItemKinds::row(kind)];
     const double buttonRight = LEFT + PANEL_WIDTH - 14;
