@@ -273,6 +273,39 @@ TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
     EXPECT_EQ(files, static_cast<int>(SHOTS));
 }
 
+// On every screen at every size each control takes a press over at least 48 dp each way within the screen
+// (a phone's short side is 360 dp), by its picture or its touch margins, and no two controls' touch areas
+// meet, so that a press never falls to a neighbour.
+TEST_P(TourScreens, EveryControlTakesAFingerAndNoTwoTouchAreasMeet) {
+    ASSERT_EQ(exitCode_, 0);
+    const Size size = GetParam();
+    const double W = size.width;
+    const double H = size.height;
+    const double finger = std::min(W, H) * 48.0 / 360.0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out_->path() / size.folder())) {
+        if (entry.path().extension() != ".touch") {
+            continue;
+        }
+        ++files;
+        const std::string shot = entry.path().stem().string();
+        const std::vector<Shown> areas = readLayout(entry.path());
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const Shown& a = areas[i];
+            const double wide = std::min(a.right(), W) - std::max(a.x, 0.0);
+            const double high = std::min(a.bottom(), H) - std::max(a.y, 0.0);
+            EXPECT_TRUE(wide >= finger - 0.5 && high >= finger - 0.5)
+                << shot << ": " << describe(a) << " takes a press over " << wide << " x " << high
+                << " px on the screen, under " << finger << " px (48 dp)";
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                EXPECT_FALSE(a.overlaps(areas[j]))
+                    << shot << ": " << describe(a) << " meets " << describe(areas[j]);
+            }
+        }
+    }
+    EXPECT_EQ(files, static_cast<int>(SHOTS));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TourScreens, ::testing::ValuesIn(SIZES), [](const auto& info) {
     std::string name = info.param.folder();
     std::replace(name.begin(), name.end(), '@', '_');
