@@ -1,6 +1,9 @@
 #include "game/DisplayFramework.h"
 
 #include "game/Game.h"
+#include "game/GameConstants.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -37,6 +40,18 @@ void DisplayFramework::advanceTime(double seconds) {
 
 void DisplayFramework::applyScreenChanges() {
     root_->applyScreenChanges();
+    fitTouchAreas();
+}
+
+void DisplayFramework::fitTouchAreas() {
+    // Every control a press can reach takes one over at least a finger's width, whatever its picture's
+    // size, and no two reach into each other; fitted to what is shown now, as screens, panels and their
+    // animations move the controls.
+    const double w = stage_.stageWidth();
+    const double h = stage_.stageHeight();
+    touchAreas_.fitReachable(stage_,
+                             std::min(w, h) * GameConstants::FINGER_DP / GameConstants::SCREEN_SHORT_SIDE_DP,
+                             {0.0, 0.0, w, h});
 }
 
 } // namespace game

@@ -204,10 +204,12 @@ TEST_F(ButtonTest, FittedTouchAreasReachTheSizeWithinTheScreenAndNeverEachOther)
         {"alone: evenly about the picture", {{80, 40, 20, 10}}, {{70, 25, 40, 40}}},
         {"large enough already", {{80, 20, 50, 60}}, {{80, 20, 50, 60}}},
         {"in a corner: moved along the screen", {{2, 85, 20, 10}}, {{0, 60, 40, 40}}},
-        {"side by side: cut halfway in the gap",
+        {"side by side: cut halfway in the gap, each grown on its free side",
          {{50, 40, 20, 20}, {80, 40, 20, 20}},
-         {{40, 30, 35, 40}, {75, 30, 35, 40}}},
-        {"one above the other", {{50, 10, 20, 20}, {50, 34, 20, 20}}, {{40, 0, 40, 32}, {40, 32, 40, 32}}},
+         {{35, 30, 40, 40}, {75, 30, 40, 40}}},
+        {"one above the other, the upper held by the screen's edge: it keeps what the gap allows",
+         {{50, 10, 20, 20}, {50, 34, 20, 20}},
+         {{40, 0, 40, 34}, {40, 34, 40, 40}}},
         {"apart enough: untouched",
          {{10, 40, 20, 20}, {150, 40, 20, 20}},
          {{0, 30, 40, 40}, {140, 30, 40, 40}}},
@@ -223,7 +225,7 @@ TEST_F(ButtonTest, FittedTouchAreasReachTheSizeWithinTheScreenAndNeverEachOther)
             button->setScaleY(picture.height / 10);
             buttons.push_back(button);
         }
-        fitTouchAreas(buttons, 40, {0, 0, 200, 100});
+        TouchAreaFitter().fit(buttons, 40, {0, 0, 200, 100});
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const Rectangle area =
                 buttons[i]->getTransformationMatrix(nullptr).transformRect(buttons[i]->touchArea());
