@@ -70,7 +70,7 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
           for rep in 1 2 3; do
             rm -rf "${out}/tour-${build}"
             SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${pin[@]}" "${tour}" --time 15 "${out}/tour-${build}" \
-              2560x1440 2>"${out}/screens-${build}.log" | sed "s/^frame /${build} /" >>"${out}/screens.txt" ||
+              2560x1440 2>"${out}/screens-${build}.log" | sed -n "s/^frame /${build} /p" >>"${out}/screens.txt" ||
               { cat "${out}/screens-${build}.log" >&2; exit 1; }
           done
           rm -rf "${out}/tour-${build}"
@@ -90,7 +90,7 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
               "${pin[@]}" /usr/bin/python3 - "${game}" "${data}" "${build}" >>"${out}/session.txt" <<'PY'
 import re, resource, subprocess, sys
 game, data, build = sys.argv[1:4]
-child = subprocess.Popen([game, "--size", "1920x1080", "--exit-after", "10000", "--data-dir", data],
+child = subprocess.Popen([game, "--size", "1920x1080", "--exit-after", "20000", "--data-dir", data],
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 err = child.communicate()[1]
 ru = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -224,6 +224,8 @@ for part in parts:
         frames = {}
         with open(f"{out}/screens.txt") as f:
             for line in f:
+                if not line.startswith(("now ", "before ")):
+                    continue
                 build, size, shot, ms = line.split()
                 frames.setdefault(shot, {}).setdefault(build, []).append(float(ms))
         for shot in sorted(frames):

@@ -112,28 +112,36 @@ struct Size {
 const Size SIZES[] = {{800, 480, 1},  {854, 480, 1},   {960, 540, 1},   {1024, 768, 1},  {1280, 720, 1},
                       {1280, 800, 1}, {1920, 1080, 1}, {2340, 1080, 1}, {2560, 1440, 1}, {1280, 720, 2}};
 
+// The folder holding one size's shots and layouts. Under CTest the tour is taken once per suite run, by the
+// Tour.Take entries that this program's entries need, into BRACKWELL_TOUR_OUT. Run on its own, the program
+// takes the tour itself, once per size it looks at.
 class TourScreens : public ::testing::TestWithParam<Size> {
-public:
-    static void SetUpTestSuite() {
-        out_ = std::make_unique<support::TempDirectory>();
-        std::string command =
-            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + TOUR + " " + out_->path().string();
-        for (const Size& size : SIZES) {
-            command += " " + size.folder();
-        }
-        exitCode_ = std::system((command + " 2>&1").c_str());
-    }
-    static void TearDownTestSuite() { out_.reset(); }
-
 protected:
-    static inline std::unique_ptr<support::TempDirectory> out_;
-    static inline int exitCode_ = -1;
+    static std::filesystem::path folder(const Size& size) {
+        if (const char* taken = std::getenv("BRACKWELL_TOUR_OUT"); taken != nullptr && *taken != '\0') {
+            return std::filesystem::path(taken) / size.folder();
+        }
+        static support::TempDirectory out;
+        static std::map<std::string, int> exitCodes;
+        const std::string name = size.folder();
+        if (!exitCodes.contains(name)) {
+            const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + TOUR + " " +
+                                        out.path().string() + " " + name + " 2>&1";
+            exitCodes[name] = std::system(command.c_str());
+        }
+        return exitCodes[name] == 0 ? out.path() / name : std::filesystem::path();
+    }
+    void SetUp() override {
+        dir_ = folder(GetParam());
+        ASSERT_FALSE(dir_.empty()) << "the tour failed at " << GetParam().folder();
+        ASSERT_TRUE(std::filesystem::is_directory(dir_)) << dir_ << " holds no tour";
+    }
+    std::filesystem::path dir_;
 };
 
 TEST_P(TourScreens, EveryScreenIsShotAndToldApartByItsPixels) {
-    ASSERT_EQ(exitCode_, 0);
     const Size size = GetParam();
-    const auto dir = out_->path() / size.folder();
+    const auto& dir = dir_;
     std::map<std::string, Picture> shots;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".png") {
@@ -195,8 +203,7 @@ int countShown(const std::filesystem::path& file, const std::string& name) {
 
 // Screens told apart by a small picture, wherever the size puts it.
 TEST_P(TourScreens, AHitCostsAHeartAndTheTenthDiamondShowsTheMissionRibbon) {
-    ASSERT_EQ(exitCode_, 0);
-    const auto dir = out_->path() / GetParam().folder();
+    const auto& dir = dir_;
     EXPECT_EQ(countShown(dir / "18-run-hit.layout", "heartAct"),
               countShown(dir / "16-run-mushroom.layout", "heartAct") - 1);
     EXPECT_EQ(countShown(dir / "21-gameover.layout", "dailyMissionCompleted"), 0);
@@ -208,12 +215,11 @@ TEST_P(TourScreens, AHitCostsAHeartAndTheTenthDiamondShowsTheMissionRibbon) {
 // and on the run's screens the sky covers every pixel row of every column. What a veil or backdrop covers is
 // not looked at.
 TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
-    ASSERT_EQ(exitCode_, 0);
     const Size size = GetParam();
     const double W = size.width;
     const double H = size.height;
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(out_->path() / size.folder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
         if (entry.path().extension() != ".layout") {
             continue;
         }
@@ -296,41 +302,37 @@ bool heldSide(const Shown& a, bool alongX, bool low, const std::vector<Shown>& a
 // (a phone's short side is 360 dp), by its picture or its touch margins, and no two controls' touch areas
 // meet, so that a press never falls to a neighbour. Where two controls stand closer than that, an area
 // short of 48 dp must reach the screen's edge or its neighbours' areas on both sides: all the room there is.
-// One test for every size, so that the tour runs once for it.
-TEST_F(TourScreens, EveryControlTakesAFingerAndNoTwoTouchAreasMeet) {
-    ASSERT_EQ(exitCode_, 0);
-    for (const Size& size : SIZES) {
-        SCOPED_TRACE(size.folder());
-        const double W = size.width;
-        const double H = size.height;
-        const double finger = std::min(W, H) * 48.0 / 360.0;
-        int files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(out_->path() / size.folder())) {
-            if (entry.path().extension() != ".touch") {
-                continue;
-            }
-            ++files;
-            const std::string shot = entry.path().stem().string();
-            const std::vector<Shown> areas = readLayout(entry.path());
-            for (std::size_t i = 0; i < areas.size(); ++i) {
-                const Shown& a = areas[i];
-                const double wide = std::min(a.right(), W) - std::max(a.x, 0.0);
-                const double high = std::min(a.bottom(), H) - std::max(a.y, 0.0);
-                const bool wideEnough = wide >= finger - 0.5 || (heldSide(a, true, true, areas, W, H) &&
-                                                                 heldSide(a, true, false, areas, W, H));
-                const bool highEnough = high >= finger - 0.5 || (heldSide(a, false, true, areas, W, H) &&
-                                                                 heldSide(a, false, false, areas, W, H));
-                EXPECT_TRUE(wideEnough && highEnough)
-                    << shot << ": " << describe(a) << " takes a press over " << wide << " x " << high
-                    << " px on the screen, under " << finger << " px (48 dp), with room left beside it";
-                for (std::size_t j = i + 1; j < areas.size(); ++j) {
-                    EXPECT_FALSE(a.overlaps(areas[j]))
-                        << shot << ": " << describe(a) << " meets " << describe(areas[j]);
-                }
+TEST_P(TourScreens, EveryControlTakesAFingerAndNoTwoTouchAreasMeet) {
+    const Size size = GetParam();
+    const double W = size.width;
+    const double H = size.height;
+    const double finger = std::min(W, H) * 48.0 / 360.0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        if (entry.path().extension() != ".touch") {
+            continue;
+        }
+        ++files;
+        const std::string shot = entry.path().stem().string();
+        const std::vector<Shown> areas = readLayout(entry.path());
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const Shown& a = areas[i];
+            const double wide = std::min(a.right(), W) - std::max(a.x, 0.0);
+            const double high = std::min(a.bottom(), H) - std::max(a.y, 0.0);
+            const bool wideEnough = wide >= finger - 0.5 || (heldSide(a, true, true, areas, W, H) &&
+                                                             heldSide(a, true, false, areas, W, H));
+            const bool highEnough = high >= finger - 0.5 || (heldSide(a, false, true, areas, W, H) &&
+                                                             heldSide(a, false, false, areas, W, H));
+            EXPECT_TRUE(wideEnough && highEnough)
+                << shot << ": " << describe(a) << " takes a press over " << wide << " x " << high
+                << " px on the screen, under " << finger << " px (48 dp), with room left beside it";
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                EXPECT_FALSE(a.overlaps(areas[j]))
+                    << shot << ": " << describe(a) << " meets " << describe(areas[j]);
             }
         }
-        EXPECT_EQ(files, static_cast<int>(SHOTS));
     }
+    EXPECT_EQ(files, static_cast<int>(SHOTS));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TourScreens, ::testing::ValuesIn(SIZES), [](const auto& info) {
