@@ -35,18 +35,18 @@ void DisplayFramework::advanceTime(double seconds) {
     if (started_) {
         stage_.advanceTime(seconds);
         applyScreenChanges();
+        fitTouchAreas();
     }
 }
 
 void DisplayFramework::applyScreenChanges() {
     root_->applyScreenChanges();
-    fitTouchAreas();
 }
 
 void DisplayFramework::fitTouchAreas() {
     // Every control a press can reach takes one over at least a finger's width, whatever its picture's
-    // size, and no two reach into each other; fitted to what is shown now, as screens, panels and their
-    // animations move the controls.
+    // size, and no two reach into each other; fitted once a frame, before it is drawn, to what it shows, as
+    // screens, panels and their animations move the controls.
     const double w = stage_.stageWidth();
     const double h = stage_.stageHeight();
     touchAreas_.fitReachable(stage_,

@@ -77,7 +77,8 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
         done
         ;;
       # The game in a real window under Xvfb on SDL's software renderer, from launch through the preloader to
-      # the menu for ten seconds: the process's CPU time over the frames it ran, now and with BENCH_BEFORE's.
+      # the menu, twenty seconds in all: the process's CPU time over the frames it ran, now and with
+      # BENCH_BEFORE's.
       session)
         echo "== session (3 launches each${cpus:+, cores ${cpus}})" >&2
         : >"${out}/session.txt"

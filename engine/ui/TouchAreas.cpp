@@ -123,7 +123,11 @@ void regrow(std::vector<Fitted>& fitted, std::size_t index, int axis, double min
 
 } // namespace
 
-TouchAreaFitter::TouchAreaFitter() = default;
+TouchAreaFitter::TouchAreaFitter() {
+    // Room for any screen's controls, so that fitting them every frame allocates nothing.
+    buttons_.reserve(64);
+    fitted_.reserve(64);
+}
 TouchAreaFitter::~TouchAreaFitter() = default;
 
 void TouchAreaFitter::collect(DisplayObject& object) {
