@@ -30,4 +30,13 @@ std::unique_ptr<engine::Texture> RoundedPlate::texture(engine::Renderer& rendere
     return engine::Texture::fromPixels(renderer, width, height, pixels.data());
 }
 
+std::unique_ptr<engine::Texture> RoundedPlate::textureAt(engine::Renderer& renderer, double width,
+                                                         double height, double density) {
+    const double d = density > 0 ? density : 1.0;
+    auto plate = texture(renderer, std::max(1, static_cast<int>(std::lround(width * d))),
+                         std::max(1, static_cast<int>(std::lround(height * d))), RADIUS * d, BORDER * d);
+    plate->setScale(d);
+    return plate;
+}
+
 } // namespace game

@@ -19,6 +19,10 @@ struct RoundedPlate {
     [[nodiscard]] static std::unique_ptr<engine::Texture> texture(engine::Renderer& renderer, int width,
                                                                   int height, double radius = RADIUS,
                                                                   double border = BORDER);
+    // The plate of a size in units, radius and border included, made at `density` pixels per unit: for a
+    // plate drawn at that density, which is then copied rather than stretched by every frame.
+    [[nodiscard]] static std::unique_ptr<engine::Texture> textureAt(engine::Renderer& renderer, double width,
+                                                                    double height, double density);
 };
 
 } // namespace game

@@ -35,9 +35,12 @@ constexpr double TEXT_SIZE = 15;
 
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
                                    int credit)
-    : rowFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH),
-                                      static_cast<int>(ROW_HEIGHT))),
-      titleFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
+    // The plates are made at the density the panel's pictures are drawn at (the atlas's), so that no frame
+    // stretches them.
+    : rowFrame_(RoundedPlate::textureAt(assets.renderer(), PANEL_WIDTH, ROW_HEIGHT,
+                                        assets.getTexture("startButton")->scale())),
+      titleFrame_(RoundedPlate::textureAt(assets.renderer(), PANEL_WIDTH - TITLE_INSET, 52,
+                                          assets.getTexture("startButton")->scale())) {
     // The title's frame starts clear of the sound button in the corner.
     addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT + TITLE_INSET, 16);
     addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
