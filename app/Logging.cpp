@@ -52,8 +52,10 @@ void logFromSdl(void* /*userdata*/, int /*category*/, SDL_LogPriority priority, 
 }
 } // namespace
 
-void setUpLogging(bool verbose) {
-    auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+void setUpLogging(bool verbose, std::shared_ptr<spdlog::sinks::sink> console) {
+    if (!console) {
+        console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    }
     console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     earlyLines = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(EARLY_LINES_KEPT);
     fileSink.reset();
