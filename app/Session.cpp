@@ -32,10 +32,12 @@
 namespace app {
 
 namespace {
-constexpr double TARGET_FRAME_MS = 1000.0 / 60.0;
+// 60 frames a second.
+constexpr FramePacer::Clock::duration FRAME_PERIOD =
+    std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
 } // namespace
 
-Session::Session(Options options) : options_(std::move(options)) {}
+Session::Session(Options options) : options_(std::move(options)), pacer_(FRAME_PERIOD) {}
 
 Session::~Session() {
     adCard_.reset();
@@ -114,7 +116,7 @@ bool Session::start() {
         return false;
     }
     lastFrameMs_ = nowMs();
-    lastFrameTicks_ = SDL_GetPerformanceCounter();
+    pacer_.restart();
     return true;
 }
 
@@ -305,17 +307,7 @@ bool Session::screenshot(const std::filesystem::path& path) {
 }
 
 void Session::limitFrameRate() {
-    const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    const double elapsedMs = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) * 1000.0 /
-                             static_cast<double>(freq);
-    if (elapsedMs < TARGET_FRAME_MS) {
-        SDL_Delay(static_cast<Uint32>(TARGET_FRAME_MS - elapsedMs));
-        while (static_cast<double>(SDL_GetPerformanceCounter() - lastFrameTicks_) * 1000.0 /
-                   static_cast<double>(freq) <
-               TARGET_FRAME_MS) {
-        }
-    }
-    lastFrameTicks_ = SDL_GetPerformanceCounter();
+    pacer_.wait();
 }
 
 void Session::deactivate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FramePacer.h"
 #include "app/InputRouter.h"
 #include "app/LaunchServices.h"
 #include "app/Options.h"
@@ -118,7 +119,7 @@ private:
     bool presentedPreloader_ = false;
     bool quit_ = false;
     double lastFrameMs_ = 0;
-    std::uint64_t lastFrameTicks_ = 0;
+    FramePacer pacer_;
     long framesRendered_ = 0;
     long framesRun_ = 0;
     std::unique_ptr<engine::DisplayObject> adCard_;

@@ -10,8 +10,8 @@ AssetManager::AssetManager(Renderer& renderer) : renderer_(&renderer) {}
 
 AssetManager::~AssetManager() = default;
 
-void AssetManager::enqueueAtlas(std::string pngPath, std::string xmlPath) {
-    queue_.push_back(Queued{{}, std::move(pngPath), std::move(xmlPath)});
+void AssetManager::enqueueAtlas(std::string pngPath, std::string xmlPath, double drawScale) {
+    queue_.push_back(Queued{{}, std::move(pngPath), std::move(xmlPath), drawScale});
 }
 
 void AssetManager::enqueueTexture(std::string name, std::string path) {
@@ -28,7 +28,7 @@ int AssetManager::loadQueue(const std::function<void(double)>& onProgress) {
             if (item.xmlPath.empty()) {
                 addTexture(item.name, Texture::fromFile(*renderer_, item.path, item.name));
             } else {
-                addAtlas(TextureAtlas::fromFiles(*renderer_, item.path, item.xmlPath));
+                addAtlas(TextureAtlas::fromFiles(*renderer_, item.path, item.xmlPath, item.drawScale));
             }
         } catch (const std::exception& error) {
             ++failures;

@@ -22,7 +22,8 @@ public:
     // The renderer the textures are made for; pictures drawn at run time are made for it too.
     [[nodiscard]] Renderer& renderer() const { return *renderer_; }
 
-    void enqueueAtlas(std::string pngPath, std::string xmlPath);
+    // `drawScale`: see TextureAtlas::fromFiles.
+    void enqueueAtlas(std::string pngPath, std::string xmlPath, double drawScale = 0.0);
     void enqueueTexture(std::string name, std::string path);
     [[nodiscard]] int numQueuedAssets() const { return static_cast<int>(queue_.size()); }
 
@@ -48,6 +49,7 @@ private:
         std::string name;
         std::string path;
         std::string xmlPath;
+        double drawScale = 0.0;
     };
     struct Named {
         std::string name;

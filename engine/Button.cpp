@@ -1,5 +1,7 @@
 #include "engine/Button.h"
 
+#include <algorithm>
+
 #include "engine/Image.h"
 #include "engine/Stage.h"
 #include "engine/Texture.h"
@@ -48,7 +50,25 @@ void Button::setScaleWhenDown(double scale) {
     refreshFace();
 }
 
+void Button::setTouchMargins(double left, double top, double right, double bottom) {
+    marginLeft_ = std::max(0.0, left);
+    marginTop_ = std::max(0.0, top);
+    marginRight_ = std::max(0.0, right);
+    marginBottom_ = std::max(0.0, bottom);
+}
+
+Rectangle Button::touchArea() const {
+    return {-marginLeft_, -marginTop_, face_->localWidth() + marginLeft_ + marginRight_,
+            face_->localHeight() + marginTop_ + marginBottom_};
+}
+
 DisplayObject* Button::hitTest(const Point& localPoint) {
+    if (!visible() || !touchable()) {
+        return nullptr;
+    }
+    if (touchArea().contains(localPoint)) {
+        return this;
+    }
     return DisplayObjectContainer::hitTest(localPoint) != nullptr ? this : nullptr;
 }
 
@@ -86,10 +106,9 @@ void Button::onTouch(TouchEvent& event) {
         setDown(true);
         return;
     }
-    // Inside the unpressed bounds, so a scaled-down face does not shrink the target.
+    // Inside the unpressed touch area, so a scaled-down face does not shrink the target.
     const Point local = touch->getLocation(this);
-    const Rectangle area{0.0, 0.0, face_->localWidth(), face_->localHeight()};
-    const bool inside = area.contains(local) || (hitTest(local) != nullptr);
+    const bool inside = touchArea().contains(local) || (hitTest(local) != nullptr);
     if (touch->phase() == TouchPhase::MOVED) {
         setDown(inside);
     } else if (touch->phase() == TouchPhase::ENDED) {

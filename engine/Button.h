@@ -9,8 +9,10 @@ class Texture;
 class TouchEvent;
 
 // A pressable face: an Image child (index 0) plus whatever children the game adds. Dispatches a bubbling
-// TRIGGERED when a touch that began on the button ends inside its bounds. Touches anywhere on its
-// children count as touches on the button.
+// TRIGGERED when a touch that began on the button ends inside its touch area. Touches anywhere on its
+// children count as touches on the button, and so do touches within its touch margins: room around a
+// small picture that still takes a press, so that it is a finger's width to hit without being drawn
+// larger.
 class Button : public DisplayObjectContainer {
 public:
     explicit Button(Texture* upState, Texture* downState = nullptr);
@@ -33,6 +35,12 @@ public:
 
     [[nodiscard]] Image* face() const { return face_; }
 
+    // The room around the unpressed picture that takes a press too, in the button's own units (0 on every
+    // side by default; a negative margin is taken as 0).
+    void setTouchMargins(double left, double top, double right, double bottom);
+    // The area that takes a press in the button's own space: the unpressed picture and its margins.
+    [[nodiscard]] Rectangle touchArea() const;
+
     DisplayObject* hitTest(const Point& localPoint) override;
 
 private:
@@ -48,6 +56,10 @@ private:
     bool down_ = false;
     double alphaWhenDisabled_ = 0.5;
     double scaleWhenDown_ = 1.0;
+    double marginLeft_ = 0.0;
+    double marginTop_ = 0.0;
+    double marginRight_ = 0.0;
+    double marginBottom_ = 0.0;
 };
 
 } // namespace engine

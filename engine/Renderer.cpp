@@ -17,6 +17,11 @@ namespace engine {
 
 namespace {
 
+// How far, in window pixels, a turn may move a picture's corners before it is drawn turned.
+constexpr double UNTURNED_PIXELS = 0.5;
+// A translucent fill at least this large (in window pixels) is drawn as a veil (see drawVeil).
+constexpr float VEIL_PIXELS = 128.0F * 128.0F;
+
 SDL_BlendMode toSdl(BlendMode mode) {
     switch (mode) {
     case BlendMode::NONE:
@@ -49,6 +54,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 Renderer::~Renderer() {
+    dropVeils();
     for (Texture* texture : textures_) {
         texture->destroySdlTexture();
         texture->renderer_ = nullptr;
@@ -238,6 +244,10 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
             static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
             static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
         beforeDraw(nullptr);
+        if (blendMode() == BlendMode::NORMAL && c.a < 255 && rect.w * rect.h >= VEIL_PIXELS &&
+            drawVeil(rect, c)) {
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blendMode()));
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &rect);
@@ -251,6 +261,82 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
     }
     static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
     drawGeometry(nullptr, vertices, 4, indices, 6, blendMode());
+}
+
+bool Renderer::drawVeil(const SDL_FRect& rect, SDL_Color color) {
+    // Whole pixels as SDL takes a filled rectangle (cut down), kept to the target.
+    int targetW = 0;
+    int targetH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) {
+        return false;
+    }
+    const int x0 = std::max(0, static_cast<int>(rect.x));
+    const int y0 = std::max(0, static_cast<int>(rect.y));
+    const int x1 = std::min(targetW, static_cast<int>(rect.x) + static_cast<int>(rect.w));
+    const int y1 = std::min(targetH, static_cast<int>(rect.y) + static_cast<int>(rect.h));
+    if (x1 <= x0 || y1 <= y0) {
+        return true;
+    }
+    const std::uint32_t key = (static_cast<std::uint32_t>(color.r) << 16) | (color.g << 8) | color.b;
+    Veil* veil = nullptr;
+    for (Veil& v : veils_) {
+        if (v.color == key && v.width >= x1 - x0) {
+            veil = &v;
+        }
+    }
+    if (veil == nullptr) {
+        if (veils_.size() >= MAX_VEILS) {
+            SDL_DestroyTexture(veils_.front().texture);
+            veils_.erase(veils_.begin());
+        }
+        SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, targetW, VEIL_ROWS, 32, SDL_PIXELFORMAT_RGB888));
+        if (!strip) {
+            return false;
+        }
+        SDL_FillRect(strip.get(), nullptr, key);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, strip.get());
+        if (texture == nullptr) {
+            return false;
+        }
+        veils_.push_back({key, targetW, texture});
+        veil = &veils_.back();
+    }
+    SDL_SetTextureBlendMode(veil->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(veil->texture, color.a);
+    for (int y = y0; y < y1; y += VEIL_ROWS) {
+        const int rows = std::min(VEIL_ROWS, y1 - y);
+        const SDL_Rect from{0, 0, x1 - x0, rows};
+        const SDL_Rect to{x0, y, x1 - x0, rows};
+        SDL_RenderCopy(renderer_, veil->texture, &from, &to);
+    }
+    return true;
+}
+
+void Renderer::dropVeils() {
+    for (const Veil& veil : veils_) {
+        SDL_DestroyTexture(veil.texture);
+    }
+    veils_.clear();
+}
+
+SDL_FRect Renderer::wholePixels(SDL_FRect dst, const SDL_Rect& src) {
+    // SDL takes a destination as whole pixels, cut down. A picture made at the size it is drawn at has its
+    // size rounded to whole pixels: drawn within a pixel of that size, it is drawn at it, copied pixel for
+    // pixel rather than stretched by a fraction of a pixel. A place a hair short of a pixel lands on it.
+    const auto snap = [](float value, float whole, float within) {
+        return std::abs(value - whole) < within ? whole : value;
+    };
+    dst.w = snap(dst.w, static_cast<float>(src.w), 1.0F);
+    dst.h = snap(dst.h, static_cast<float>(src.h), 1.0F);
+    dst.x = snap(dst.x, std::round(dst.x), 1e-3F);
+    dst.y = snap(dst.y, std::round(dst.y), 1e-3F);
+    if (dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h)) {
+        // A copy at its own size lands where SDL cuts its place down to (towards zero): said outright, the
+        // same pixels can be drawn as the picture's spans.
+        dst.x = std::trunc(dst.x);
+        dst.y = std::trunc(dst.y);
+    }
+    return dst;
 }
 
 void Renderer::drawTexture(const Texture& texture, double width, double height, std::uint32_t tint,
@@ -289,9 +375,10 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
 
     const Matrix& m = matrix();
     if (m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0 && !rotated) {
-        const SDL_FRect dst{static_cast<float>(m.tx + contentX * m.a),
-                            static_cast<float>(m.ty + contentY * m.d), static_cast<float>(contentW * m.a),
-                            static_cast<float>(contentH * m.d)};
+        const SDL_FRect dst =
+            wholePixels({static_cast<float>(m.tx + contentX * m.a), static_cast<float>(m.ty + contentY * m.d),
+                         static_cast<float>(contentW * m.a), static_cast<float>(contentH * m.d)},
+                        src);
         if (!copy && drawsInSpans(texture, tint, c.a, dst)) {
             drawSpans(texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
         } else {
@@ -325,6 +412,13 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
     const SDL_RendererFlip flip =
         scaleY < 0.0 ? (rotated ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
     beforeDraw(nullptr);
+    // Turned so little that no corner moves by half a pixel, the picture looks the same drawn upright, which
+    // costs a plain copy instead of a smoothed rotation of every pixel.
+    if (!rotated && flip == SDL_FLIP_NONE && std::abs(angle) * std::hypot(w, h) / 2.0 < UNTURNED_PIXELS) {
+        const SDL_FRect upright = wholePixels(dst, src);
+        SDL_RenderCopyF(renderer_, sdlTexture, &src, &upright);
+        return;
+    }
     SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, degrees, nullptr, flip);
 }
 
@@ -409,6 +503,7 @@ void Renderer::handleEvent(const SDL_Event& event) {
 }
 
 void Renderer::recreateTextures() {
+    dropVeils();
     for (Texture* texture : textures_) {
         try {
             texture->recreate();

@@ -13,6 +13,7 @@
 #include "engine/Rectangle.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Vertex;
 union SDL_Event;
@@ -93,6 +94,13 @@ private:
         BlendMode blendMode = BlendMode::NORMAL;
     };
 
+    // A translucent fill of a large rectangle, drawn as copies of a strip of its colour without an alpha
+    // channel, blended at the fill's alpha: SDL blends such a copy about three times as fast as it fills a
+    // rectangle blended, which is what a dimmed screen costs. False when the strip cannot be made.
+    bool drawVeil(const SDL_FRect& rect, SDL_Color color);
+    void dropVeils();
+    // A destination within a rounding error of whole pixels (and of the source's size), made whole.
+    static SDL_FRect wholePixels(SDL_FRect dst, const SDL_Rect& src);
     // Whether the picture can be drawn as its spans alone (see AlphaSpans), and drawing it so.
     bool drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
                       const SDL_FRect& dst) const;
@@ -120,6 +128,15 @@ private:
     int drawCount_ = 0;
     int culledCount_ = 0;
     std::vector<Texture*> textures_;
+    // The veils' strips, by colour, as wide as the target when they were made.
+    struct Veil {
+        std::uint32_t color;
+        int width;
+        SDL_Texture* texture;
+    };
+    static constexpr int VEIL_ROWS = 32;
+    static constexpr std::size_t MAX_VEILS = 4;
+    std::vector<Veil> veils_;
 };
 
 } // namespace engine

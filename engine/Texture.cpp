@@ -157,6 +157,20 @@ void Texture::setScale(double scale) {
     }
 }
 
+std::unique_ptr<Texture> Texture::fromMade(Renderer& renderer, std::function<SDL_Surface*()> make,
+                                           std::string name) {
+    SurfacePtr surface(make());
+    if (!surface) {
+        throw std::runtime_error("cannot make image " + name + ": " + SDL_GetError());
+    }
+    std::unique_ptr<Texture> texture(new Texture(renderer, std::move(name)));
+    texture->region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
+    texture->upload(surface.get());
+    texture->make_ = std::move(make);
+    renderer.registerTexture(texture.get());
+    return texture;
+}
+
 std::unique_ptr<Texture> Texture::fromMemory(Renderer& renderer, const void* data, std::size_t size,
                                              std::string name) {
     SurfacePtr surface(IMG_Load_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
@@ -242,7 +256,13 @@ void Texture::recreate() {
     if (!isRoot() || renderer_ == nullptr) {
         return;
     }
-    if (resize_) {
+    if (make_) {
+        SurfacePtr surface(make_());
+        if (!surface) {
+            throw std::runtime_error("cannot make image " + name_ + " again: " + SDL_GetError());
+        }
+        upload(surface.get());
+    } else if (resize_) {
         Rectangle frame;
         double unitsWide = 1;
         SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame, unitsWide);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ public:
     static std::unique_ptr<Texture> fromFileResized(Renderer& renderer, const std::string& path,
                                                     double fileScale, double scaleX, double scaleY,
                                                     double outputScale, std::string name = {});
+    // The pixels `make` returns (a new surface, freed here); `make` is called again to rebuild them after a
+    // device reset, so that pixels made at load need not be kept in memory.
+    static std::unique_ptr<Texture> fromMade(Renderer& renderer, std::function<SDL_Surface*()> make,
+                                             std::string name = {});
     // Encoded image bytes (PNG etc.), e.g. an embedded bitmap.
     static std::unique_ptr<Texture> fromMemory(Renderer& renderer, const void* data, std::size_t size,
                                                std::string name = {});
@@ -138,6 +143,7 @@ private:
     std::string sourcePath_;
     std::optional<Resize> resize_;
     SurfacePtr sourceSurface_;
+    std::function<SDL_Surface*()> make_;
     std::vector<AlphaSpan> spans_;
     mutable std::uint64_t readerNote_ = 0;
 };

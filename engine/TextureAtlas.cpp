@@ -9,6 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/XmlReader.h"
 
 namespace engine {
@@ -87,6 +90,85 @@ Regions readRegions(std::string_view xml, double imageWidth, double imageHeight)
     return regions;
 }
 
+struct FreeSurface {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+// The atlas's scale attribute, 1 when it has none or the XML does not read.
+double atlasScale(std::string_view xml) {
+    pugi::xml_document doc;
+    if (!readXml(doc, xml).empty()) {
+        return 1.0;
+    }
+    return doc.child("TextureAtlas").attribute("scale").as_double(1.0);
+}
+
+struct Resized {
+    Surface sheet;
+    std::string xml;
+};
+
+// The atlas's image at `drawScale` pixels per unit and the description of it. Each region is resized on
+// its own into whole pixels where its scaled place begins (the regions' padding keeps them apart), so that
+// no filtering reaches into a neighbour; its frame keeps its size in units exactly, so that layout and
+// collision boxes stay as they were.
+Resized resizeAtlas(const std::string& png, std::string_view xml, double drawScale) {
+    const Surface loaded(IMG_Load(png.c_str()));
+    if (!loaded) {
+        throw std::runtime_error("cannot load image " + png + ": " + IMG_GetError());
+    }
+    const Surface source(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!source) {
+        throw std::runtime_error("cannot convert image " + png + ": " + SDL_GetError());
+    }
+    const Regions regions = readRegions(xml, source->w, source->h);
+    const double f = drawScale / regions.scale;
+    const int sheetW = std::max(1, static_cast<int>(std::ceil(source->w * f)));
+    const int sheetH = std::max(1, static_cast<int>(std::ceil(source->h * f)));
+    Resized out{Surface(SDL_CreateRGBSurfaceWithFormat(0, sheetW, sheetH, 32, SDL_PIXELFORMAT_ARGB8888)), {}};
+    if (!out.sheet) {
+        throw std::runtime_error("cannot resize image " + png + ": " + SDL_GetError());
+    }
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("TextureAtlas");
+    root.append_attribute("scale").set_value(drawScale);
+    for (const Region& r : regions.list) {
+        const int x = std::min(sheetW - 1, static_cast<int>(std::floor(r.region.x * f)));
+        const int y = std::min(sheetH - 1, static_cast<int>(std::floor(r.region.y * f)));
+        const int w = std::min(sheetW - x, std::max(1, static_cast<int>(std::lround(r.region.width * f))));
+        const int h = std::min(sheetH - y, std::max(1, static_cast<int>(std::lround(r.region.height * f))));
+        SDL_Rect from{static_cast<int>(r.region.x), static_cast<int>(r.region.y),
+                      static_cast<int>(r.region.width), static_cast<int>(r.region.height)};
+        SDL_Rect to{x, y, w, h};
+        if (from.w > 0 && from.h > 0 &&
+            SDL_SoftStretchLinear(source.get(), &from, out.sheet.get(), &to) != 0) {
+            throw std::runtime_error("cannot resize image " + png + ": " + SDL_GetError());
+        }
+        const Rectangle frame =
+            r.frame ? Rectangle{r.frame->x * f, r.frame->y * f, r.frame->width * f, r.frame->height * f}
+                    : Rectangle{0.0, 0.0, (r.rotated ? r.region.height : r.region.width) * f,
+                                (r.rotated ? r.region.width : r.region.height) * f};
+        pugi::xml_node sub = root.append_child("SubTexture");
+        sub.append_attribute("name").set_value(r.name.c_str());
+        sub.append_attribute("x").set_value(x);
+        sub.append_attribute("y").set_value(y);
+        sub.append_attribute("width").set_value(from.w > 0 ? w : 0);
+        sub.append_attribute("height").set_value(from.h > 0 ? h : 0);
+        sub.append_attribute("frameX").set_value(frame.x);
+        sub.append_attribute("frameY").set_value(frame.y);
+        sub.append_attribute("frameWidth").set_value(frame.width);
+        sub.append_attribute("frameHeight").set_value(frame.height);
+        if (r.rotated) {
+            sub.append_attribute("rotated").set_value(true);
+        }
+    }
+    std::ostringstream text;
+    doc.save(text);
+    out.xml = text.str();
+    return out;
+}
+
 } // namespace
 
 TextureAtlas::TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xml)
@@ -119,7 +201,7 @@ std::string TextureAtlas::imagePath(std::string_view xml) {
 }
 
 std::unique_ptr<TextureAtlas> TextureAtlas::fromFiles(Renderer& renderer, const std::string& pngPath,
-                                                      const std::string& xmlPath) {
+                                                      const std::string& xmlPath, double drawScale) {
     // The file's own text goes to the reader: printing a parsed document back out would cost as much as
     // its nesting is deep, for every line.
     std::ifstream in(xmlPath, std::ios::binary);
@@ -132,6 +214,21 @@ std::unique_ptr<TextureAtlas> TextureAtlas::fromFiles(Renderer& renderer, const 
     std::string image = pngPath;
     if (image.empty()) {
         image = (std::filesystem::path(xmlPath).parent_path() / imagePath(xml)).string();
+    }
+    if (drawScale > 0.0 && std::abs(drawScale / atlasScale(xml) - 1.0) > 0.001) {
+        Resized resized = resizeAtlas(image, xml, drawScale);
+        SDL_Surface* first = resized.sheet.release();
+        // The first sheet is the one just made; after a device reset the file is resized again.
+        auto texture = Texture::fromMade(
+            renderer,
+            [first, image, xml, drawScale]() mutable {
+                SDL_Surface* made =
+                    first != nullptr ? first : resizeAtlas(image, xml, drawScale).sheet.release();
+                first = nullptr;
+                return made;
+            },
+            image);
+        return std::make_unique<TextureAtlas>(std::move(texture), resized.xml);
     }
     return std::make_unique<TextureAtlas>(Texture::fromFile(renderer, image), xml);
 }

@@ -21,9 +21,12 @@ class TextureAtlas {
 public:
     // Throws std::runtime_error when the XML cannot be parsed or a region lies outside the image.
     TextureAtlas(std::unique_ptr<Texture> texture, std::string_view xml);
-    // An empty pngPath takes the atlas's imagePath, relative to the XML file's folder.
+    // An empty pngPath takes the atlas's imagePath, relative to the XML file's folder. A `drawScale` other
+    // than the atlas's own scale (pixels per unit) makes the atlas once, at load, at that scale: each region
+    // resized on its own to whole pixels, its size in units kept, so that what is drawn at drawScale pixels
+    // per unit is copied rather than stretched by every frame. 0 keeps the file's pixels.
     static std::unique_ptr<TextureAtlas> fromFiles(Renderer& renderer, const std::string& pngPath,
-                                                   const std::string& xmlPath);
+                                                   const std::string& xmlPath, double drawScale = 0.0);
     ~TextureAtlas();
 
     // Empty when `xml` reads as an atlas whose every region lies inside an image of the given size; why not

@@ -46,7 +46,8 @@ int ArtSet::choose(const DataFiles& data, double drawScale) {
 
 void ArtSet::select(DataFiles& data, int deviceWidth, int deviceHeight, double outputScale) {
     const double draw = drawScale(deviceWidth, deviceHeight, outputScale);
-    data.useArtSet(choose(data, draw), outputScale);
+    data.useArtSet(choose(data, draw), outputScale,
+                   Scale::forScreen(deviceWidth, deviceHeight).interfaceScale);
     spdlog::info("art: drawn at {:.2f}x, using the {}x set", draw, data.artScale());
 }
 

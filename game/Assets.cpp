@@ -5,6 +5,7 @@
 #include "game/AssetCatalogue.h"
 #include "platform/Storage.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
@@ -27,7 +28,13 @@ engine::Texture* ImageCache::getTexture(const std::string& name) {
     int scale = 1;
     const auto path =
         dataFiles_.artFile(AssetCatalogue::IMAGE_DIRECTORY + name + AssetCatalogue::IMAGE_EXTENSION, scale);
-    auto texture = engine::Texture::fromFile(*renderer_, path.string(), name, scale);
+    // Made at the scale the interfaces are drawn at, so that it is copied rather than stretched by every
+    // frame.
+    const double drawScale = dataFiles_.interfaceDrawScale();
+    auto texture =
+        drawScale > 0 && std::abs(drawScale - scale) > 0.001 * scale
+            ? engine::Texture::fromFileResized(*renderer_, path.string(), scale, 1, 1, drawScale, name)
+            : engine::Texture::fromFile(*renderer_, path.string(), name, scale);
     return cache_.emplace(name, std::move(texture)).first->second.get();
 }
 

@@ -23,7 +23,7 @@ public:
     ImageCache& operator=(const ImageCache&) = delete;
 
     // Throws when the image is missing or the renderer does not exist yet. The picture comes from the art
-    // set in use; its size is in 1x units.
+    // set in use, made at the scale the interfaces are drawn at; its size is in 1x units.
     engine::Texture* getTexture(const std::string& name);
     // The picture made once at scaleX x scaleY its size, in the window's own pixels: for pictures drawn at
     // a fixed scale, which would otherwise be stretched every frame. Its size is the scaled size.

@@ -20,9 +20,10 @@ bool holdsData(const std::filesystem::path& dir) {
 }
 } // namespace
 
-void DataFiles::useArtSet(int scale, double outputScale) {
+void DataFiles::useArtSet(int scale, double outputScale, double interfaceScale) {
     artScale_ = std::max(1, scale);
     outputScale_ = outputScale > 0 ? outputScale : 1.0;
+    interfaceDrawScale_ = interfaceScale > 0 ? interfaceScale * outputScale_ : 0.0;
 }
 
 std::filesystem::path DataFiles::artFile(const std::string& relative, int& foundScale) const {

@@ -2,6 +2,7 @@
 
 #include "engine/Rectangle.h"
 #include "engine/Stage.h"
+#include "engine/ui/TouchAreas.h"
 
 #include <memory>
 
@@ -36,7 +37,10 @@ public:
     void applyScreenChanges();
 
 private:
+    void fitTouchAreas();
+
     engine::Stage stage_;
+    engine::TouchAreaFitter touchAreas_;
     engine::Rectangle viewport_;
     Game* root_ = nullptr;
     bool started_ = false;

@@ -25,8 +25,11 @@ void Game::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
     assets_ = std::make_unique<engine::AssetManager>(*context_.renderer);
     const DataFiles& data = context_.dataFiles;
-    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(data), EmbeddedAssets::mySpritesheetXml0(data));
-    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet1(data), EmbeddedAssets::mySpritesheetXml1(data));
+    // Made at the scale the interfaces are drawn at, so that their pictures are copied, not stretched.
+    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(data), EmbeddedAssets::mySpritesheetXml0(data),
+                          data.interfaceDrawScale());
+    assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet1(data), EmbeddedAssets::mySpritesheetXml1(data),
+                          data.interfaceDrawScale());
     // The queue loads on the first frame the framework runs, so the splash is what the first frame shows.
     addEventListener(engine::Event::ENTER_FRAME, this, &Game::onLoadFrame);
 }

@@ -71,6 +71,9 @@ struct GameConstants {
     static constexpr int coinPowerFactor = 1;
     static constexpr int DAYLY_BONUS_UNIT = 1000;
     static constexpr int rateMeLimit = 1000;
+    // A control takes a press over at least a finger's width: 48 dp, taking a phone's short side as 360 dp.
+    static constexpr double FINGER_DP = 48;
+    static constexpr double SCREEN_SHORT_SIDE_DP = 360;
     static constexpr double SCREEN_REF_WIDTH = 960;
     static constexpr double SCREEN_REF_HEIGHT = 540;
 

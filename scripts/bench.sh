@@ -4,6 +4,10 @@
 #
 #   bash scripts/bench.sh                 # everything (about ten minutes)
 #   BENCH_ONLY="tick frame" bash scripts/bench.sh   # parts: tick frame window startup autopilot memory records
+#                                                   #        screens session
+#   BENCH_BEFORE=DIR bash scripts/bench.sh   # the screens' frames and the windowed session's CPU also measured
+#                                            # with the build in DIR (its tools/tour/brackwell_tour and
+#                                            # app/brackwell), as the baseline
 #   BENCH_CPUS=2-3 bash scripts/bench.sh  # pin to other cores (default: the last two); BENCH_CPUS= pins nothing
 #   BENCH_REPORT_ONLY=1 bash scripts/bench.sh  # print the table of the last results again
 #
@@ -13,7 +17,8 @@ cd "$(dirname "$0")/.."
 jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 last=$(( $(nproc) - 1 ))
 cpus=${BENCH_CPUS-$(( last > 0 ? last - 1 : 0 ))-${last}}
-only=${BENCH_ONLY:-tick frame window startup autopilot memory records}
+only=${BENCH_ONLY:-tick frame window startup autopilot memory records screens session}
+before=${BENCH_BEFORE:-}
 out=build/release/bench/results
 mkdir -p "${out}"
 
@@ -21,7 +26,7 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j "${jobs}" --target brackwell brackwell_bench_run_tick brackwell_bench_run_frame \
     brackwell_bench_startup brackwell_bench_memory brackwell_bench_run_records brackwell_bench_window_frame \
-    brackwell_bench_autopilot_session >/dev/null
+    brackwell_bench_autopilot_session brackwell_tour >/dev/null
 
   pin=()
   if [[ -n "${cpus}" ]]; then
@@ -54,6 +59,51 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
       autopilot) run autopilot brackwell_bench_autopilot_session 3 ;;
       memory) run memory brackwell_bench_memory 1 ;;
       records) run records brackwell_bench_run_records 5 --benchmark_min_time=0.2 ;;
+      # Every screen of the tour at 2560x1440 in the software renderer: each shot's frame drawn 15 more
+      # times, three tours; the baseline's tour too when BENCH_BEFORE names a build whose tour can time.
+      screens)
+        echo "== screens (3 tours${cpus:+, cores ${cpus}})" >&2
+        : >"${out}/screens.txt"
+        for build in now ${before:+before}; do
+          tour=build/release/tools/tour/brackwell_tour
+          [[ ${build} == before ]] && tour=${before}/tools/tour/brackwell_tour
+          for rep in 1 2 3; do
+            rm -rf "${out}/tour-${build}"
+            SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${pin[@]}" "${tour}" --time 15 "${out}/tour-${build}" \
+              2560x1440 2>"${out}/screens-${build}.log" | sed -n "s/^frame /${build} /p" >>"${out}/screens.txt" ||
+              { cat "${out}/screens-${build}.log" >&2; exit 1; }
+          done
+          rm -rf "${out}/tour-${build}"
+        done
+        ;;
+      # The game in a real window under Xvfb on SDL's software renderer, from launch through the preloader to
+      # the menu, twenty seconds in all: the process's CPU time over the frames it ran, now and with
+      # BENCH_BEFORE's.
+      session)
+        echo "== session (3 launches each${cpus:+, cores ${cpus}})" >&2
+        : >"${out}/session.txt"
+        for build in now ${before:+before}; do
+          game=build/release/app/brackwell
+          [[ ${build} == before ]] && game=${before}/app/brackwell
+          for rep in 1 2 3; do
+            data=$(mktemp -d)
+            SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 2800x1600x24" \
+              "${pin[@]}" /usr/bin/python3 - "${game}" "${data}" "${build}" >>"${out}/session.txt" <<'PY'
+import re, resource, subprocess, sys
+game, data, build = sys.argv[1:4]
+child = subprocess.Popen([game, "--size", "1920x1080", "--exit-after", "20000", "--data-dir", data],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+err = child.communicate()[1]
+ru = resource.getrusage(resource.RUSAGE_CHILDREN)
+frames = re.search(r"quit after (\d+) ms, (\d+) frames", err)
+if not frames:
+    sys.exit("no frame count from " + game + ":\n" + err)
+print(build, frames.group(1), frames.group(2), ru.ru_utime + ru.ru_stime)
+PY
+            rm -rf "${data}"
+          done
+        done
+        ;;
       *) echo "unknown benchmark ${part}" >&2; exit 2 ;;
     esac
   done
@@ -85,6 +135,8 @@ def row(what, median, baseline="", ratio="", target="", note=""):
     table.append((what, median, baseline, ratio, target, note))
 
 for part in parts:
+    if part in ("screens", "session"):
+        continue  # their own files, read below
     by = runs(part)
     if part == "tick":
         for name, label in (("BM_HeavyTick", "heavy: {items:.0f} items, {obstacles:.0f} obstacles, {particles:.0f} particles"),
@@ -167,6 +219,38 @@ for part in parts:
             b = time_in(base, "ms") if base else None
             row(f"database {op[:-7]}, {int(size):,} records: indexed vs read-all", f"{t:.3f} ms",
                 f"{b:.3f} ms" if b else "", f"{b / t:.1f}x faster" if b else "", "< 5 ms")
+
+for part in parts:
+    if part == "screens":
+        frames = {}
+        with open(f"{out}/screens.txt") as f:
+            for line in f:
+                if not line.startswith(("now ", "before ")):
+                    continue
+                build, size, shot, ms = line.split()
+                frames.setdefault(shot, {}).setdefault(build, []).append(float(ms))
+        for shot in sorted(frames):
+            now = statistics.median(frames[shot]["now"])
+            was = frames[shot].get("before")
+            was = statistics.median(was) if was else None
+            row(f"frame, {shot[3:]} at 2560x1440, software renderer: now vs before", f"{now:.2f} ms",
+                f"{was:.2f} ms" if was else "", f"{was / now:.1f}x faster" if was else "", "< 8 ms",
+                "median of 3 tours x 15 draws")
+    elif part == "session":
+        runs = {}
+        with open(f"{out}/session.txt") as f:
+            for line in f:
+                build, ms, frames, cpu = line.split()
+                runs.setdefault(build, []).append((int(ms), int(frames), float(cpu)))
+        def per_frame(build):
+            return statistics.median(cpu * 1000 / frames for _, frames, cpu in runs[build])
+        def fps(build):
+            return statistics.median(frames * 1000 / ms for ms, frames, _ in runs[build])
+        now = per_frame("now")
+        was = per_frame("before") if "before" in runs else None
+        row("windowed session 1920x1080 (software, Xvfb): CPU time per frame, now vs before", f"{now:.2f} ms",
+            f"{was:.2f} ms" if was else "", f"{was / now:.1f}x less" if was else "", "",
+            f"{fps('now'):.1f} fps now" + (f", {fps('before'):.1f} before" if was else "") + ", median of 3")
 
 heads = ("benchmark", "median", "baseline", "ratio", "target", "")
 widths = [max(len(str(r[i])) for r in table + [heads]) for i in range(len(heads))]

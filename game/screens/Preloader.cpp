@@ -27,9 +27,8 @@ namespace game {
 namespace {
 
 std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name, double scale) {
-    auto image = std::make_unique<engine::Image>(context.preloaderAssets.getTexture(name));
-    image->setScale(scale);
-    return image;
+    // Made once at the size it is drawn at, so that no frame stretches it.
+    return std::make_unique<engine::Image>(context.preloaderAssets.getScaled(name, scale, scale));
 }
 
 // The title (two words either side of the hero) at the screen's scale, or smaller where a narrow screen

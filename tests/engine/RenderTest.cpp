@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 
 #include <SDL.h>
@@ -373,6 +374,44 @@ TEST_F(RenderTest, ResizedPictureIsMadeOnceAtItsDrawnPixelsAndStaysOpaque) {
     EXPECT_EQ(pixel(1, 1), GREEN);
     EXPECT_EQ(pixel(8, 8), GREEN);
     EXPECT_EQ(pixel(9, 9), BLACK);
+}
+
+// An atlas made at load at the scale it is drawn at: every region resized on its own to whole pixels (no
+// colour of a neighbour creeps in), its size in units kept, and drawn at that scale pixel for pixel.
+TEST_F(RenderTest, AtlasMadeAtItsDrawnScaleKeepsUnitsAndNeighboursApart) {
+    // Two 4 x 4 regions, red and blue, 2 clear pixels apart.
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 10, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(sheet, nullptr);
+    SDL_Rect red{0, 0, 4, 4};
+    SDL_Rect blue{6, 0, 4, 4};
+    SDL_FillRect(sheet, &red, 0xFFFF0000);
+    SDL_FillRect(sheet, &blue, 0xFF0000FF);
+    const auto dir = std::filesystem::path(::testing::TempDir());
+    ASSERT_EQ(IMG_SavePNG(sheet, (dir / "pair.png").c_str()), 0);
+    SDL_FreeSurface(sheet);
+    {
+        std::ofstream xml(dir / "pair.xml");
+        xml << R"(<TextureAtlas imagePath="pair.png"><SubTexture name="red" x="0" y="0" width="4" height="4"/>)"
+            << R"(<SubTexture name="blue" x="6" y="0" width="4" height="4"/></TextureAtlas>)";
+    }
+    auto atlas = TextureAtlas::fromFiles(*renderer_, "", (dir / "pair.xml").string(), 2.5);
+    Texture* b = atlas->getTexture("blue");
+    ASSERT_NE(b, nullptr);
+    EXPECT_DOUBLE_EQ(b->width(), 4);
+    EXPECT_DOUBLE_EQ(b->height(), 4);
+    EXPECT_EQ(b->region(), (Rectangle{15, 0, 10, 10}));
+    Stage stage(WIDTH, HEIGHT);
+    auto* image = stage.addChild(std::make_unique<Image>(b));
+    image->setScale(2.5);
+    image->setPosition(3, 2);
+    render(stage);
+    for (int y = 2; y < 12; ++y) {
+        for (int x = 3; x < 13; ++x) {
+            ASSERT_EQ(pixel(x, y), 0x0000FFFFU) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(pixel(13, 2), BLACK);
+    EXPECT_EQ(pixel(3, 12), BLACK);
 }
 
 } // namespace

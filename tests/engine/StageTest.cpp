@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/Texture.h"
+#include "engine/ui/TouchAreas.h"
 
 using namespace engine;
 
@@ -166,6 +167,75 @@ TEST_F(ButtonTest, TriggersOnlyWhenTheTouchEndsInsideAndWhenEnabled) {
     button->setEnabled(true);
     button->setUpState(other.get());
     EXPECT_DOUBLE_EQ(button->width(), 60);
+}
+
+// The margins take a press around the picture, in the button's own units, and only there.
+TEST_F(ButtonTest, TouchMarginsTakeAPressAroundThePicture) {
+    auto up = Texture::empty(*renderer_, 40, 20);
+    Stage stage(300, 200);
+    auto* button = stage.addChild(std::make_unique<Button>(up.get()));
+    button->setPosition(50, 40);
+    button->setScale(2); // the picture covers 50..130 x 40..80
+    button->setTouchMargins(5, 0, 10, -3);
+    EXPECT_EQ(button->touchArea(), (Rectangle{-5, 0, 55, 20}));
+    int triggered = 0;
+    button->addEventListener(Event::TRIGGERED, [&](Event&) { ++triggered; });
+    struct Press {
+        double x, y;
+        int expected;
+    };
+    const Press presses[] = {{41, 60, 1}, {39, 60, 0}, {149, 60, 1}, {151, 60, 0}, {90, 81, 0}, {90, 41, 1}};
+    for (const Press& p : presses) {
+        const int before = triggered;
+        stage.handleTouch(3, TouchPhase::BEGAN, p.x, p.y);
+        stage.handleTouch(3, TouchPhase::ENDED, p.x, p.y);
+        EXPECT_EQ(triggered - before, p.expected) << p.x << "," << p.y;
+    }
+}
+
+// Each case: pictures of buttons at (x, y, size) in a 200 x 100 screen and the touch areas they get for 40.
+TEST_F(ButtonTest, FittedTouchAreasReachTheSizeWithinTheScreenAndNeverEachOther) {
+    struct Case {
+        const char* what;
+        std::vector<Rectangle> pictures;
+        std::vector<Rectangle> areas;
+    };
+    const Case cases[] = {
+        {"alone: evenly about the picture", {{80, 40, 20, 10}}, {{70, 25, 40, 40}}},
+        {"large enough already", {{80, 20, 50, 60}}, {{80, 20, 50, 60}}},
+        {"in a corner: moved along the screen", {{2, 85, 20, 10}}, {{0, 60, 40, 40}}},
+        {"side by side: cut halfway in the gap, each grown on its free side",
+         {{50, 40, 20, 20}, {80, 40, 20, 20}},
+         {{35, 30, 40, 40}, {75, 30, 40, 40}}},
+        {"one above the other, the upper held by the screen's edge: it keeps what the gap allows",
+         {{50, 10, 20, 20}, {50, 34, 20, 20}},
+         {{40, 0, 40, 34}, {40, 34, 40, 40}}},
+        {"apart enough: untouched",
+         {{10, 40, 20, 20}, {150, 40, 20, 20}},
+         {{0, 30, 40, 40}, {140, 30, 40, 40}}},
+    };
+    auto face = Texture::empty(*renderer_, 10, 10);
+    for (const Case& c : cases) {
+        Stage stage(200, 100);
+        std::vector<Button*> buttons;
+        for (const Rectangle& picture : c.pictures) {
+            auto* button = stage.addChild(std::make_unique<Button>(face.get()));
+            button->setPosition(picture.x, picture.y);
+            button->setScaleX(picture.width / 10);
+            button->setScaleY(picture.height / 10);
+            buttons.push_back(button);
+        }
+        TouchAreaFitter().fit(buttons, 40, {0, 0, 200, 100});
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const Rectangle area =
+                buttons[i]->getTransformationMatrix(nullptr).transformRect(buttons[i]->touchArea());
+            const Rectangle& want = c.areas[i];
+            EXPECT_NEAR(area.x, want.x, 1e-9) << c.what << ", button " << i;
+            EXPECT_NEAR(area.y, want.y, 1e-9) << c.what << ", button " << i;
+            EXPECT_NEAR(area.width, want.width, 1e-9) << c.what << ", button " << i;
+            EXPECT_NEAR(area.height, want.height, 1e-9) << c.what << ", button " << i;
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/autopilot/ScreenView.h"
+#include "engine/Renderer.h"
 #include "engine/Stage.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
@@ -15,8 +16,13 @@
 #include "platform/Services.h"
 #include "platform/ads/HouseAds.h"
 #include "tools/tour/LayoutReport.h"
+#include "tools/tour/TouchReport.h"
 
+#include <SDL_render.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -60,7 +66,8 @@ const char* const ALL_SIZES[] = {"800x480",  "854x480",   "960x540",   "1024x768
 
 class Tour {
 public:
-    Tour(const std::filesystem::path& out, const Size& size) : out_(out / size.folder()) {
+    Tour(const std::filesystem::path& out, const Size& size, int timedFrames)
+        : out_(out / size.folder()), timedFrames_(timedFrames) {
         const int width = size.width;
         const int height = size.height;
         std::filesystem::create_directories(out_);
@@ -308,12 +315,32 @@ private:
             std::cerr << "tour: cannot write " << file << "\n";
         }
         tour::writeLayoutReport(*session_->stage(), out_ / (prefix + name + ".layout"));
+        tour::writeTouchReport(*session_->stage(), out_ / (prefix + name + ".touch"));
+        if (timedFrames_ > 0) {
+            timeFrames(prefix + name);
+        }
+    }
+
+    // Draws the shot's frame again and again and prints the median time of a draw, in milliseconds.
+    void timeFrames(const std::string& shot) {
+        std::vector<double> ms;
+        for (int i = 0; i < timedFrames_; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            session_->renderNow();
+            // SDL queues the drawing until it is flushed.
+            SDL_RenderFlush(session_->renderer()->sdl());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        std::cout << "frame " << out_.filename().string() << ' ' << shot << ' ' << ms[ms.size() / 2] << '\n';
     }
 
     std::filesystem::path out_;
     std::filesystem::path data_;
     std::unique_ptr<app::Session> session_;
     app::autopilot::ScreenView view_;
+    int timedFrames_ = 0;
     int shot_ = 0;
     bool fingerDown_ = false;
 };
@@ -321,8 +348,16 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // --time N: each shot's frame is drawn N more times and the median draw printed, for the benchmarks.
+    int timedFrames = 0;
+    if (argc >= 3 && std::string(argv[1]) == "--time") {
+        timedFrames = std::max(1, std::atoi(argv[2]));
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 2) {
-        std::cerr << "usage: brackwell_tour OUTDIR [WxH[@RATIO]...]  (default: every supported size)\n";
+        std::cerr
+            << "usage: brackwell_tour [--time N] OUTDIR [WxH[@RATIO]...]  (default: every supported size)\n";
         return 2;
     }
     std::vector<std::string> names(argv + 2, argv + argc);
@@ -335,7 +370,7 @@ int main(int argc, char** argv) {
             std::cerr << "brackwell_tour: expected WxH or WxH@RATIO, got \"" << name << "\"\n";
             return 2;
         }
-        Tour tour(argv[1], *size);
+        Tour tour(argv[1], *size, timedFrames);
         if (!tour.walk()) {
             return 1;
         }

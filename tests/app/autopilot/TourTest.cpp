@@ -279,6 +279,62 @@ TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
     EXPECT_EQ(files, static_cast<int>(SHOTS));
 }
 
+// Whether a touch area's side along one axis is held where it is: at the screen's edge, or against another
+// control's area (which it then meets edge to edge).
+bool heldSide(const Shown& a, bool alongX, bool low, const std::vector<Shown>& areas, double W, double H) {
+    constexpr double E = 0.5;
+    const double side = alongX ? (low ? a.x : a.right()) : (low ? a.y : a.bottom());
+    if ((low && side <= E) || (!low && side >= (alongX ? W : H) - E)) {
+        return true;
+    }
+    for (const Shown& b : areas) {
+        const double facing = alongX ? (low ? b.right() : b.x) : (low ? b.bottom() : b.y);
+        const bool across = alongX ? (a.y < b.bottom() - E && b.y < a.bottom() - E)
+                                   : (a.x < b.right() - E && b.x < a.right() - E);
+        if (&a != &b && across && std::abs(facing - side) <= E) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// On every screen at every size each control takes a press over at least 48 dp each way within the screen
+// (a phone's short side is 360 dp), by its picture or its touch margins, and no two controls' touch areas
+// meet, so that a press never falls to a neighbour. Where two controls stand closer than that, an area
+// short of 48 dp must reach the screen's edge or its neighbours' areas on both sides: all the room there is.
+TEST_P(TourScreens, EveryControlTakesAFingerAndNoTwoTouchAreasMeet) {
+    const Size size = GetParam();
+    const double W = size.width;
+    const double H = size.height;
+    const double finger = std::min(W, H) * 48.0 / 360.0;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        if (entry.path().extension() != ".touch") {
+            continue;
+        }
+        ++files;
+        const std::string shot = entry.path().stem().string();
+        const std::vector<Shown> areas = readLayout(entry.path());
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const Shown& a = areas[i];
+            const double wide = std::min(a.right(), W) - std::max(a.x, 0.0);
+            const double high = std::min(a.bottom(), H) - std::max(a.y, 0.0);
+            const bool wideEnough = wide >= finger - 0.5 || (heldSide(a, true, true, areas, W, H) &&
+                                                             heldSide(a, true, false, areas, W, H));
+            const bool highEnough = high >= finger - 0.5 || (heldSide(a, false, true, areas, W, H) &&
+                                                             heldSide(a, false, false, areas, W, H));
+            EXPECT_TRUE(wideEnough && highEnough)
+                << shot << ": " << describe(a) << " takes a press over " << wide << " x " << high
+                << " px on the screen, under " << finger << " px (48 dp), with room left beside it";
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                EXPECT_FALSE(a.overlaps(areas[j]))
+                    << shot << ": " << describe(a) << " meets " << describe(areas[j]);
+            }
+        }
+    }
+    EXPECT_EQ(files, static_cast<int>(SHOTS));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TourScreens, ::testing::ValuesIn(SIZES), [](const auto& info) {
     std::string name = info.param.folder();
     std::replace(name.begin(), name.end(), '@', '_');

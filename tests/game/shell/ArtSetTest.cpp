@@ -101,8 +101,9 @@ TEST_F(ArtSetTest, PicturesComeFromTheChosenSetInOneXUnitsAndFallBackWhenMissing
     EXPECT_DOUBLE_EQ(welcome->scale(), 2);
     EXPECT_DOUBLE_EQ(welcome->width(), 12);
     EXPECT_DOUBLE_EQ(welcome->height(), 6);
-    engine::Texture* light = preloader.getTexture("luce"); // no 2x picture
-    EXPECT_DOUBLE_EQ(light->scale(), 1);
+    // No 2x picture: the 1x one, made at load at the 2x the interfaces are drawn at.
+    engine::Texture* light = preloader.getTexture("luce");
+    EXPECT_DOUBLE_EQ(light->scale(), 2);
     EXPECT_DOUBLE_EQ(light->width(), 5);
     EXPECT_TRUE(assets.has("BgWelcome"));
     EXPECT_FALSE(assets.has("BgSun"));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Rectangle.h"
+
+namespace engine {
+
+class Button;
+class DisplayObject;
+
+// Sets the touch margins of buttons shown together so that each takes a press over at least `minimum`
+// units of their root's space each way, without drawing any of them larger. A small picture's area grows
+// evenly about it, and is moved along (still holding the picture) where it would run past the edge of
+// `screen`; where two areas would then reach into each other, both are cut back at one line in the gap
+// between their pictures, in the middle of what they both claimed, so that no press can fall to both.
+// Works on the buttons' layout at the time of the call (upright, unrotated buttons), so it is called again
+// as the layout changes; once its lists have grown to the screen's buttons it allocates nothing.
+class TouchAreaFitter {
+public:
+    TouchAreaFitter();
+    ~TouchAreaFitter();
+    TouchAreaFitter(const TouchAreaFitter&) = delete;
+    TouchAreaFitter& operator=(const TouchAreaFitter&) = delete;
+
+    void fit(const std::vector<Button*>& buttons, double minimum, const Rectangle& screen);
+    // Fits together every button under `root` that is shown and that a press can reach (it and its
+    // containers visible and touchable); a button's own children are not searched.
+    void fitReachable(DisplayObject& root, double minimum, const Rectangle& screen);
+
+    // One button's picture and area while they are fitted.
+    struct Fitted;
+
+private:
+    void collect(DisplayObject& object);
+
+    std::vector<Button*> buttons_;
+    std::vector<Fitted> fitted_;
+};
+
+} // namespace engine
