@@ -58,7 +58,8 @@ ScoreLocalDB& MigrateScoreToLocalDB::reopen() {
 }
 
 void MigrateScoreToLocalDB::migrate() {
-    context_.pendingSettlements.load(file_.parent_path() / PendingSettlements::FILE_NAME);
+    context_.pendingSettlements.load(file_.parent_path() / PendingSettlements::FILE_NAME,
+                                     context_.services.clock->nowMs());
     const auto characters = context_.CHARACTERS;
     const auto consumables = context_.CONSUMABLES;
     const int selected = context_.characterNumberSelected;

@@ -15,8 +15,10 @@ std::vector<std::string> listing(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        // The log and index of the launch's open connection come and go with it.
-        if (name != "brackwell-wal" && name != "brackwell-shm") {
+        // The log and index of the launch's open connection come and go with it; the room kept for pending
+        // runs is made at every launch that can write.
+        if (name != "brackwell-wal" && name != "brackwell-shm" &&
+            name.rfind("pendingSettlements.json.spare", 0) != 0) {
             names.push_back(name);
         }
     }
