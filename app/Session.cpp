@@ -254,23 +254,14 @@ void Session::frame() {
 }
 
 void Session::retryPendingRuns(double now) {
-    const game::PendingSettlements& pending = context_->pendingSettlements;
-    if (pending.runs().empty()) {
-        retryGapMs_ = FIRST_RETRY_GAP_MS;
-        nextRetryMs_ = now + retryGapMs_;
+    if (context_->pendingSettlements.runs().empty() || now < nextRetryMs_) {
         return;
     }
-    if (now < nextRetryMs_) {
-        return;
-    }
+    // One try every few seconds: each fails at once, or within one busy time-out on a lock held elsewhere.
+    nextRetryMs_ = now + RETRY_GAP_MS;
     if (game::RunSettlement(*context_).retryPending()) {
         spdlog::info("the runs that waited are stored");
-        retryGapMs_ = FIRST_RETRY_GAP_MS;
-    } else {
-        // Storage that stays broken is tried less and less often, never less than once a minute.
-        retryGapMs_ = std::min(retryGapMs_ * 2, LAST_RETRY_GAP_MS);
     }
-    nextRetryMs_ = now + retryGapMs_;
 }
 
 void Session::keepPendingRunsAtQuit() {

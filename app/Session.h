@@ -110,8 +110,7 @@ private:
     // Runs that could not be stored are tried again now and then during play, and once more at the quit.
     void retryPendingRuns(double now);
     void keepPendingRunsAtQuit();
-    static constexpr double FIRST_RETRY_GAP_MS = 2000;
-    static constexpr double LAST_RETRY_GAP_MS = 60000;
+    static constexpr double RETRY_GAP_MS = 2000;
 
     Options options_;
     std::string error_;
@@ -136,7 +135,6 @@ private:
     long framesRendered_ = 0;
     long framesRun_ = 0;
     double nextRetryMs_ = 0;
-    double retryGapMs_ = FIRST_RETRY_GAP_MS;
     std::unique_ptr<engine::DisplayObject> adCard_;
 };
 

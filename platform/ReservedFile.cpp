@@ -134,8 +134,24 @@ bool ReservedFile::writeThroughSpare(const std::string& content) {
     return true;
 }
 
+bool ReservedFile::writeInPlace(const std::string& content) {
+    const std::size_t room = sizeOf(file_);
+    if (room < content.size() || room == 0) {
+        return false;
+    }
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    const std::string padding(room - content.size(), ' ');
+    const bool written = writeFromStart(fd, {content, padding}) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
+}
+
 bool ReservedFile::write(const std::string& content) {
-    return writeThroughSpare(content) || writeFileAtomic(file_, content);
+    // Last of all, with no spare left and no room for a new file, the file's own blocks are written over:
+    // only a crash in the middle of that write could cut it short.
+    return writeThroughSpare(content) || writeFileAtomic(file_, content) || writeInPlace(content);
 }
 
 bool ReservedFile::remove() {

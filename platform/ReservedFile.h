@@ -12,7 +12,8 @@ namespace platform {
 // new blocks, flushes it and swaps it with the file in one rename, so that the file always holds either its
 // old content or the new one, and the old file becomes the next spare. While there is no file, two spares
 // are kept: the first write makes one of them the file. Content longer than the spare, or a
-// write with no spare, goes through a temporary file instead, which needs room. Files are PRIVATE_FILE_MODE.
+// write with no spare, goes through a temporary file instead, which needs room, and failing that over the
+// file's own blocks. Files are PRIVATE_FILE_MODE.
 class ReservedFile {
 public:
     ReservedFile(std::filesystem::path file, std::size_t reserveBytes);
@@ -31,6 +32,7 @@ public:
 
 private:
     bool writeThroughSpare(const std::string& content);
+    bool writeInPlace(const std::string& content);
 
     std::filesystem::path file_;
     std::size_t reserveBytes_;

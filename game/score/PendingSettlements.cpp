@@ -181,11 +181,11 @@ void PendingSettlements::removeFirst(std::size_t count) {
 }
 
 bool PendingSettlements::retryWrite() {
-    if (kept_) {
-        return true;
-    }
     if (file_) {
         file_->reserve();
+    }
+    if (kept_) {
+        return true;
     }
     const bool keptNow = write();
     if (keptNow) {

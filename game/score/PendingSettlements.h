@@ -24,8 +24,8 @@ namespace game {
 class PendingSettlements {
 public:
     static constexpr const char* FILE_NAME = "pendingSettlements.json";
-    // Room for about two hundred runs written in place.
-    static constexpr std::size_t RESERVE_BYTES = 32 * 1024;
+    // Room for about a hundred runs written in place.
+    static constexpr std::size_t RESERVE_BYTES = 16 * 1024;
 
     // What the game itself writes, and so all a file may hold: more runs, larger files, figures no run can
     // make or dates far from the launch's are refused, each by its index in the log, and the file as it was
@@ -55,7 +55,8 @@ public:
     void removeFirst(std::size_t count = 1);
     // True when the file holds every run held (none held counts).
     [[nodiscard]] bool kept() const { return kept_; }
-    // Writes the file again after a write that failed; true when it is now kept.
+    // Takes the file's room on disk again if it could not be taken, and writes the file again after a write
+    // that failed; true when the runs are now kept.
     bool retryWrite();
 
     [[nodiscard]] std::string newKey(std::int64_t endedAtMs);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 namespace game {
 
@@ -77,6 +78,16 @@ bool RunSettlement::settlePending(int attempts) {
             settled.push_back(settleRun(records, run, true, streak));
         }
         tx.commit();
+    } catch (const SQLite::Exception& e) {
+        spdlog::error("{} earlier runs still cannot be stored: {}", waiting.size(), e.what());
+        // A connection that met a full disk or a file it could not open is opened afresh by the next use,
+        // which then sees the storage as it is by then.
+        const int code = e.getErrorCode() & 0xff;
+        if (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN ||
+            code == SQLITE_READONLY) {
+            context_.scores.close();
+        }
+        return false;
     } catch (const std::exception& e) {
         spdlog::error("{} earlier runs still cannot be stored: {}", waiting.size(), e.what());
         return false;

@@ -11,6 +11,7 @@
 #include "platform/Storage.h"
 #include "tests/reliability/FaultSession.h"
 #include "tests/support/ReadOnlyDirectory.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDirectory.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -371,6 +372,105 @@ TEST_F(StorageFault, AFullDiskAtTheRunsEndKeepsTheRunForTheNextLaunch) {
     holder.reset();
     EXPECT_EQ(runRecords(db()), 1);
     expectSettledByTheNextLaunch(*this, config());
+}
+
+// Plays one run to its game-over panel and goes back to the main menu.
+bool playRunToMenu(GameHarness& harness) {
+    if (!reliability::playOneRun(harness)) {
+        return false;
+    }
+    harness.frames(60); // the panel comes in
+    // The first press closes the interstitial, if one shows.
+    for (int press = 0; press < 2 && !harness.session().game()->screenWelcome()->visible(); ++press) {
+        harness.session().keyBack();
+        harness.frames(10);
+    }
+    return harness.session().game()->screenWelcome()->visible();
+}
+
+// The scores of the stored runs, each following from the one before it.
+std::vector<int> storedScores(const std::filesystem::path& db) {
+    SQLite::Database check(db, SQLite::OPEN_READONLY);
+    SQLite::Statement rows(check, "SELECT scoreValue, totalScore FROM scoresPartialData ORDER BY id");
+    std::vector<int> scores;
+    int total = 0;
+    while (rows.executeStep()) {
+        total += rows.getColumn(0).getInt();
+        EXPECT_EQ(rows.getColumn(1).getInt(), total);
+        scores.push_back(rows.getColumn(0).getInt());
+    }
+    return scores;
+}
+
+// The disk is full, to several levels, before the launch: the log of the database took the last space and
+// the pending file could not be written, so the runs lived only in memory. Now the pending file's room is
+// taken at launch and the runs are tried again during play: every run played is stored once space returns,
+// during the session or after it.
+TEST_F(StorageFault, AFullDiskKeepsEveryRunUntilSpaceReturns) {
+    for (const std::size_t level : {std::size_t{0}, std::size_t{8} << 10, std::size_t{24} << 10,
+                                    std::size_t{64} << 10, std::size_t{160} << 10}) {
+        SCOPED_TRACE(std::to_string(level) + " bytes free");
+        support::SmallFileSystem disk(dir(), 1 << 20);
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "cannot mount a small file system here: " << disk.reason();
+        }
+        earlierLaunch();
+        std::vector<std::string> panels;
+        {
+            disk.leaveFree(level);
+            GameHarness harness(config());
+            harness.bootToMenu();
+            for (int run = 0; run < 2; ++run) {
+                ASSERT_TRUE(playRunToMenu(harness)) << "run " << run;
+            }
+            // The space comes back during play: the runs held go in within seconds, the newest last.
+            disk.freeAll();
+            harness.runUntilMs(harness.session().nowMs() + 3000);
+            EXPECT_TRUE(harness.context().pendingSettlements.runs().empty());
+            EXPECT_EQ(storedScores(db()).size(), 3u);
+            // Full again: the next run is held, on disk this time, and outlives the launch.
+            disk.leaveFree(level);
+            ASSERT_TRUE(playRunToMenu(harness));
+        }
+        disk.freeAll();
+        {
+            GameHarness next(config());
+            next.bootToMenu();
+        }
+        const std::vector<int> scores = storedScores(db());
+        EXPECT_EQ(scores.size(), 4u) << "the run before the launch and the three of it";
+        EXPECT_FALSE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+        EXPECT_EQ(integrity(db()), "ok");
+    }
+}
+
+// Two copies of the game on one storage directory each paid the day's bonus and wrote over the balance the
+// other had raised. The second copy now refuses to start, saying why, and the first plays on alone.
+TEST_F(StorageFault, ASecondCopyOnTheSameDirectoryIsRefused) {
+    const auto settings = temp.path() / "settings.json";
+    std::ofstream(settings)
+        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+    const auto args = [&](const char* runs) {
+        return std::vector<std::string>{"--autopilot", "--runs",       runs,         "--seed",         "7",
+                                        "--data-dir",  dir().string(), "--settings", settings.string()};
+    };
+    const pid_t first = reliability::spawnGame(args("40"));
+    ASSERT_GE(first, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(db()) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto output = temp.path() / "second.txt";
+    const pid_t second = reliability::spawnGame(args("5"), output);
+    int status = 0;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    const std::string text = platform::readFile(output).value_or("");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << "\n" << text;
+    EXPECT_NE(text.find("another copy of the game is using the storage directory"), std::string::npos)
+        << text;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(runRecords(db()), 40) << "the first copy's runs, all of them";
 }
 
 // Another process reads the file, 100 ms every 300 ms, as a second copy of the game on its menu would: every
