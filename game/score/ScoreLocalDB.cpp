@@ -54,7 +54,9 @@ RunRecord readRecord(SQLite::Statement& query) {
 ScoreLocalDB::ScoreLocalDB(const std::filesystem::path& file) : db_(open(file, readOnly_)) {}
 
 SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file, bool& readOnly) {
-    SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BUSY_TIMEOUT_MS);
+    // URIs are read only where one is given, as to ATTACH: a path is a path, whatever its characters.
+    SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI,
+                        BUSY_TIMEOUT_MS);
     // In WAL mode readers (a second copy of the game, a backup tool) never hold up the writer. The mode is
     // kept in the file, so only the first connection ever changes anything; a file that cannot take it
     // (read-only) stays in its rollback journal and still works.
@@ -70,6 +72,14 @@ SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file, bool& rea
     }
     // A WAL database in a directory that cannot be written: SQLite cannot make the shared-memory file it
     // reads through, so the file is read as it stands, without writes.
+    SQLite::Database immutable(uriOf(file) + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI,
+                               BUSY_TIMEOUT_MS);
+    spdlog::warn("database {} is in a directory that cannot be written: read only", file.string());
+    readOnly = true;
+    return immutable;
+}
+
+std::string ScoreLocalDB::uriOf(const std::filesystem::path& file) {
     std::string uri = "file:";
     for (const char c : file.string()) {
         if (c == '?' || c == '#' || c == '%') {
@@ -80,11 +90,7 @@ SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file, bool& rea
             uri += c;
         }
     }
-    SQLite::Database immutable(uri + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI,
-                               BUSY_TIMEOUT_MS);
-    spdlog::warn("database {} is in a directory that cannot be written: read only", file.string());
-    readOnly = true;
-    return immutable;
+    return uri;
 }
 
 bool ScoreLocalDB::fileHasMoved() {

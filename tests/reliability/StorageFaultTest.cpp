@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -327,34 +328,81 @@ void damageIndex(const std::filesystem::path& db, const char* index) {
     file.write(garbage.data(), pageSize);
 }
 
-// A page that start-up never reads is damaged: the run cannot go in, at this game over or the next launch,
-// and stays held, never lost.
-TEST_F(StorageFault, ADamagedPageThatStartUpDoesNotReadKeepsTheRunHeld) {
-    earlierLaunch();
-    damageIndex(db(), "scoresPartialData_week");
-    {
-        GameHarness harness(config());
-        harness.bootToMenu();
+// A damaged page that start-up never read (an index's or a table's root) left every run waiting for ever and
+// the balance at 0. The launch's check finds it, the file goes aside as a damaged header does, and what can
+// still be read of it (all of it, when only an index is damaged) comes into the new one.
+TEST_F(StorageFault, ADamagedPageIsFoundAtLaunchAndWhatCanBeReadIsKept) {
+    struct Case {
+        const char* page;
+        int kept; // of the one record before
+    };
+    for (const Case& c : {Case{"scoresPartialData_week", 1}, Case{"scoresPartialData", 0}}) {
+        SCOPED_TRACE(c.page);
+        std::filesystem::remove_all(dir());
+        earlierLaunch();
+        damageIndex(db(), c.page);
         LogCapture log;
-        expectRunHeld(harness, log);
+        {
+            GameHarness harness(config());
+            harness.bootToMenu();
+            ASSERT_TRUE(reliability::playOneRun(harness)) << log.text().substr(0, 3000);
+            EXPECT_TRUE(harness.context().pendingSettlements.runs().empty()) << log.text().substr(0, 3000);
+        }
+        EXPECT_TRUE(log.contains("is damaged")) << log.text().substr(0, 3000);
+        EXPECT_EQ(runRecords(db()), c.kept + 1);
+        EXPECT_EQ(integrity(db()), "ok");
+    }
+}
+
+// The copy kept aside lost its log: the newest runs, only in the log, were thrown away with it.
+TEST_F(StorageFault, ADamagedFileGoesAsideWithItsLog) {
+    earlierLaunch();
+    // A run in the log only, as a game killed before its checkpoint leaves it.
+    {
+        SQLite::Database writer(db(), SQLite::OPEN_READWRITE);
+        sqlite3_db_config(writer.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        writer.exec("INSERT INTO scoresPartialData (scoreValue, totalScore, credit) VALUES (70, 570, 570)");
+    }
+    const std::string wal = platform::readFile(dir() / "brackwell-wal").value_or("");
+    ASSERT_FALSE(wal.empty());
+    {
+        std::fstream file(db(), std::ios::binary | std::ios::in | std::ios::out);
+        file.write(std::string(100, '\0').data(), 100);
     }
     LogCapture log;
     {
-        GameHarness next(config());
-        next.bootToMenu();
-        EXPECT_FALSE(next.session().quitRequested());
+        GameHarness harness(config());
+        harness.bootToMenu();
     }
-    EXPECT_TRUE(log.contains("earlier runs still cannot be stored")) << log.text().substr(0, 3000);
-    EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
-    EXPECT_EQ(runRecords(db()), 1);
+    ASSERT_TRUE(log.contains("is damaged")) << log.text().substr(0, 3000);
+    std::optional<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        const std::string name = entry.path().filename().string();
+        const auto endsWith = [&](const std::string& tail) {
+            return name.size() > tail.size() &&
+                   name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (name.rfind("brackwell.damaged-", 0) == 0 && !endsWith("-wal") && !endsWith("-shm")) {
+            aside = entry.path();
+        }
+    }
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(platform::readFile(aside->string() + "-wal"), wal) << "the log stays with its file";
+    EXPECT_EQ(runRecords(db()), 0) << "and is never played into the new one";
 }
 
 // The bot reads the balance outside any screen's handler: a balance that cannot be read is logged and the
 // bot plays on to its last run.
 TEST_F(StorageFault, TheAutopilotPlaysOnWhenTheBalanceCannotBeRead) {
     earlierLaunch();
-    damageIndex(db(), "scoresPartialData_balance");
+    // A connection elsewhere that keeps the file to itself: no other can read it (a damaged page would be
+    // found, and mended, by the launch's check).
+    SQLite::Database holder(db(), SQLite::OPEN_READWRITE);
+    holder.exec("PRAGMA locking_mode = EXCLUSIVE");
+    holder.exec("BEGIN EXCLUSIVE");
+    holder.exec("UPDATE characters SET nuovo = nuovo");
     const std::string text = autopilotToTheEnd(2, 0);
+    holder.exec("ROLLBACK");
     EXPECT_NE(text.find("the balance cannot be read"), std::string::npos) << text.substr(0, 3000);
 }
 
