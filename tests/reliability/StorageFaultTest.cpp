@@ -8,6 +8,7 @@
 #include "game/screens/InGame.h"
 #include "game/screens/Welcome.h"
 #include "game/ui/GameOverContainer.h"
+#include "platform/Calendar.h"
 #include "platform/Storage.h"
 #include "tests/reliability/FaultSession.h"
 #include "tests/support/ReadOnlyDirectory.h"
@@ -521,6 +522,65 @@ TEST_F(StorageFault, ASecondCopyOnTheSameDirectoryIsRefused) {
     EXPECT_EQ(runRecords(db()), 40) << "the first copy's runs, all of them";
 }
 
+// A pending file the game did not write: dates hundreds of millions of years away and scores at or past the
+// int maximum were stored (4,294,967,301 as 5), 5,000 runs froze the launch for a minute, a pipe hung it and
+// a link to /dev/zero read gigabytes. Only what a run can make is taken, each refusal logged by its index.
+TEST_F(StorageFault, AHostilePendingFileIsTakenOnlyForWhatARunCanMake) {
+    const std::string now = std::to_string(platform::fromLocalTime(2026, 5, 15, 11, 0, 0));
+    const auto run = [&](const std::string& key, const std::string& score, const std::string& ended) {
+        return R"({"key": ")" + key + R"(", "score": )" + score + R"(, "diamondNumber": 1, "endedAtMs": )" +
+               ended + R"(, "missionReached": false})";
+    };
+    const auto runs = [&](int count) {
+        std::string text = R"({"runs": [)";
+        for (int i = 0; i < count; ++i) {
+            text += (i > 0 ? ", " : "") + run("m" + std::to_string(i), "1", now);
+        }
+        return text + "]}";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        int stored;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"figures no run makes",
+         [&](const auto& file) {
+             write(file, R"({"runs": [)" + run("a", "10", now) + ", " +
+                             run("b", "10", "9000000000000000000") + ", " +
+                             run("c", "10", "-9000000000000000000") + ", " + run("d", "2147483647", now) +
+                             ", " + run("e", "4294967301", now) + ", " + run("f", "1.5", now) + ", " +
+                             run("g", "20", now) + "]}");
+         },
+         2, "run 5 refused"},
+        {"1,500 runs", [&](const auto& file) { write(file, runs(1500)); }, 1000, "runs 1000 to 1499 refused"},
+        {"5,000 runs", [&](const auto& file) { write(file, runs(5000)); }, 0, "more than 262144"},
+        {"a pipe", [](const auto& file) { ::mkfifo(file.c_str(), 0600); }, 0, "not a regular file"},
+        {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         0, "a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir());
+        earlierLaunch();
+        c.make(dir() / "pendingSettlements.json");
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            GameHarness harness(config());
+            harness.bootToMenu();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(log.contains(c.logged)) << log.text().substr(0, 3000);
+        EXPECT_EQ(runRecords(db()), 1 + c.stored);
+        SQLite::Database check(db(), SQLite::OPEN_READONLY);
+        EXPECT_LE(check.execAndGet("SELECT MAX(totalScore) FROM scoresPartialData").getInt64(),
+                  500 + 1000 + 30);
+        EXPECT_EQ(check.execAndGet("SELECT MIN(year) FROM scoresPartialData").getInt(), 2026);
+    }
+}
+
 // Another process reads the file, 100 ms every 300 ms, as a second copy of the game on its menu would: every
 // run is stored at its own game over.
 TEST_F(StorageFault, AReaderElsewhereNeverHoldsUpTheRunsEnd) {
@@ -708,6 +768,12 @@ TEST_F(StorageFault, ABrokenOlderStoreIsLoggedAndKeptAsItWas) {
         {"10 MB",
          R"({"score": [)" + record + R"(], "padding": ")" + std::string(10 * 1024 * 1024, ' ') + "\"}",
          "older run records copied", 1},
+        // A number no double holds refused the whole store, never tried again; it costs its record alone.
+        {"numbers no double holds",
+         R"({"score": [)" + record +
+             R"(, {"scoreValue": 1e400}, {"totalScore": NaN}, {"credit": -Infinity}, )" +
+             R"({"diamondNumber": )" + std::string(400, '7') + "}, " + record + ", " + record + "]}",
+         "score record 4 cannot be read", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
