@@ -581,6 +581,55 @@ TEST_F(StorageFault, AHostilePendingFileIsTakenOnlyForWhatARunCanMake) {
     }
 }
 
+// The runs that waited were posted all at once when they were stored, and reached the server out of order:
+// it saw totals go back. They go one after another now, oldest first, each once the one before has ended.
+TEST_F(StorageFault, TheRunsThatWaitedArePostedOneAfterAnotherOldestFirst) {
+    earlierLaunch();
+    GameHarness::Config withServer = config();
+    withServer.withServer = true;
+    GameHarness harness(withServer);
+    harness.server().setMode(support::RecordingServer::Mode::Late);
+    harness.server().setDelay(std::chrono::milliseconds(150));
+    harness.bootToMenu();
+    {
+        SQLite::Database holder(db(), SQLite::OPEN_READWRITE);
+        holder.exec("BEGIN EXCLUSIVE");
+        holder.exec("UPDATE characters SET nuovo = nuovo");
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(playRunToMenu(harness)) << "run " << run;
+        }
+        ASSERT_EQ(harness.context().pendingSettlements.runs().size(), 2u);
+        holder.exec("ROLLBACK");
+    }
+    ASSERT_TRUE(playRunToMenu(harness));
+    std::vector<support::RecordedPost> scores;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (scores.size() < 3 && std::chrono::steady_clock::now() < until) {
+        harness.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        scores.clear();
+        for (const support::RecordedPost& post : harness.server().posts()) {
+            if (post.path.find("saveScore") != std::string::npos) {
+                scores.push_back(post);
+            }
+        }
+    }
+    ASSERT_EQ(scores.size(), 3u);
+    const auto field = [](const support::RecordedPost& post, const char* name) {
+        for (const auto& [key, value] : post.fields) {
+            if (key == name) {
+                return std::stoi(value);
+            }
+        }
+        return -1;
+    };
+    for (std::size_t i = 1; i < scores.size(); ++i) {
+        EXPECT_GT(field(scores[i], "total_score"), field(scores[i - 1], "total_score"));
+        EXPECT_GE(scores[i].arrival - scores[i - 1].arrival, std::chrono::milliseconds(140))
+            << "post " << i << " left before the one before it was answered";
+    }
+}
+
 // Another process reads the file, 100 ms every 300 ms, as a second copy of the game on its menu would: every
 // run is stored at its own game over.
 TEST_F(StorageFault, AReaderElsewhereNeverHoldsUpTheRunsEnd) {
