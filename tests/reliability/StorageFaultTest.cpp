@@ -28,6 +28,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -280,7 +281,7 @@ TEST_F(StorageFault, AReadOnlyDatabaseFileKeepsTheRunForTheNextLaunch) {
 }
 
 // Neither the database nor the pending file can be written: the run is held in memory and goes in, before the
-// newer one, at the next game over once the directory can be written again.
+// newer one, as soon as the directory can be written again.
 TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) {
     earlierLaunch();
     std::optional<GameHarness> harness;
@@ -296,6 +297,10 @@ TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) 
         EXPECT_TRUE(log.contains("held until the game quits")) << log.text().substr(0, 3000);
     }
     EXPECT_FALSE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+    // Writable again during play: the run held goes in within seconds, without waiting for a game over.
+    harness->runUntilMs(harness->session().nowMs() + 3000);
+    EXPECT_TRUE(harness->context().pendingSettlements.runs().empty());
+    EXPECT_EQ(runRecords(db()), 2);
     ASSERT_TRUE(reliability::playOneRun(*harness));
     EXPECT_TRUE(harness->context().pendingSettlements.runs().empty());
     SQLite::Database check(db(), SQLite::OPEN_READONLY);
@@ -308,6 +313,24 @@ TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) 
         ++count;
     }
     EXPECT_EQ(count, 3);
+}
+
+// A launch that ends with runs it could neither store nor keep says so.
+TEST_F(StorageFault, AQuitWithRunsThatCouldNotBeKeptIsLogged) {
+    earlierLaunch();
+    support::ReadOnlyDirectory readOnly(dir());
+    if (readOnly.writable()) {
+        GTEST_SKIP() << "cannot make a directory read-only here";
+    }
+    LogCapture log;
+    {
+        GameHarness harness(config());
+        harness.bootToMenu();
+        ASSERT_TRUE(reliability::playOneRun(harness));
+    }
+    EXPECT_TRUE(log.contains(
+        "1 runs of this launch could not be stored or kept anywhere and are lost as the game quits"))
+        << log.text().substr(0, 3000);
 }
 
 // Overwrites the root page of one index, a page that start-up never reads.
@@ -627,6 +650,52 @@ TEST_F(StorageFault, TheRunsThatWaitedArePostedOneAfterAnotherOldestFirst) {
         EXPECT_GT(field(scores[i], "total_score"), field(scores[i - 1], "total_score"));
         EXPECT_GE(scores[i].arrival - scores[i - 1].arrival, std::chrono::milliseconds(140))
             << "post " << i << " left before the one before it was answered";
+    }
+}
+
+// The database, its log and its log index were 0644 under umask 022 and 000, against the 0600 of every other
+// file of the game; a damaged file kept aside kept its mode too.
+TEST_F(StorageFault, TheDatabaseAndItsLogArePrivateWhateverTheUmask) {
+    const auto settings = temp.path() / "settings.json";
+    std::ofstream(settings)
+        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+    const auto mode = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove_all(dir());
+        const mode_t before = ::umask(mask);
+        const pid_t pid =
+            reliability::spawnGame({"--autopilot", "--runs", "100000", "--seed", "3", "--data-dir",
+                                    dir().string(), "--settings", settings.string()});
+        ::umask(before);
+        ASSERT_GE(pid, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((!std::filesystem::exists(dir() / "brackwell-wal") ||
+                !std::filesystem::exists(dir() / "brackwell-shm")) &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (const char* name : {"brackwell", "brackwell-wal", "brackwell-shm"}) {
+            EXPECT_EQ(mode(dir() / name), 0600u) << name;
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    // A file damaged under umask 022 goes aside 0600.
+    write(db(), "not a database");
+    ::chmod(db().c_str(), 0644);
+    {
+        GameHarness harness(config());
+        harness.bootToMenu();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        if (entry.path().filename().string().rfind("brackwell.damaged-", 0) == 0) {
+            EXPECT_EQ(mode(entry.path()), 0600u) << entry.path();
+        }
     }
 }
 
