@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the release build, then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then 30 seconds of each fuzz target (clang), then the web
-# build played in headless Chromium.
+# AddressSanitizer and UndefinedBehaviorSanitizer (less the art pipeline's Python checks, which the release
+# suite has run and no sanitizer changes), then 30 seconds of each fuzz target (clang; as many side by side as
+# there are cores), then the web build played in headless Chromium.
 # Each step that runs is counted; the last line says how many passed and failed, and the exit code is
 # non-zero when any failed. A new step is one more `step NAME COMMAND...` line.
 set -uo pipefail
@@ -27,16 +28,14 @@ step() {
 
 build_and_test() {
   local preset=$1
+  shift
   cmake --preset "${preset}" >/dev/null && cmake --build --preset "${preset}" -j "${jobs}" &&
-    ctest --preset "${preset}" -j "${jobs}"
+    ctest --preset "${preset}" -j "${jobs}" "$@"
 }
 
-for preset in release asan; do
-  step "${preset} build and tests" build_and_test "${preset}"
-done
-for target in atlas pex legacy_store settings script png_header; do
-  step "fuzz ${target}" scripts/fuzz.sh 30 "${target}"
-done
+step "release build and tests" build_and_test release
+step "asan build and tests" build_and_test asan -LE art
+step "fuzz atlas pex legacy_store settings script png_header" scripts/fuzz.sh 30
 
 # The web build (libraries from Debian's sources, once) played in headless Chromium, hosted by the release
 # build's score server.

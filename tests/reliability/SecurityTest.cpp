@@ -28,8 +28,9 @@ TEST(Security, TheKeyStaysSecretAndOutsideTextStaysOneFormValue) {
         harness.server().setMode(support::RecordingServer::Mode::Drop);
         harness.bootToMenu();
         game::sendReport(harness.context(), "SoundButtonClick da Welcome");
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (std::chrono::steady_clock::now() < until) {
+        // The posts arrive within a few frames; a loaded machine may take longer.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (harness.server().posts().size() < 5u && std::chrono::steady_clock::now() < until) {
             harness.frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -112,28 +112,36 @@ struct Size {
 const Size SIZES[] = {{800, 480, 1},  {854, 480, 1},   {960, 540, 1},   {1024, 768, 1},  {1280, 720, 1},
                       {1280, 800, 1}, {1920, 1080, 1}, {2340, 1080, 1}, {2560, 1440, 1}, {1280, 720, 2}};
 
+// The folder holding one size's shots and layouts. Under CTest the tour is taken once per suite run, by the
+// Tour.Take entries that this program's entries need, into BRACKWELL_TOUR_OUT. Run on its own, the program
+// takes the tour itself, once per size it looks at.
 class TourScreens : public ::testing::TestWithParam<Size> {
-public:
-    static void SetUpTestSuite() {
-        out_ = std::make_unique<support::TempDirectory>();
-        std::string command =
-            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + TOUR + " " + out_->path().string();
-        for (const Size& size : SIZES) {
-            command += " " + size.folder();
-        }
-        exitCode_ = std::system((command + " 2>&1").c_str());
-    }
-    static void TearDownTestSuite() { out_.reset(); }
-
 protected:
-    static inline std::unique_ptr<support::TempDirectory> out_;
-    static inline int exitCode_ = -1;
+    static std::filesystem::path folder(const Size& size) {
+        if (const char* taken = std::getenv("BRACKWELL_TOUR_OUT"); taken != nullptr && *taken != '\0') {
+            return std::filesystem::path(taken) / size.folder();
+        }
+        static support::TempDirectory out;
+        static std::map<std::string, int> exitCodes;
+        const std::string name = size.folder();
+        if (!exitCodes.contains(name)) {
+            const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + TOUR + " " +
+                                        out.path().string() + " " + name + " 2>&1";
+            exitCodes[name] = std::system(command.c_str());
+        }
+        return exitCodes[name] == 0 ? out.path() / name : std::filesystem::path();
+    }
+    void SetUp() override {
+        dir_ = folder(GetParam());
+        ASSERT_FALSE(dir_.empty()) << "the tour failed at " << GetParam().folder();
+        ASSERT_TRUE(std::filesystem::is_directory(dir_)) << dir_ << " holds no tour";
+    }
+    std::filesystem::path dir_;
 };
 
 TEST_P(TourScreens, EveryScreenIsShotAndToldApartByItsPixels) {
-    ASSERT_EQ(exitCode_, 0);
     const Size size = GetParam();
-    const auto dir = out_->path() / size.folder();
+    const auto& dir = dir_;
     std::map<std::string, Picture> shots;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".png") {
@@ -195,8 +203,7 @@ int countShown(const std::filesystem::path& file, const std::string& name) {
 
 // Screens told apart by a small picture, wherever the size puts it.
 TEST_P(TourScreens, AHitCostsAHeartAndTheTenthDiamondShowsTheMissionRibbon) {
-    ASSERT_EQ(exitCode_, 0);
-    const auto dir = out_->path() / GetParam().folder();
+    const auto& dir = dir_;
     EXPECT_EQ(countShown(dir / "18-run-hit.layout", "heartAct"),
               countShown(dir / "16-run-mushroom.layout", "heartAct") - 1);
     EXPECT_EQ(countShown(dir / "21-gameover.layout", "dailyMissionCompleted"), 0);
@@ -208,12 +215,11 @@ TEST_P(TourScreens, AHitCostsAHeartAndTheTenthDiamondShowsTheMissionRibbon) {
 // and on the run's screens the sky covers every pixel row of every column. What a veil or backdrop covers is
 // not looked at.
 TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
-    ASSERT_EQ(exitCode_, 0);
     const Size size = GetParam();
     const double W = size.width;
     const double H = size.height;
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(out_->path() / size.folder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
         if (entry.path().extension() != ".layout") {
             continue;
         }
