@@ -54,9 +54,11 @@ void logFromSdl(void* /*userdata*/, int /*category*/, SDL_LogPriority priority, 
 }
 } // namespace
 
-void setUpLogging(bool verbose) {
-    auto console = std::make_shared<GuardedSink>(std::make_shared<spdlog::sinks::stderr_color_sink_mt>(),
-                                                 "the terminal");
+void setUpLogging(bool verbose, std::shared_ptr<spdlog::sinks::sink> host) {
+    if (!host) {
+        host = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    }
+    auto console = std::make_shared<GuardedSink>(std::move(host), "the terminal");
     console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     earlyLines = std::make_shared<EarlyLines>(EARLY_LINES_KEPT);
     fileSink.reset();

@@ -207,6 +207,12 @@ void Session::tilt(double ax, double ay, double az) {
     }
 }
 
+void Session::setTiltInputs(bool arrowKeys, bool deviceTilt) {
+    if (services_) {
+        services_->accelerometer().setTiltInputs(arrowKeys, deviceTilt);
+    }
+}
+
 engine::DisplayObject* Session::findByTexture(const std::string& textureName) const {
     return input_ ? input_->findByTexture(textureName) : nullptr;
 }
@@ -297,7 +303,9 @@ void Session::render() {
     }
     if (services_->ads().isShowing()) {
         if (!adCard_) {
-            adCard_ = game::HouseAd::build(services_->ads().card(), options_.width, options_.height);
+            const game::Game* root = game();
+            adCard_ = game::HouseAd::build(services_->ads().card(), options_.width, options_.height,
+                                           root != nullptr ? root->assets() : nullptr);
         }
         renderer.pushState(adCard_->transformationMatrix(), engine::BlendMode::NORMAL);
         adCard_->render(renderer, 1.0);

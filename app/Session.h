@@ -80,6 +80,8 @@ public:
     void keyBack();
     void keyPause();
     void tilt(double ax, double ay, double az);
+    // What the player tilts with, where the host knows it (see DesktopAccelerometer::setTiltInputs).
+    void setTiltInputs(bool arrowKeys, bool deviceTilt);
     void deactivate() override;
     void activate() override;
     [[nodiscard]] bool isActive() const override { return active_; }

@@ -31,6 +31,8 @@ public:
     int loadQueue(const std::function<void(double ratio)>& onProgress = {});
 
     void addAtlas(std::unique_ptr<TextureAtlas> atlas);
+    // The atlases in the order they were added.
+    [[nodiscard]] const std::vector<std::unique_ptr<TextureAtlas>>& atlases() const { return atlases_; }
     void addTexture(std::string name, std::unique_ptr<Texture> texture);
 
     // Named textures first, then the atlases in the order they were added. Null when absent.

@@ -50,6 +50,7 @@ std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string
     auto texture =
         fromOwnedSurface(renderer, std::move(surface), path, name.empty() ? path : std::move(name));
     texture->setScale(scale);
+    texture->fileScale_ = scale > 0.0 ? scale : 1.0;
     return texture;
 }
 
@@ -113,6 +114,7 @@ std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std:
     if (renderer.stretchEveryFrame()) {
         auto texture = fromFile(renderer, path, name.empty() ? path : std::move(name), fileScale / scaleX);
         texture->verticalStretch_ = scaleY / scaleX;
+        texture->fileScale_ = fileScale;
         return texture;
     }
     const Resize resize{fileScale, scaleX, scaleY, outputScale};
@@ -254,6 +256,47 @@ void Texture::recreate() {
     } else if (sourceSurface_) {
         upload(sourceSurface_.get());
     }
+}
+
+void Texture::reload(const std::string& path, double fileScale) {
+    if (!isRoot() || renderer_ == nullptr || sourcePath_.empty() || fileScale <= 0.0 ||
+        (path == sourcePath_ && fileScale == fileScale_)) {
+        return;
+    }
+    if (resize_) {
+        Resize resize = *resize_;
+        resize.fileScale = fileScale;
+        Rectangle frame;
+        double unitsWide = 1;
+        SurfacePtr surface = resizedSurface(path, resize, frame, unitsWide);
+        upload(surface.get());
+        region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
+        spans_ = surface->format->Amask != 0 ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};
+        scale_ = frame.width / unitsWide;
+        const bool trimmed = frame.y != 0.0 || frame.height != surface->h;
+        frame_ = trimmed ? std::optional<Rectangle>(frame) : std::nullopt;
+        resize_ = resize;
+    } else {
+        SurfacePtr surface(IMG_Load(path.c_str()));
+        if (!surface) {
+            throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
+        }
+        upload(surface.get());
+        region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
+        scale_ *= fileScale / fileScale_;
+    }
+    fileScale_ = fileScale;
+    sourcePath_ = path;
+}
+
+void Texture::rebind(const Texture& region) {
+    if (isRoot() || region.isRoot()) {
+        return;
+    }
+    root_ = region.root_;
+    region_ = region.region_;
+    frame_ = region.frame_;
+    rotated_ = region.rotated_;
 }
 
 } // namespace engine

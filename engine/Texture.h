@@ -89,6 +89,14 @@ public:
 
     // Rebuilds the SDL_Texture of a root from its source; the renderer calls this after a device reset.
     void recreate();
+    // A root made from a file takes its pixels from another file of the same picture drawn at `fileScale`
+    // pixels per unit (another art set): its size in units stays, so whatever shows it is unchanged but for
+    // the sharpness. The same file again changes nothing. Throws, leaving the texture as it was, when the
+    // file cannot be read.
+    void reload(const std::string& path, double fileScale);
+    // A region shows the same picture in another root (the same atlas entry in another art set); the caller
+    // keeps that root alive as long as this region.
+    void rebind(const Texture& region);
 
 private:
     friend class Renderer;
@@ -123,6 +131,8 @@ private:
     bool rotated_ = false;
     bool opaque_ = false;
     double scale_ = 1.0;
+    // The file's own pixels per unit, for a root made from a file.
+    double fileScale_ = 1.0;
     double verticalStretch_ = 1.0;
     SDL_Texture* sdlTexture_ = nullptr;
     std::string sourcePath_;

@@ -169,4 +169,22 @@ std::vector<std::string> TextureAtlas::getNames(std::string_view prefix) const {
     return result;
 }
 
+bool TextureAtlas::adopt(TextureAtlas&& other) {
+    std::vector<const Texture*> namesakes;
+    namesakes.reserve(regions_.size());
+    for (const auto& region : regions_) {
+        const Texture* namesake = other.getTexture(region->name());
+        if (namesake == nullptr) {
+            return false;
+        }
+        namesakes.push_back(namesake);
+    }
+    for (std::size_t i = 0; i < regions_.size(); ++i) {
+        regions_[i]->rebind(*namesakes[i]);
+    }
+    texture_ = std::move(other.texture_);
+    other.regions_.clear();
+    return true;
+}
+
 } // namespace engine

@@ -37,6 +37,10 @@ public:
     [[nodiscard]] std::vector<Texture*> getTextures(std::string_view prefix = {}) const;
     [[nodiscard]] std::vector<std::string> getNames(std::string_view prefix = {}) const;
     [[nodiscard]] Texture& texture() const { return *texture_; }
+    // Takes the image of `other`, the same atlas in another art set: every region here then shows its
+    // namesake there, the Texture objects staying the same, so that whatever shows them needs no change.
+    // Returns false, changing nothing, when `other` lacks one of the names.
+    bool adopt(TextureAtlas&& other);
 
     // Case-insensitive order, ties broken case-sensitively.
     static bool nameLess(std::string_view a, std::string_view b);

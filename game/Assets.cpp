@@ -6,6 +6,7 @@
 #include "platform/Storage.h"
 
 #include <fmt/format.h>
+#include <spdlog/spdlog.h>
 #include <stdexcept>
 #include <system_error>
 
@@ -54,6 +55,22 @@ bool ImageCache::has(const std::string& name) const {
 
 void ImageCache::clear() {
     cache_.clear();
+}
+
+int ImageCache::reload() {
+    int reloaded = 0;
+    for (auto& [key, texture] : cache_) {
+        int scale = 1;
+        const auto path = dataFiles_.artFile(
+            AssetCatalogue::IMAGE_DIRECTORY + texture->name() + AssetCatalogue::IMAGE_EXTENSION, scale);
+        try {
+            texture->reload(path.string(), scale);
+            ++reloaded;
+        } catch (const std::exception& e) {
+            spdlog::error("art: {} keeps its pixels: {}", key, e.what());
+        }
+    }
+    return reloaded;
 }
 
 namespace {

@@ -31,6 +31,10 @@ public:
     // Whether the data files hold the picture (in the 1x set at least).
     [[nodiscard]] bool has(const std::string& name) const;
     void clear();
+    // Takes every kept picture again from the art set now in use, each texture staying the same object (see
+    // Texture::reload). A picture that cannot be read keeps its pixels, and the log says so. Returns how
+    // many were taken again.
+    int reload();
 
 private:
     engine::Renderer* renderer_;

@@ -144,6 +144,9 @@ void Game::backToMenu() {
 
 void Game::screenChanged(const ScreenChange& change) {
     spdlog::debug("screens: {} -> {}", nameOf(change.from), nameOf(change.to));
+    if (beforeScreenChange) {
+        beforeScreenChange();
+    }
     raiseSoundButton();
     if (change.kind == ScreenChange::Kind::REPLACE) {
         leave(change.from);

@@ -30,6 +30,9 @@ public:
 
     // Called once, when the screens exist.
     std::function<void()> onScreensBuilt;
+    // Called as each screen change is made, before the screens switch: a moment the player expects the
+    // picture to change anyway (the page swaps in a sharper art set then).
+    std::function<void()> beforeScreenChange;
 
     [[nodiscard]] GameContext& context() const { return context_; }
     [[nodiscard]] engine::AssetManager* assets() const { return assets_.get(); }

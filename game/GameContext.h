@@ -54,7 +54,8 @@ public:
 
     platform::Services& services;
     engine::Renderer* renderer;
-    const DataFiles dataFiles;
+    // Its art set may change once in a launch, when a sharper one arrives (ArtSet::swapIn).
+    DataFiles dataFiles;
     // The separate images, kept for the launch.
     Assets assets;
     PreloaderAssets preloaderAssets;

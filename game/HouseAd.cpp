@@ -1,10 +1,34 @@
 #include "game/HouseAd.h"
 
+#include "engine/AssetManager.h"
+#include "engine/Image.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
+#include "game/GameConstants.h"
+#include "game/ui/RoundedPlate.h"
+
+#include <algorithm>
 
 namespace game {
+
+namespace {
+
+// The card in reference pixels (the 960x540 design), scaled to fit the screen.
+constexpr double CARD_WIDTH = 640;
+constexpr double CARD_HEIGHT = 340;
+constexpr double CREW_TOP = 100;
+constexpr double CREW_GAP = 18;
+
+std::unique_ptr<engine::TextField> line(double width, double height, const std::string& text, double size,
+                                        std::uint32_t colour, bool bold) {
+    auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, colour, bold);
+    field->setHAlign(engine::HAlign::CENTER);
+    field->setTouchable(false);
+    return field;
+}
+
+} // namespace
 
 platform::HouseAdCard HouseAd::card() {
     platform::HouseAdCard card;
@@ -12,7 +36,7 @@ platform::HouseAdCard HouseAd::card() {
     card.line = "Tollerby makes games for the whole crew.";
     card.hint = "Tap anywhere to close";
     card.background = 0x1D2640;
-    card.backgroundAlpha = 0.94;
+    card.backgroundAlpha = 0.85;
     card.titleColour = 0xFFCC33;
     card.lineColour = 0xFFFFFF;
     card.hintColour = 0xFFF3D6;
@@ -20,23 +44,70 @@ platform::HouseAdCard HouseAd::card() {
 }
 
 std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCard& card, double width,
-                                                      double height) {
-    const double w = width;
-    const double h = height;
+                                                      double height, engine::AssetManager* assets) {
+    const double k =
+        std::min(width / GameConstants::SCREEN_REF_WIDTH, height / GameConstants::SCREEN_REF_HEIGHT);
     auto sprite = std::make_unique<engine::Sprite>();
-    sprite->addChild(std::make_unique<engine::Quad>(w, h, card.background))->setAlpha(card.backgroundAlpha);
-    auto title = std::make_unique<engine::TextField>(w * 0.8, h * 0.25, card.title, "Verdana", h / 12,
-                                                     card.titleColour, true);
-    title->setPosition(w * 0.1, h * 0.25);
+    // A pixel past every edge, so that a window scaling the screen by a fraction leaves no undimmed column.
+    auto* dim = sprite->addChild(std::make_unique<engine::Quad>(width + 2, height + 2, card.background));
+    dim->setPosition(-1, -1);
+    dim->setAlpha(card.backgroundAlpha);
+
+    const double cardWidth = CARD_WIDTH * k;
+    const double cardHeight = CARD_HEIGHT * k;
+    const double left = (width - cardWidth) / 2;
+    const double top = (height - cardHeight) / 2;
+    if (assets != nullptr) {
+        // Solid: the panel under the ad must not show through the card.
+        auto* plate =
+            sprite->addChild(std::make_unique<Plate>(assets->renderer(), cardWidth, cardHeight, 1, k, 1.0));
+        plate->setName("houseAdCard");
+        plate->setPosition(left, top);
+    }
+
+    auto title = line(cardWidth, 56 * k, card.title, 36 * k, card.titleColour, true);
+    title->setPosition(left, top + 26 * k);
     sprite->addChild(std::move(title));
-    auto line =
-        std::make_unique<engine::TextField>(w * 0.8, h * 0.2, card.line, "Verdana", h / 24, card.lineColour);
-    line->setPosition(w * 0.1, h * 0.48);
-    sprite->addChild(std::move(line));
-    auto hint =
-        std::make_unique<engine::TextField>(w * 0.8, h * 0.1, card.hint, "Verdana", h / 30, card.hintColour);
-    hint->setPosition(w * 0.1, h * 0.8);
+
+    if (assets != nullptr) {
+        // The whole crew of the store, side by side, each a little larger than in play.
+        double crewWidth = 0;
+        std::vector<engine::Texture*> crew;
+        for (const CharacterRow& pirate : GameConstants::CHARACTERS_BUILT_IN) {
+            if (engine::Texture* texture = assets->getTexture(pirate.stillTexture)) {
+                crew.push_back(texture);
+            }
+        }
+        const double zoom = 1.15 * k;
+        for (engine::Texture* texture : crew) {
+            crewWidth += texture->width() * zoom;
+        }
+        crewWidth += CREW_GAP * k * static_cast<double>(crew.empty() ? 0 : crew.size() - 1);
+        double x = left + (cardWidth - crewWidth) / 2;
+        for (engine::Texture* texture : crew) {
+            auto* pirate = sprite->addChild(std::make_unique<engine::Image>(texture));
+            pirate->setScale(zoom);
+            pirate->setPosition(x, top + CREW_TOP * k);
+            x += pirate->width() + CREW_GAP * k;
+        }
+    }
+
+    auto pitch = line(cardWidth, 34 * k, card.line, 21 * k, card.lineColour, false);
+    pitch->setPosition(left, top + 228 * k);
+    sprite->addChild(std::move(pitch));
+    auto hint = line(cardWidth, 26 * k, card.hint, 16 * k, card.hintColour, false);
+    hint->setPosition(left, top + cardHeight - 44 * k);
     sprite->addChild(std::move(hint));
+
+    if (assets != nullptr) {
+        if (engine::Texture* close = assets->getTexture("adCloseButton")) {
+            auto* button = sprite->addChild(std::make_unique<engine::Image>(close));
+            button->setName("adCloseButton");
+            button->setScale(k);
+            // Over the card's top right corner, as a phone's ad shows its close control.
+            button->setPosition(left + cardWidth - button->width() * 0.75, top - button->height() * 0.25);
+        }
+    }
     return sprite;
 }
 

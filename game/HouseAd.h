@@ -5,8 +5,9 @@
 #include <memory>
 
 namespace engine {
+class AssetManager;
 class DisplayObject;
-}
+} // namespace engine
 
 namespace game {
 
@@ -14,10 +15,12 @@ namespace game {
 struct HouseAd {
     // What the card says and its colours, handed to the ads layer.
     [[nodiscard]] static platform::HouseAdCard card();
-    // The card laid out over a device screen of the given size: a dim panel, the title, the line and the
-    // hint that a tap closes it.
-    [[nodiscard]] static std::unique_ptr<engine::DisplayObject> build(const platform::HouseAdCard& card,
-                                                                      double width, double height);
+    // The card laid out over a device screen of the given size: the screen dimmed, and in its middle a plate
+    // with the headline, the crew of pirates, the line, the hint that a tap closes it and a close button in
+    // its top right corner (any tap closes the card; the button shows where). Without assets (before the
+    // game's pictures are loaded) the card has its texts and plate only.
+    [[nodiscard]] static std::unique_ptr<engine::DisplayObject>
+    build(const platform::HouseAdCard& card, double width, double height, engine::AssetManager* assets);
 };
 
 } // namespace game

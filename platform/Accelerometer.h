@@ -13,6 +13,8 @@ public:
     [[nodiscard]] virtual bool isSupported() const = 0;
     // The arrow keys tilt too (a desktop), so the game may say so.
     [[nodiscard]] virtual bool tiltsWithArrowKeys() const { return false; }
+    // The device itself tilts (it has a sensor that gives readings), so the game may say so.
+    [[nodiscard]] virtual bool tiltsWithDevice() const { return false; }
     // One listener at a time; an empty function stops the updates.
     virtual void setListener(Listener listener) = 0;
 };

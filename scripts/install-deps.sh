@@ -12,6 +12,10 @@ PACKAGES=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   # tests, benchmarks and the reference score server
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  # the score service's PostgreSQL store and the proxy in front of its processes
+  postgresql libpq-dev zlib1g-dev haproxy
+  # the score service's pages are checked in headless Chromium
+  chromium
   # headless runs and the art and sound tools
   xvfb xauth libgl1-mesa-dri librsvg2-bin imagemagick
   python3 python3-pil python3-numpy sox libsox-fmt-all vorbis-tools

@@ -38,10 +38,10 @@ step "asan build and tests" build_and_test asan -LE art
 step "fuzz atlas pex legacy_store settings script png_header" scripts/fuzz.sh 30
 
 # The web build (libraries from Debian's sources, once) played in headless Chromium, hosted by the release
-# build's score server.
+# build's score service.
 web_build_and_test() {
   bash scripts/build-web.sh && /usr/bin/python3 tests/web/browser_test.py --site build/web \
-    --server build/release/tools/score_server/brackwell_score_server --out build/web-test
+    --server build/release/server/brackwell_score_server --out build/web-test
 }
 step "web build and browser test" web_build_and_test
 

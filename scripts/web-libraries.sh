@@ -4,12 +4,11 @@
 # (emscripten's system libraries) at it. Called by scripts/build-web.sh once the toolchain is installed.
 #
 # The cache lives in ${BRACKWELL_CACHE_DIR:-${XDG_CACHE_HOME:-~/.cache}/brackwell}/web-deps/<key>, where the key is
-# a hash of this script, the compiler's version and the source packages' versions, so every clone on the
+# a hash of the build steps, the compiler's version and the source packages' versions, so every clone on the
 # machine shares one build, and a fresh machine builds it once. An entry is used only when its prefix carries
 # the .complete mark written after the last library installed; anything else (a build killed half-way, a
 # disk that filled) is removed and rebuilt. A lock keeps two builds of one entry from running at once.
 set -euo pipefail
-script="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=$(( $(nproc) > 6 ? 6 : $(nproc) ))
@@ -25,34 +24,6 @@ for s in "${SOURCES[@]}"; do
   [ -n "$v" ] || { echo "build-web: no source package $s in the archive" >&2; exit 1; }
   versions+="$s=$v "
 done
-key=$( { cat "$script"; emcc --version | head -1; echo "$versions"; } | sha256sum | cut -c1-16)
-cache="${BRACKWELL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/brackwell}/web-deps"
-entry="$cache/$key"
-prefix="$entry/prefix"
-mkdir -p "$cache" "$root/build/web-deps"
-
-exec 9>"$cache/$key.lock"
-if ! flock -n 9; then
-  echo "build-web: another build of $entry is running; waiting for it"
-  flock 9
-fi
-
-# Debian's emscripten keeps its system-library cache read-only; a writable copy lets it build what we link.
-# It depends on the compiler alone, so it is keyed by the compiler's version.
-emkey=$(emcc --version | head -1 | sha256sum | cut -c1-16)
-emcache="$cache/emcache-$emkey"
-(
-  flock 8
-  if [ ! -f "$emcache/.complete" ]; then
-    rm -rf "$emcache" "$emcache.tmp"
-    cp -a /usr/share/emscripten/cache "$emcache.tmp"
-    rm -f "$emcache.tmp/cache.lock"
-    touch "$emcache.tmp/.complete"
-    mv "$emcache.tmp" "$emcache"
-  fi
-) 8>"$cache/emcache-$emkey.lock"
-export EM_CACHE="$emcache"
-export EM_FROZEN_CACHE=""
 
 build_libraries() {
   local work="$entry/work"
@@ -133,6 +104,37 @@ build_libraries() {
   sync -f "$prefix" 2>/dev/null || true
   touch "$prefix/.complete"
 }
+
+# The key covers what makes the libraries: the build steps above (not the rest of this script), the
+# compiler and the source packages.
+key=$( { declare -f build_libraries; emcc --version 2>/dev/null | sed -n 1p; echo "$versions"; } | sha256sum | cut -c1-16)
+cache="${BRACKWELL_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/brackwell}/web-deps"
+entry="$cache/$key"
+prefix="$entry/prefix"
+mkdir -p "$cache" "$root/build/web-deps"
+
+exec 9>"$cache/$key.lock"
+if ! flock -n 9; then
+  echo "build-web: another build of $entry is running; waiting for it"
+  flock 9
+fi
+
+# Debian's emscripten keeps its system-library cache read-only; a writable copy lets it build what we link.
+# It depends on the compiler alone, so it is keyed by the compiler's version.
+emkey=$(emcc --version 2>/dev/null | sed -n 1p | sha256sum | cut -c1-16)
+emcache="$cache/emcache-$emkey"
+(
+  flock 8
+  if [ ! -f "$emcache/.complete" ]; then
+    rm -rf "$emcache" "$emcache.tmp"
+    cp -a /usr/share/emscripten/cache "$emcache.tmp"
+    rm -f "$emcache.tmp/cache.lock"
+    touch "$emcache.tmp/.complete"
+    mv "$emcache.tmp" "$emcache"
+  fi
+) 8>"$cache/emcache-$emkey.lock"
+export EM_CACHE="$emcache"
+export EM_FROZEN_CACHE=""
 
 if [ ! -f "$prefix/.complete" ]; then
   for d in nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev; do

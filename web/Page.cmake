@@ -3,9 +3,10 @@
 set(BRACKWELL_WEB_OUTPUT "${PROJECT_BINARY_DIR}/site" CACHE PATH "Where the web build writes the page")
 file(MAKE_DIRECTORY ${BRACKWELL_WEB_OUTPUT})
 
-# What the game loads, staged without what the browser does not need (the oblique fonts, the desktop icon,
-# the 2x and 3x art sets, which the game does not load: they would more than double the download); the
-# settings point the score posts at the page's own server.
+# What the game loads first, staged without what the browser does not need at once (the oblique fonts, the
+# desktop icon, and the 2x and 3x art sets, which would more than double the first download: the page
+# publishes them apart, in art/, and fetches the one the screen needs after the menu shows); the settings
+# point the score posts at the page's own server.
 set(WEB_DATA ${PROJECT_BINARY_DIR}/web-data)
 set(WEB_DATA_STAMP ${PROJECT_BINARY_DIR}/web-data.stamp)
 file(GLOB_RECURSE DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
@@ -28,7 +29,7 @@ add_custom_target(brackwell_web_data DEPENDS ${WEB_DATA_STAMP})
 add_dependencies(brackwell brackwell_web_data)
 
 set_target_properties(brackwell PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BRACKWELL_WEB_OUTPUT}
-                                           LINK_DEPENDS "${WEB_DATA_STAMP};${CMAKE_CURRENT_LIST_DIR}/runtime-functions.json")
+                                           LINK_DEPENDS "${WEB_DATA_STAMP};${CMAKE_CURRENT_LIST_DIR}/runtime-functions.json;${PROJECT_SOURCE_DIR}/platform/web/WebStorage.js")
 target_link_options(brackwell PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -37,7 +38,9 @@ target_link_options(brackwell PRIVATE
   -lidbfs.js
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
-  "SHELL:-sEXPORTED_FUNCTIONS=_main,_brackwell_inspect"
+  "SHELL:-sEXPORTED_FUNCTIONS=_main,_brackwell_inspect,_brackwell_stop,_brackwell_foreground_changed"
+  # The saves' owner and IndexedDB's failures, in the module's scope (beside FS and IDBFS).
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/WebStorage.js"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=ccall"
   # SDL's audio needs two runtime functions it does not pull in itself, or Mix_OpenAudio fails in the page
   # (kept in a file: their names start with a dollar sign, which no shell leaves alone).
@@ -47,7 +50,8 @@ target_link_options(brackwell PRIVATE
 # The page around the game, written on every build (it is quick) so that a change to the page alone lands.
 add_custom_target(brackwell_page ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_LIST_DIR} -DOUTPUT=${BRACKWELL_WEB_OUTPUT}
-          -DICON=${PROJECT_SOURCE_DIR}/data/icon -P ${CMAKE_CURRENT_LIST_DIR}/Publish.cmake
+          -DICON=${PROJECT_SOURCE_DIR}/data/icon -DDATA=${PROJECT_SOURCE_DIR}/data
+          -P ${CMAKE_CURRENT_LIST_DIR}/Publish.cmake
   DEPENDS brackwell
   COMMENT "Writing the page to ${BRACKWELL_WEB_OUTPUT}")
 

@@ -1,15 +1,53 @@
-# Writes the page beside the linked game: index.html, the manifest, the icon, the service worker (its cache
-# named after the build's own files, so a new build replaces the old cache), and a .gz copy of the binary
-# files (the reference server compresses text itself).
+cmake_minimum_required(VERSION 3.25)
+# Writes the page beside the linked game: index.html, the manifest, the icon, the sharper art sets in art/
+# (with art/sets.json listing each set's files), the service worker (its cache named after the build's own
+# files, so a new build replaces the old cache), and a .gz copy of the binary files (the reference server
+# compresses text itself).
 foreach(file index.html manifest.webmanifest)
   file(COPY_FILE ${SOURCE}/${file} ${OUTPUT}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 file(COPY_FILE ${ICON}/brackwell-256.png ${OUTPUT}/icon-256.png ONLY_IF_DIFFERENT)
 file(COPY_FILE ${ICON}/brackwell.svg ${OUTPUT}/icon.svg ONLY_IF_DIFFERENT)
 
+# The 2x and 3x sets, by the names the game looks for under its data directory ("atlas@3x/..."), without
+# the pictures only shown before the menu (the splash and the preloader's), as a set arrives after it.
+set(before_menu Splash BgPreloader luce titleWordLeft titleWordRight titleHero bgPreloaderStella tollerbyButton)
+list(TRANSFORM before_menu APPEND ".png")
+file(REMOVE_RECURSE ${OUTPUT}/art)
+set(sets_json "{")
+set(art_files "")
+foreach(scale 2 3)
+  set(names "")
+  foreach(folder atlas images)
+    file(GLOB files RELATIVE ${DATA} ${DATA}/${folder}@${scale}x/*)
+    file(MAKE_DIRECTORY ${OUTPUT}/art/${folder}@${scale}x)
+    list(SORT files)
+    foreach(name ${files})
+      get_filename_component(base ${name} NAME)
+      if(base IN_LIST before_menu)
+        continue()
+      endif()
+      file(COPY_FILE ${DATA}/${name} ${OUTPUT}/art/${name})
+      list(APPEND names "\"${name}\"")
+      list(APPEND art_files ${OUTPUT}/art/${name})
+    endforeach()
+  endforeach()
+  list(JOIN names ", " names)
+  if(scale GREATER 2)
+    string(APPEND sets_json ",\n ")
+  endif()
+  string(APPEND sets_json "\"${scale}\": [${names}]")
+endforeach()
+string(APPEND sets_json "}\n")
+file(WRITE ${OUTPUT}/art/sets.json "${sets_json}")
+
 set(build_id "")
-foreach(file index.html manifest.webmanifest brackwell.js brackwell.wasm brackwell.data)
+foreach(file index.html manifest.webmanifest brackwell.js brackwell.wasm brackwell.data art/sets.json)
   file(SHA256 ${OUTPUT}/${file} hash)
+  string(APPEND build_id ${hash})
+endforeach()
+foreach(file ${art_files})
+  file(SHA256 ${file} hash)
   string(APPEND build_id ${hash})
 endforeach()
 string(SHA256 build_id "${build_id}")

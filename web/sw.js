@@ -1,6 +1,7 @@
 // Keeps the game's files so that a second visit starts without the network. The cache is named after the
-// build: a new build's worker fills its own cache and drops the older ones. Score and report posts are not
-// touched: they go to the network, and the game sends them again later when they fail, as on the desktop.
+// build: a new build's worker fills its own cache and drops the older ones. The sharper art sets (art/) are
+// kept as the page first fetches them: a phone downloads only the set its screen needs. Score and report
+// posts are not touched: they go to the network or fail there, and a failed post is not sent again.
 const CACHE = 'brackwell-@BUILD_ID@';
 const FILES = ['./', 'index.html', 'brackwell.js', 'brackwell.wasm', 'brackwell.data', 'manifest.webmanifest',
                'icon-256.png', 'icon.svg'];
@@ -16,11 +17,23 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+function keepOnFirstUse(cache, request) {
+  return fetch(request).then((response) => {
+    if (response.ok) {
+      cache.put(request, response.clone()).catch(() => {});
+    }
+    return response;
+  });
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) {
     return;
   }
+  const art = url.pathname.startsWith(new URL('art/', self.registration.scope).pathname);
   event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(request, {ignoreSearch: true}).then((hit) => hit || fetch(request))));
+    cache.match(request, {ignoreSearch: true}).then((hit) => hit || (art ? keepOnFirstUse(cache, request)
+                                                                        : fetch(request)))));
 });

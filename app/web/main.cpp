@@ -1,13 +1,22 @@
 // The game's main loop in the browser. The browser calls one frame at a time (requestAnimationFrame); the
-// game starts once IndexedDB has handed back the stored files, every frame ends by saving what changed, and
-// "Yes" on the exit dialog ends the loop and leaves the page's closing screen.
+// game starts once this tab owns the saves and IndexedDB has handed back the stored files, every frame ends
+// by saving what changed, and "Yes" on the exit dialog ends the loop and leaves the page's closing screen.
+// While the page is hidden or asks for the phone to be turned, the game is in the background, as a phone's
+// application after its deactivate notification.
 #include "app/Logging.h"
 #include "app/Session.h"
 #include "app/autopilot/ScreenView.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
+#include "game/ArtSet.h"
+#include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/ScreenStack.h"
+#include "game/screens/InGame.h"
+#include "platform/web/ConsoleSink.h"
 #include "platform/web/DeviceOrientation.h"
+#include "platform/web/WebArt.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
 
@@ -28,10 +37,30 @@ struct FrameTime {
     double workMs;
 };
 
+// clang-format off
+// Whether the player can see the game: the tab is shown and the page does not ask to turn the phone.
+EM_JS(int, brackwellInForeground, (), {
+    var upright = Module.brackwellUpright || (Module.brackwellUpright = matchMedia('(orientation: portrait)'));
+    return document.visibilityState !== 'hidden' && !upright.matches ? 1 : 0;
+});
+// What the player tilts with, as the page has seen it: 1 a keyboard, 2 the device's orientation.
+EM_JS(int, brackwellTiltInputs, (), {
+    var input = Module.brackwellInput;
+    return input ? (input.keyboard ? 1 : 0) | (input.tilt ? 2 : 0) : 1;
+});
+// clang-format on
+
 struct WebGame {
     std::unique_ptr<app::Session> session;
     std::unique_ptr<platform::web::DeviceOrientation> orientation;
     bool ended = false;
+    // The page deactivated the game (hidden, or upright).
+    bool backgrounded = false;
+    int tiltInputs = -1;
+    // The art set the screen needs, fetched once the menu shows and swapped in at the next screen change.
+    int artWanted = 1;
+    bool artRequested = false;
+    bool artSwapped = false;
     double startedAtMs = 0; // the page's clock (performance.now) when the game had started
     double lastFrameStart = 0;
     std::array<FrameTime, FRAME_LOG> frames{};
@@ -45,7 +74,8 @@ WebGame& web() {
     return game;
 }
 
-void end() {
+// Ends the game; the session's end closes the database, whose last state is then saved.
+void end(bool closingScreen) {
     WebGame& game = web();
     emscripten_cancel_main_loop();
     game.ended = true;
@@ -53,7 +83,50 @@ void end() {
     game.session.reset();
     platform::web::syncPersistentStorage();
     spdlog::info("brackwell: the game has ended");
-    platform::web::showClosingScreen();
+    if (closingScreen) {
+        platform::web::showClosingScreen();
+    }
+}
+
+// The foreground as the page shows it, told to the game as the runtime's activate and deactivate. The
+// session activates itself on its first frame; the page brings it back only from a deactivation of its own.
+void followForeground() {
+    WebGame& game = web();
+    if (!game.session || game.ended) {
+        return;
+    }
+    const bool foreground = brackwellInForeground() != 0;
+    if (!foreground && game.session->isActive()) {
+        spdlog::info("lifecycle: the page is hidden or upright; the game waits");
+        game.backgrounded = true;
+        game.session->deactivate();
+    } else if (foreground && game.backgrounded) {
+        spdlog::info("lifecycle: the page is in view again");
+        game.backgrounded = false;
+        game.session->activate();
+    }
+}
+
+// The sharper set is asked for once the menu is up, so that it never delays the menu.
+void followArtSet() {
+    WebGame& game = web();
+    if (game.artRequested || game.artWanted <= game.session->context()->dataFiles.artScale()) {
+        return;
+    }
+    const game::ScreenStack* screens = game.session->game()->screens();
+    if (screens != nullptr && screens->top() == game::Screen::MENU) {
+        game.artRequested = true;
+        platform::web::fetchArtSet(DATA_DIRECTORY, game.artWanted);
+    }
+}
+
+void followTiltInputs() {
+    WebGame& game = web();
+    const int inputs = brackwellTiltInputs();
+    if (inputs != game.tiltInputs) {
+        game.tiltInputs = inputs;
+        game.session->setTiltInputs((inputs & 1) != 0, (inputs & 2) != 0);
+    }
 }
 
 bool start() {
@@ -73,6 +146,19 @@ bool start() {
     spdlog::info("brackwell {}: {}x{} device screen, data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
                  options.width, options.height, game.session->dataDirectory().string(), STORAGE_DIRECTORY);
     game.startedAtMs = emscripten_get_now();
+    const game::DataFiles& data = game.session->context()->dataFiles;
+    game.artWanted =
+        game::ArtSet::wanted(game::ArtSet::drawScale(options.width, options.height, data.outputScale()));
+    if (game.artWanted > data.artScale()) {
+        spdlog::info("art: the {}x set follows once the menu shows", game.artWanted);
+    }
+    game.session->game()->beforeScreenChange = [] {
+        WebGame& g = web();
+        if (!g.artSwapped && platform::web::arrivedArtSet() == g.artWanted) {
+            g.artSwapped = true;
+            game::ArtSet::swapIn(g.artWanted, *g.session->context(), *g.session->game()->assets());
+        }
+    };
     game.orientation = std::make_unique<platform::web::DeviceOrientation>(
         [](double ax, double ay, double az) { web().session->tilt(ax, ay, az); });
     return true;
@@ -86,7 +172,7 @@ void frame() {
     if (!game.session) {
         if (platform::web::persistentStorageReady()) {
             if (!start()) {
-                end();
+                end(true);
                 return;
             }
             // Start-up writes the installation id and the first reports.
@@ -95,7 +181,10 @@ void frame() {
         return;
     }
     const double begin = emscripten_get_now();
+    followTiltInputs();
     game.session->frame();
+    followForeground();
+    followArtSet();
     platform::web::syncPersistentStorage();
     const double finished = emscripten_get_now();
     if (game.lastFrameStart > 0) {
@@ -104,7 +193,7 @@ void frame() {
     }
     game.lastFrameStart = begin;
     if (game.session->quitRequested()) {
-        end();
+        end(true);
     }
 }
 
@@ -130,6 +219,19 @@ nlohmann::json centre(const engine::Rectangle& r) {
 
 } // namespace
 
+// The page calls these at once, outside any frame: a hidden tab gets no frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void brackwell_foreground_changed() {
+    followForeground();
+}
+
+// Another tab takes the game: this one ends it, and the page then saves and hands the saves over.
+extern "C" EMSCRIPTEN_KEEPALIVE void brackwell_stop() {
+    if (!web().ended) {
+        spdlog::info("brackwell: the game moves to another tab");
+        end(false);
+    }
+}
+
 // What the screen shows, for the page's own tooling and the browser test: the device screen, the buttons
 // on it by their faces, the hero, the obstacles and the texts (all in device pixels), when the game started,
 // and the frame times logged since the last call. Reads only; never changes the game.
@@ -138,9 +240,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brackwell_inspect() {
     nlohmann::json out;
     out["ended"] = game.ended;
     out["startedAtMs"] = game.startedAtMs;
+    out["active"] = game.session && game.session->isActive();
     engine::Stage* stage = game.session ? game.session->stage() : nullptr;
     if (stage != nullptr) {
         game.view.look(*stage);
+        out["artScale"] = game.session->context()->dataFiles.artScale();
+        out["artWanted"] = game.artWanted;
         out["width"] = game.view.width();
         out["height"] = game.view.height();
         nlohmann::json controls = nlohmann::json::object();
@@ -158,6 +263,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brackwell_inspect() {
             obstacles.push_back({obstacle.centreX(), obstacle.centreY()});
         }
         out["obstacles"] = obstacles;
+        const game::Game* root = game.session->game();
+        if (root != nullptr && root->screenInGame() != nullptr) {
+            out["distance"] = root->screenInGame()->run().scoreDistance;
+        }
         nlohmann::json texts = nlohmann::json::array();
         collectTexts(*stage, texts);
         out["texts"] = texts;
@@ -175,7 +284,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brackwell_inspect() {
 }
 
 int main() {
-    app::setUpLogging(false);
+    app::setUpLogging(false, platform::web::makeConsoleSink());
     platform::web::mountPersistentStorage(STORAGE_DIRECTORY);
     emscripten_set_main_loop(frame, 0, 0);
     return 0;

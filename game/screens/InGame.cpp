@@ -91,6 +91,9 @@ void InGame::onAddedToStage(engine::Event&) {
             stage.juggler().add(*slot);
         }
     }
+    // Everything of the play goes in under this empty marker: raising the pause button over the pause veil
+    // must never let a later item or obstacle be drawn over the header, the heads-up display or the veil.
+    playTop_ = addChild(std::make_unique<engine::Sprite>());
     replaceHero();
 
     auto pause = std::make_unique<PauseButton>(assets_);
@@ -120,10 +123,10 @@ void InGame::onAddedToStage(engine::Event&) {
     particles_ = std::make_unique<ParticleSteps>(*this);
 
     hud_ = addChild(std::make_unique<HUD>(assets_, context_));
-    const platform::Accelerometer* accel = accelerometer(context_.services);
-    steeringHint_ = addChild(std::make_unique<SteeringHint>(run_.W, run_.H, context_.scale,
-                                                            accel != nullptr && accel->tiltsWithArrowKeys()));
-    pauseOverlay_ = addChild(std::make_unique<PauseOverlay>(run_.W, run_.H, context_.scale));
+    steeringHint_ =
+        addChild(std::make_unique<SteeringHint>(assets_.renderer(), run_.W, run_.H, context_.scale));
+    pauseOverlay_ =
+        addChild(std::make_unique<PauseOverlay>(assets_.renderer(), run_.W, run_.H, context_.scale));
     auto gameOver = std::make_unique<GameOverContainer>(assets_, context_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
     gameOver_ = addChild(std::move(gameOver));
@@ -194,7 +197,7 @@ void InGame::initialize() {
 }
 
 int InGame::playIndex() const {
-    return pauseButton_ != nullptr ? getChildIndex(pauseButton_) : numChildren();
+    return playTop_ != nullptr ? getChildIndex(playTop_) : numChildren();
 }
 
 Hero* InGame::replaceHero() {
@@ -237,7 +240,8 @@ void InGame::startGame() {
 
 void InGame::launchHero() {
     run_.playerSpeed = 0;
-    steeringHint_->setVisible(SteeringHintRecord(context_.services.storage).takeRun());
+    steeringHint_->show(SteeringHintRecord(context_.services.storage).takeRun(),
+                        SteeringHint::tiltOf(accelerometer(context_.services)));
     addEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
     addEventListener(engine::Event::ENTER_FRAME, this, &InGame::onGameTick);
     stage()->addEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
@@ -260,8 +264,8 @@ void InGame::showConsumables() {
         consumablesContainer_ = nullptr;
     }
     closedPanel_.reset();
-    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_);
     const double interface = context_.scale.interfaceScale;
+    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_, interface);
     panel->setScale(interface);
     panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2,
                        (run_.H - GameConstants::SCREEN_REF_HEIGHT * interface) / 2);
@@ -561,6 +565,10 @@ void InGame::gameOver() {
     stage()->removeEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
     stage()->removeEventListener(engine::KeyboardEvent::DESKTOP_KEY, this, &InGame::onDesktopKey);
     steeringHint_->setVisible(false);
+    // The panel's own title and figures take the run's place: its heads-up display and header go.
+    hud_->setVisible(false);
+    pauseButton_->setVisible(false);
+    hideConsumablesHeader();
     bringToFront(gameOver_);
     lastRunResult_ = RunResult{run_.scoreItems, roundHalfUp(run_.scoreDistance), run_.diamondItems};
     gameOver_->initialize(lastRunResult_->score, lastRunResult_->distance, lastRunResult_->diamondNumber);

@@ -145,6 +145,7 @@ private:
     engine::ParticleSystem* particleCoffee_ = nullptr;
     engine::ParticleSystem* particleMushroom_ = nullptr;
     Hero* hero_ = nullptr;
+    engine::Sprite* playTop_ = nullptr;
     PauseButton* pauseButton_ = nullptr;
     PauseOverlay* pauseOverlay_ = nullptr;
     SteeringHint* steeringHint_ = nullptr;

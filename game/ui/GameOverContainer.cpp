@@ -14,6 +14,7 @@
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
 #include "game/score/RunRecords.h"
+#include "game/ui/RoundedPlate.h"
 #include "platform/Ads.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
@@ -42,6 +43,23 @@ constexpr double LINE_HEIGHT = 30;
 constexpr double SLOT_GAP = 35;
 constexpr double BUTTON_GAP = 10;
 constexpr double EDGE = 10;
+constexpr double OVERLAY_BLEED = 1;
+// The card's edge keeps this far from what it holds and from the button row.
+constexpr double CARD_PADDING = 8;
+constexpr double CARD_MARGIN = 10;
+// The card's top edge above the first line of figures, under the title.
+constexpr double CARD_TOP = 7;
+// From the gold rule down to the day badges.
+constexpr double RULE_GAP = 14;
+// At most this much room between the credits and the rule, and under the day slots inside the card.
+constexpr double MOST_ABOVE_RULE = 70;
+constexpr double MOST_BELOW_ROW = 24;
+// The come-back text wraps to two lines beside the day slots, so the card stays clear of the rate-me button.
+constexpr double COME_BACK_WIDTH = 170;
+constexpr double COME_BACK_GAP = 12;
+// How far a slot's labels reach past its badge on each side: enough that "5 X 1000" never wraps, little
+// enough to keep clear of the come-back text.
+constexpr double LABEL_OVERHANG = 8;
 
 std::unique_ptr<engine::TextField> text(double width, double height, const std::string& content, double size,
                                         std::uint32_t color, bool bold, engine::HAlign align) {
@@ -79,13 +97,18 @@ void GameOverContainer::drawGameOver() {
     const double H = stage()->stageHeight();
     const double s = context_.scale.interfaceScale;
 
-    overlay_ = addChild(std::make_unique<engine::Quad>(W, H, 0x000000));
+    // A pixel past every edge: in a window that scales the screen by a fraction, the edge columns are only
+    // partly covered by the stage, and the sky, which reaches past the stage, would show there undimmed.
+    overlay_ =
+        addChild(std::make_unique<engine::Quad>(W + 2 * OVERLAY_BLEED, H + 2 * OVERLAY_BLEED, 0x000000));
+    overlay_->setPosition(-OVERLAY_BLEED, -OVERLAY_BLEED);
+    overlay_->setName("overlay");
     overlay_->setAlpha(0.75);
 
     title_ = addChild(text(W, 44 * s, "BRACKWELL WAS KILLED!", 30 * s, GOLD, true, engine::HAlign::CENTER));
-    title_->setY(6 * s);
+    title_->setY(4 * s);
 
-    drawScoreBlock(W, H, s);
+    drawScoreBlock(W, s);
 
     // The button row sits on the bottom edge, bottoms aligned; the streak row stands on it.
     mainButton_ = addButton("gameOver_mainButton", &GameOverContainer::onMainClick);
@@ -94,6 +117,11 @@ void GameOverContainer::drawGameOver() {
     leadboardButton_ = addButton("gameOver_leadboardButton", &GameOverContainer::onLeadboardClick);
     storeButton_ = addButton("storeButton", &GameOverContainer::onStoreBtnClick);
     storeButtonNew_ = addButton("storeButtonNew", &GameOverContainer::onStoreBtnClick);
+    // The store's picture is a little taller than the row's: it is shown at the row's height, so that the
+    // four buttons line up top and bottom.
+    for (engine::Button* store : {storeButton_, storeButtonNew_}) {
+        store->setScale(s * mainButton_->height() / store->height());
+    }
     engine::Button* const row[] = {mainButton_, playAgainButton_, leadboardButton_, storeButton_};
     double rowWidth = BUTTON_GAP * s * 3;
     double rowHeight = 0;
@@ -109,7 +137,19 @@ void GameOverContainer::drawGameOver() {
     }
     storeButtonNew_->setPosition(storeButton_->x(), bottom - storeButtonNew_->height());
 
-    drawStreakRow(W, s, bottom - rowHeight - 12 * s);
+    // Under the credits, a gold rule heads the day slots. On a screen taller than the design the card keeps
+    // its content together and ends above the buttons, leaving the rest of the height to the dimmed sky.
+    const double creditsBottom = creditsText_->y() + creditsText_->height();
+    const double rowTop = bottom - rowHeight;
+    const double lowest = rowTop - CARD_MARGIN * s;
+    const double slots = streakRowHeight(s);
+    const double spare = std::max(0.0, lowest - CARD_PADDING * s - creditsBottom - RULE_GAP * s - slots);
+    const double above = std::min(spare * 0.55, MOST_ABOVE_RULE * s);
+    const double below = std::min(spare - above, MOST_BELOW_ROW * s);
+    const double ruleY = creditsBottom + above;
+    const double streakBottom = ruleY + RULE_GAP * s + slots;
+    drawStreakRow(W, s, streakBottom);
+    drawCard(W, s, streakBottom + CARD_PADDING * s + below, ruleY);
 
     rateMeButton_ = addButton("rateMeButton", &GameOverContainer::onRateMeBtnClick);
     rateMeButton_->setPosition(W - rateMeButton_->width() - EDGE * s, EDGE * s);
@@ -121,11 +161,15 @@ void GameOverContainer::drawGameOver() {
     redrawStreakRow();
 }
 
-void GameOverContainer::drawScoreBlock(double W, double H, double s) {
-    const double top = 0.1 * H;
+double GameOverContainer::scoreTop() const {
+    return 0.1 * stage()->stageHeight();
+}
+
+void GameOverContainer::drawScoreBlock(double W, double s) {
+    const double top = scoreTop();
     const double columnWidth = W / 2 - 40 * s;
     const double lineHeight = LINE_HEIGHT * s;
-    const double size = 19 * s;
+    const double size = 18 * s;
     const double leftX = W / 2 - 30 * s - columnWidth;
     const double rightX = W / 2 - 10 * s;
 
@@ -147,22 +191,22 @@ void GameOverContainer::drawScoreBlock(double W, double H, double s) {
 }
 
 void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
-    const double textWidth = 240 * s;
-    const double textGap = 20 * s;
+    const double textWidth = COME_BACK_WIDTH * s;
+    const double textGap = COME_BACK_GAP * s;
     const double badgeSize = assets_.getTexture("bonusDay1")->width() * s;
     const double labelHeight = 20 * s;
     const double pileHeight = assets_.getTexture(PILE)->height() * s;
-    const double slotHeight = badgeSize + labelHeight + pileHeight + labelHeight + 6 * s;
-    const double rowWidth = textWidth + textGap + 5 * badgeSize + 4 * SLOT_GAP * s;
+    const double slotHeight = streakRowHeight(s);
+    const double rowWidth = streakRowWidth(s);
     const double left = (W - rowWidth) / 2;
     const double top = rowBottom - slotHeight;
 
-    comeBackText_ = addChild(text(textWidth, 50 * s, "Come back tomorrow to gain more credits", 15 * s, WHITE,
+    comeBackText_ = addChild(text(textWidth, 50 * s, "Come back tomorrow to gain more credits", 14 * s, CREAM,
                                   false, engine::HAlign::LEFT));
     comeBackText_->setPosition(left, top + slotHeight / 2 - 25 * s);
     // The badge floats over the top of this box, so the text keeps to its bottom.
     const double bonusHeight = 48 * s;
-    dailyBonusText_ = addChild(text(textWidth, bonusHeight, "", 19 * s, GOLD, true, engine::HAlign::LEFT));
+    dailyBonusText_ = addChild(text(textWidth, bonusHeight, "", 14 * s, GOLD, true, engine::HAlign::LEFT));
     dailyBonusText_->setVAlign(engine::VAlign::BOTTOM);
     dailyBonusText_->setPosition(left, comeBackText_->y() - bonusHeight - 2 * s);
     dailyBonusText_->setVisible(false);
@@ -181,10 +225,10 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
         y += badgeSize + 2 * s;
 
         // Wider than the slot, centred on it, so "5 X 1000" never wraps.
-        const double labelWidth = badgeSize + SLOT_GAP * s;
+        const double labelWidth = badgeSize + 2 * LABEL_OVERHANG * s;
         engine::TextField* amount = addChild(
             text(labelWidth, labelHeight, number + " X 1000", 13 * s, WHITE, true, engine::HAlign::CENTER));
-        amount->setPosition(slotX - SLOT_GAP * s / 2, y);
+        amount->setPosition(slotX - LABEL_OVERHANG * s, y);
         y += labelHeight + 2 * s;
 
         DaySlot& slot = slots_[i];
@@ -196,8 +240,41 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
         slot.progress =
             addChild(text(labelWidth, labelHeight, " ", 14 * s, CREAM, true, engine::HAlign::CENTER));
         slot.progress->setName("dayProgress" + std::to_string(i));
-        slot.progress->setPosition(slotX - SLOT_GAP * s / 2, y);
+        slot.progress->setPosition(slotX - LABEL_OVERHANG * s, y);
     }
+}
+
+double GameOverContainer::streakRowHeight(double s) const {
+    const double badgeSize = assets_.getTexture("bonusDay1")->height() * s;
+    const double labelHeight = 20 * s;
+    return badgeSize + labelHeight + assets_.getTexture(PILE)->height() * s + labelHeight + 6 * s;
+}
+
+double GameOverContainer::streakRowWidth(double s) const {
+    const double badgeSize = assets_.getTexture("bonusDay1")->width() * s;
+    return (COME_BACK_WIDTH + COME_BACK_GAP) * s + 5 * badgeSize + 4 * SLOT_GAP * s;
+}
+
+void GameOverContainer::drawCard(double W, double s, double bottom, double ruleY) {
+    // One card holds the run's result and the streak, under the title and above the buttons; it keeps clear
+    // of the rate-me button in the corner.
+    const double width = streakRowWidth(s) + 2 * CARD_PADDING * s;
+    const double top = scoreTop() - CARD_TOP * s;
+    auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top, 1, s);
+    card->setName("gameOverCard");
+    card->setPosition((W - width) / 2, top);
+    card->setTouchable(false);
+    // Above the overlay, below every text.
+    addChildAt(std::move(card), getChildIndex(overlay_) + 1);
+
+    // A gold rule over the day slots, from the first badge's left to the last one's right.
+    const double slotsLeft = (W - streakRowWidth(s)) / 2 + (COME_BACK_WIDTH + COME_BACK_GAP) * s;
+    const double ruleWidth = (W + streakRowWidth(s)) / 2 - slotsLeft;
+    auto rule = std::make_unique<engine::Quad>(ruleWidth, std::max(1.0, std::round(2 * s)), GOLD);
+    rule->setAlpha(0.6);
+    rule->setPosition(slotsLeft, std::round(ruleY));
+    rule->setTouchable(false);
+    addChildAt(std::move(rule), getChildIndex(overlay_) + 2);
 }
 
 engine::Button* GameOverContainer::addButton(const char* textureName,

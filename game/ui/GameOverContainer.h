@@ -48,8 +48,12 @@ private:
 
     void onAddedToStage(engine::Event& event);
     void drawGameOver();
-    void drawScoreBlock(double W, double H, double s);
+    void drawScoreBlock(double W, double s);
     void drawStreakRow(double W, double s, double rowBottom);
+    void drawCard(double W, double s, double bottom, double ruleY);
+    [[nodiscard]] double scoreTop() const;
+    [[nodiscard]] double streakRowHeight(double s) const;
+    [[nodiscard]] double streakRowWidth(double s) const;
     engine::Button* addButton(const char* textureName,
                               void (GameOverContainer::*onTriggered)(engine::Event&));
     void redrawStreakRow();

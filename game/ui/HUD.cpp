@@ -19,8 +19,12 @@ constexpr double LABEL_SIZE = 16;
 constexpr double VALUE_SIZE = 30;
 constexpr double TOP = 5;
 constexpr double RIGHT_MARGIN = 10;
-// The hearts reach past the right edge of their label; this keeps them clear of the diamonds.
-constexpr double LIVES_GAP = 60;
+// Right-aligned spaced labels in touching boxes read as one word ("C O I N S D I S T A N C E"): the coins
+// group keeps this much more room from the distance.
+constexpr double COINS_GAP = 18;
+// The hearts reach past the right edge of their label; this keeps them clear of the diamonds, and the lives
+// where they were before the coins made room, clear of the power-up header.
+constexpr double LIVES_GAP = 60 - COINS_GAP;
 constexpr std::uint32_t TEXT_COLOR = 0x1D2640;
 
 } // namespace
@@ -56,7 +60,7 @@ void HUD::onAddedToStage(engine::Event&) {
     addText(distanceX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "D I S T A N C E");
     distanceValue_ = addText(distanceX, valueY, LABEL_WIDTH, VALUE_HEIGHT, VALUE_SIZE, "0");
 
-    const double coinsX = distanceX - groupWidth;
+    const double coinsX = distanceX - groupWidth - COINS_GAP * sx;
     addText(coinsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "C O I N S");
     coinsValue_ = addText(coinsX, valueY, LABEL_WIDTH, VALUE_HEIGHT, VALUE_SIZE, "0");
 

@@ -3,6 +3,7 @@
 #include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "game/GameContext.h"
+#include "game/ui/RoundedPlate.h"
 #include "game/ui/RunText.h"
 
 namespace game {
@@ -15,21 +16,33 @@ constexpr double TITLE_HEIGHT = 75;
 constexpr double TITLE_SIZE = 48;
 constexpr double HINT_HEIGHT = 30;
 constexpr double HINT_SIZE = 20;
-constexpr std::uint32_t NAVY = 0x1D2640;
-constexpr std::uint32_t CREAM = 0xFFF3D6;
+constexpr std::uint32_t DIM_COLOUR = 0x1D2640; // the outline navy
+// The plate under the title and the hint: from a little above the title's letters to under the hint.
+constexpr double PLATE_WIDTH = 420;
+constexpr double PLATE_HEIGHT = 116;
+constexpr double PLATE_ABOVE = 70;
+constexpr std::uint32_t HINT_COLOUR = 0xFFF3D6; // cream
 
 } // namespace
 
-PauseOverlay::PauseOverlay(double W, double H, const Scale& scale) {
+PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const Scale& scale) {
     setTouchable(false);
-    auto dim = std::make_unique<engine::Quad>(W, H, NAVY);
+    // A pixel past every edge, so that a window scaling the screen by a fraction leaves no undimmed column.
+    auto dim = std::make_unique<engine::Quad>(W + 2, H + 2, DIM_COLOUR);
+    dim->setPosition(-1, -1);
     dim->setAlpha(0.55);
     dim_ = addChild(std::move(dim));
 
+    // The words stand on a plate in the middle of the dimmed run, like the other panels' texts.
+    auto plate = std::make_unique<Plate>(renderer, PLATE_WIDTH * scale.SCALE_X, PLATE_HEIGHT * scale.SCALE_Y,
+                                         1, scale.SCALE_Y);
+    plate->setPosition(W / 2 - plate->width() / 2, H / 2 - PLATE_ABOVE * scale.SCALE_Y);
+    addChild(std::move(plate));
+
     title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF, scale));
     title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
-    hint_ = addChild(
-        RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE, CREAM, scale));
+    hint_ = addChild(RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE,
+                                      HINT_COLOUR, scale));
     hint_->setPosition(W / 2 - hint_->width() / 2, H / 2 + 4 * scale.SCALE_Y);
     setVisible(false);
 }

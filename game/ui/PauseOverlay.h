@@ -4,6 +4,7 @@
 
 namespace engine {
 class Quad;
+class Renderer;
 class TextField;
 } // namespace engine
 
@@ -11,11 +12,12 @@ namespace game {
 
 struct Scale;
 
-// What a paused run shows: the run dimmed behind "PAUSED" and how to go on. Built once with the run screen
-// and shown or hidden by the pause toggle; it takes no touch, so the pause button above it stays pressable.
+// What a paused run shows: the run dimmed behind "PAUSED" and how to go on, on a plate. Built once with the
+// run screen and shown or hidden by the pause toggle; it takes no touch, so the pause button above it stays
+// pressable.
 class PauseOverlay : public engine::Sprite {
 public:
-    PauseOverlay(double stageWidth, double stageHeight, const Scale& scale);
+    PauseOverlay(engine::Renderer& renderer, double stageWidth, double stageHeight, const Scale& scale);
     ~PauseOverlay() override;
 
     [[nodiscard]] engine::TextField* title() const { return title_; }

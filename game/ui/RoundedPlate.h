@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/Image.h"
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Renderer;
@@ -10,15 +13,44 @@ class Texture;
 
 namespace game {
 
-// The panels' plate: a rounded, semi-transparent navy rectangle with a white border, drawn into a texture of
-// the given size in pixels.
+// The panels' plate: a rounded navy rectangle, nearly opaque so that nothing behind competes with its text,
+// with the art's navy outline outside and a thin white rim inside it, its edges smoothed. It is always drawn
+// into a texture of the size it is shown at, in device pixels, so its corners never stair-step.
 struct RoundedPlate {
+    // In reference pixels (the 960x540 design).
     static constexpr double RADIUS = 14;
     static constexpr double BORDER = 2;
+    // The fill's opacity: clouds behind leave at most a trace.
+    static constexpr double FILL_ALPHA = 0.97;
 
+    // A plate of the given size in pixels; radius and border in pixels too. The border is the white rim; the
+    // navy outline outside it is as wide again.
     [[nodiscard]] static std::unique_ptr<engine::Texture> texture(engine::Renderer& renderer, int width,
                                                                   int height, double radius = RADIUS,
-                                                                  double border = BORDER);
+                                                                  double border = BORDER,
+                                                                  double fillAlpha = FILL_ALPHA);
+    // The same plate's pixels, 0xAARRGGBB row by row.
+    [[nodiscard]] static std::vector<std::uint32_t> pixels(int width, int height, double radius = RADIUS,
+                                                           double border = BORDER,
+                                                           double fillAlpha = FILL_ALPHA);
+};
+
+namespace detail {
+struct OwnedTexture {
+    std::unique_ptr<engine::Texture> texture;
+};
+} // namespace detail
+
+// A plate as a display object that owns its texture. `width` and `height` are in its parent's units;
+// `density` is how many device pixels one of those units covers (the parent's scale on screen), and
+// `designScale` how many of those units one reference pixel is, which sizes the radius and the border. The
+// texture is drawn at width x height times the density, and the image shows it back at the parent's size,
+// pixel for pixel.
+class Plate : private detail::OwnedTexture, public engine::Image {
+public:
+    Plate(engine::Renderer& renderer, double width, double height, double density, double designScale,
+          double fillAlpha = RoundedPlate::FILL_ALPHA);
+    ~Plate() override;
 };
 
 } // namespace game

@@ -21,7 +21,14 @@ public:
     DesktopAccelerometer& operator=(const DesktopAccelerometer&) = delete;
 
     [[nodiscard]] bool isSupported() const override { return true; }
-    [[nodiscard]] bool tiltsWithArrowKeys() const override { return true; }
+    [[nodiscard]] bool tiltsWithArrowKeys() const override { return arrowKeys_; }
+    [[nodiscard]] bool tiltsWithDevice() const override { return sensor_ != nullptr || deviceTilt_; }
+    // What the player has to tilt with where the host knows better than SDL (a browser page: a phone has
+    // no arrow keys, and its orientation readings come from the page rather than from an SDL sensor).
+    void setTiltInputs(bool arrowKeys, bool deviceTilt) {
+        arrowKeys_ = arrowKeys;
+        deviceTilt_ = deviceTilt;
+    }
     void setListener(Listener listener) override { listener_ = std::move(listener); }
 
     void setArrowKeys(bool left, bool right, bool up, bool down);
@@ -38,6 +45,8 @@ private:
     bool left_ = false, right_ = false, up_ = false, down_ = false;
     double stickX_ = 0, stickY_ = 0;
     bool scripted_ = false;
+    bool arrowKeys_ = true;
+    bool deviceTilt_ = false;
     double ax_ = 0, ay_ = 0, az_ = 1;
 };
 

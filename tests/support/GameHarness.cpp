@@ -70,6 +70,9 @@ GameHarness::GameHarness(Config config) : config_(std::move(config)) {
     options.frameMs = config_.frameMs;
     options.fullscreen = config_.fullscreen;
     options.pixelRatio = config_.pixelRatio;
+    if (config_.assetsDir) {
+        options.assetsDir = config_.assetsDir->string();
+    }
     options.audioWhenHeadless = config_.audio;
     options.gamepadsWhenHeadless = config_.gamepads;
     options.startTimeMs = config_.startTimeMs.value_or(platform::fromLocalTime(2026, 5, 15, 12, 0, 0));

@@ -44,6 +44,8 @@ public:
         // --pixel-ratio (a high-DPI output).
         bool fullscreen = false;
         double pixelRatio = 1.0;
+        // The game's shipped files from elsewhere than the source tree (as --assets).
+        std::optional<std::filesystem::path> assetsDir;
     };
 
     GameHarness();

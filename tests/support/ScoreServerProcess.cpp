@@ -1,6 +1,7 @@
 #include "tests/support/ScoreServerProcess.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -12,29 +13,41 @@
 namespace support {
 
 std::filesystem::path ScoreServerProcess::executable() {
-    return std::filesystem::path(BRACKWELL_BINARY_DIR) / "tools" / "score_server" / "brackwell_score_server";
+    if (const char* other = std::getenv("BRACKWELL_SCORE_SERVER"); other != nullptr && *other != '\0') {
+        return other;
+    }
+    return std::filesystem::path(BRACKWELL_BINARY_DIR) / "server" / "brackwell_score_server";
 }
 
 ScoreServerProcess::ScoreServerProcess(const std::filesystem::path& database,
                                        const std::filesystem::path& webRoot) {
+    std::vector<std::string> arguments = {"--db", database.string()};
+    if (!webRoot.empty()) {
+        arguments.push_back("--web-root");
+        arguments.push_back(webRoot.string());
+    }
+    start(arguments);
+}
+
+ScoreServerProcess::ScoreServerProcess(const std::vector<std::string>& arguments) {
+    start(arguments);
+}
+
+void ScoreServerProcess::start(const std::vector<std::string>& arguments) {
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
         throw std::runtime_error("cannot make pipes for the score server");
     }
     const std::string program = executable().string();
-    const std::string db = database.string();
-    const std::string root = webRoot.string();
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
         std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"),
-                                   const_cast<char*>("0"), const_cast<char*>("--db"),
-                                   const_cast<char*>(db.c_str())};
-        if (!root.empty()) {
-            argv.push_back(const_cast<char*>("--web-root"));
-            argv.push_back(const_cast<char*>(root.c_str()));
+                                   const_cast<char*>("0")};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
         ::execv(program.c_str(), argv.data());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace support {
 
@@ -15,6 +16,8 @@ public:
     // listens; throws when it does not.
     explicit ScoreServerProcess(const std::filesystem::path& database,
                                 const std::filesystem::path& webRoot = {});
+    // Starts it with `arguments` after `--port 0` alone (a store of its own choosing).
+    explicit ScoreServerProcess(const std::vector<std::string>& arguments);
     // Sends SIGTERM and reaps the process, if `stop` has not.
     ~ScoreServerProcess();
     ScoreServerProcess(const ScoreServerProcess&) = delete;
@@ -28,9 +31,11 @@ public:
     // normally within `timeout` (it is then killed).
     int stop(int signal, std::chrono::milliseconds timeout);
 
+    // The built server, or the one named by BRACKWELL_SCORE_SERVER (to run the tests against another build).
     [[nodiscard]] static std::filesystem::path executable();
 
 private:
+    void start(const std::vector<std::string>& arguments);
     [[nodiscard]] static std::optional<std::string> readLineFrom(int fd, std::string& buffer,
                                                                  std::chrono::milliseconds timeout);
 

@@ -13,6 +13,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
+const std::string ID = "0123ABCD-4567-89EF-0123-456789ABCDEF";
+
 TEST(ScoreServer, StoresAndPrintsEveryPostThenStopsCleanly) {
     support::TempDirectory temp;
     const auto database = temp.path() / "posts.db";
@@ -26,19 +28,25 @@ TEST(ScoreServer, StoresAndPrintsEveryPostThenStopsCleanly) {
     };
     const Sent sent[] = {
         {"/brackwell/android/saveReport.php",
-         {{"idApp", "A&B"}, {"event", "START SESSION"}, {"sessionId", "s"}, {"versionNumber", "1.0.0"}},
+         {{"idApp", ID},
+          {"event", "StoreUnLockBtnClick characterNumber = 2da Welcome"},
+          {"sessionId", "abcdefghij0123456789"},
+          {"versionNumber", "1.0.0"}},
          200},
         {"/games/brackwell/android/saveScore.php",
-         {{"idApp", "A"},
+         {{"idApp", ID},
           {"score", "10"},
           {"max_score", "20"},
           {"total_score", "30"},
           {"credit", "0"},
           {"total_credit", "40"}},
          200},
-        {"/brackwell/android/saveScoreTest.php", {{"idApp", "A"}, {"score", "ten"}}, 400},
+        {"/brackwell/android/saveScoreTest.php", {{"idApp", ID}, {"score", "ten"}}, 400},
         {"/brackwell/android/saveReportTest.php",
-         {{"event", "x"}, {"idApp", "A"}, {"sessionId", "s"}, {"versionNumber", "v"}},
+         {{"event", "START SESSION"},
+          {"idApp", ID},
+          {"sessionId", "abcdefghij0123456789"},
+          {"versionNumber", "1"}},
          400},
     };
     for (const auto& s : sent) {
@@ -72,19 +80,20 @@ TEST(ScoreServer, StoresAndPrintsEveryPostThenStopsCleanly) {
 
     EXPECT_EQ(server.stop(SIGTERM, 5s), 0);
 
+    // Only what was accepted is kept, each kind in its own table with its arrival time.
     SQLite::Database db(database.string());
-    SQLite::Statement rows(db, "SELECT script, fields, valid, receivedMs FROM posts ORDER BY id");
-    std::vector<std::string> scripts;
-    while (rows.executeStep()) {
-        scripts.push_back(rows.getColumn(0).getString());
-        EXPECT_GT(rows.getColumn(3).getInt64(), 1600000000000);
-    }
-    EXPECT_EQ(scripts, (std::vector<std::string>{"saveReport.php", "saveScore.php", "saveScoreTest.php",
-                                                 "saveReportTest.php"}));
-    SQLite::Statement first(db, "SELECT fields FROM posts WHERE id = 1");
-    ASSERT_TRUE(first.executeStep());
-    EXPECT_EQ(first.getColumn(0).getString(),
-              R"([["idApp","A&B"],["event","START SESSION"],["sessionId","s"],["versionNumber","1.0.0"]])");
+    SQLite::Statement reports(db,
+                              "SELECT id_app, event, session_id, version_number, received_ms FROM reports");
+    ASSERT_TRUE(reports.executeStep());
+    EXPECT_EQ(reports.getColumn(0).getString(), ID);
+    EXPECT_EQ(reports.getColumn(1).getString(), "StoreUnLockBtnClick characterNumber = 2da Welcome");
+    EXPECT_GT(reports.getColumn(4).getInt64(), 1600000000000);
+    EXPECT_FALSE(reports.executeStep());
+    SQLite::Statement scores(db, "SELECT score, max_score, total_score, credit, total_credit FROM scores");
+    ASSERT_TRUE(scores.executeStep());
+    EXPECT_EQ(scores.getColumn(0).getInt(), 10);
+    EXPECT_EQ(scores.getColumn(4).getInt(), 40);
+    EXPECT_FALSE(scores.executeStep());
 }
 
 TEST(ScoreServer, InterruptStopsItToo) {

@@ -63,7 +63,8 @@ TEST(ScoreServerWebRoot, ServesTheFolderAndNothingBesideIt) {
     }
 
     const auto posted =
-        client.Post("/brackwell/android/saveReport.php", "idApp=A&event=E&sessionId=s&versionNumber=1",
+        client.Post("/brackwell/android/saveReport.php",
+                    "idApp=&event=INIT_WELCOME&sessionId=abcdefghij0123456789&versionNumber=1.0",
                     "application/x-www-form-urlencoded");
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted->status, 200);

@@ -82,6 +82,28 @@ class ArtSets(unittest.TestCase):
                 self.assertEqual(Image.open(os.path.join(folder, n)).size, (w * scale, h * scale), n)
 
 
+class SkyLayers(unittest.TestCase):
+    def test_every_layer_tiles_its_last_column_running_into_its_first(self):
+        """The run draws each layer picture again right after itself: the step from its last column to its first
+        must be no harder than the hardest step between two neighbouring columns inside it."""
+        for scale in pack.SCALES:
+            folder = os.path.join(ROOT, "data", "images" + pack.set_suffix(scale))
+            layers = sorted(n for n in os.listdir(folder) if n.startswith("BgLayer") and n.endswith(".png"))
+            self.assertEqual(len(layers), 6, folder)
+            for n in layers:
+                im = Image.open(os.path.join(folder, n)).convert("RGBA")
+                w, h = im.size
+                columns = [im.crop((x, 0, x + 1, h)) for x in range(w)]
+
+                def step(a, b):
+                    return max(ImageStat.Stat(ImageChops.difference(a, b)).mean)
+
+                inside = max(step(columns[x], columns[x + 1]) for x in range(w - 1))
+                seam = step(columns[-1], columns[0])
+                self.assertLessEqual(seam, inside + 0.5, "%s at %dx: the seam steps %.2f, inside at most %.2f"
+                                     % (n, scale, seam, inside))
+
+
 class Packing(unittest.TestCase):
     def test_a_sheet_too_big_for_one_page_splits_and_names_its_pages(self):
         tmp = tempfile.mkdtemp(prefix="brackwell-pack-")

@@ -105,6 +105,7 @@ class Browser:
         self.events = queue.Queue()
         self.listeners = []
         self.workers = []
+        self.worker_contexts = {}
         threading.Thread(target=self._read, daemon=True).start()
         try:
             self._attach()
@@ -127,7 +128,8 @@ class Browser:
                 time.sleep(0.2)
         if page is None:
             raise Failure("Chromium opened no page")
-        self.session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+        session = self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
+        self.main = Tab(self, session, page["targetId"])
 
     def _watch_workers(self, message):
         if message.get("method") == "Target.attachedToTarget":
@@ -135,6 +137,7 @@ class Browser:
             if message["params"]["targetInfo"]["type"] != "service_worker":
                 return
             self.workers.append(child)
+            self.worker_contexts[child] = message["params"]["targetInfo"].get("browserContextId")
             self.send("Network.enable", session=child)
             self.send("Runtime.runIfWaitingForDebugger", session=child)
 
@@ -182,7 +185,52 @@ class Browser:
         return reply.get("result", {})
 
     def page(self, method, **params):
-        return self.call(method, session=self.session, **params)
+        return self.main.page(method, **params)
+
+    def evaluate(self, expression):
+        return self.main.evaluate(expression)
+
+    def screenshot(self, path):
+        self.main.screenshot(path)
+
+    def open_tab(self, context=None):
+        """Another tab: of the same profile (so the same site data), or of a browser context of its own (a
+        first visit, with nothing stored and nothing cached)."""
+        params = {"browserContextId": context} if context else {}
+        target = self.call("Target.createTarget", url="about:blank", **params)["targetId"]
+        session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        return Tab(self, session, target)
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=5)
+        except Exception:
+            pass
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+class Tab:
+    """One page of the browser; its console lines are kept, by their console function."""
+
+    def __init__(self, browser, session, target):
+        self.browser = browser
+        self.session = session
+        self.target = target
+        self.console = []
+        browser.listeners.append(self._console)
+        self.page("Runtime.enable")
+
+    def _console(self, message):
+        if message.get("sessionId") == self.session and message.get("method") == "Runtime.consoleAPICalled":
+            params = message["params"]
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
+            self.console.append((params["type"], text))
+
+    def page(self, method, **params):
+        return self.browser.call(method, session=self.session, **params)
 
     def evaluate(self, expression):
         result = self.page("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
@@ -195,15 +243,12 @@ class Browser:
         with open(path, "wb") as out:
             out.write(base64.b64decode(data))
 
+    def front(self):
+        self.browser.call("Target.activateTarget", targetId=self.target)
+        self.page("Page.bringToFront")
+
     def close(self):
-        try:
-            self.call("Browser.close", timeout=5)
-        except Exception:
-            pass
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        self.browser.call("Target.closeTarget", targetId=self.target)
 
 
 class Game:
@@ -347,6 +392,134 @@ def probe_http(browser, probe_dir):
         server.shutdown()
 
 
+def phone_like(tab, width, height, ratio, mobile=True):
+    """A touch screen with no mouse, hence no keyboard, of width x height CSS pixels at `ratio`."""
+    tab.page("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+             mobile=mobile)
+    tab.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    tab.page("Emulation.setEmulatedMedia", features=[{"name": "any-pointer", "value": "coarse"},
+                                                     {"name": "any-hover", "value": "none"}])
+
+
+def fly_until_over(game, width, height, timeout=180):
+    """Steers at the nearest obstacle until the game-over panel shows; closes the house ad's card."""
+    deadline = time.time() + timeout
+    held = False
+    while True:
+        view = game.look()
+        if "gameOver_mainButton" in view.get("controls", {}):
+            break
+        if time.time() > deadline:
+            raise Failure(f"the run did not end within {timeout} s")
+        if view.get("hero") and view.get("obstacles"):
+            target = min(view["obstacles"], key=lambda o: o[0])
+            game.touch("touchMove" if held else "touchStart", view, max(target[0] - 40, 10), target[1])
+            held = True
+        time.sleep(0.1)
+    if held:
+        game.touch("touchEnd", view, 0, 0)
+    # The house ad's card may cover the game over: a tap anywhere closes it.
+    time.sleep(1.0)
+    view = game.look()
+    game.touch("touchStart", view, width / 2, 20)
+    game.touch("touchEnd", view, width / 2, 20)
+    time.sleep(0.5)
+
+
+def wait_until(what, timeout, step=0.1):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = what()
+        if value:
+            return value
+        time.sleep(step)
+    raise Failure(f"timed out after {timeout} s waiting for {what.__doc__ or 'the page'}")
+
+
+def storage_state(tab):
+    return tab.evaluate("Module.brackwellStorage ? Module.brackwellStorage.state : null")
+
+
+def leaderboard_texts(game):
+    game.tap("welcome_leadboardButton", timeout=30)
+    game.wait_for_control("leadboard_backButton")
+    time.sleep(0.5)
+    texts = " ".join(game.look().get("texts", []))
+    game.click("leadboard_backButton")
+    game.wait_for_control("welcome_playButton")
+    return texts
+
+
+def check_console_levels(tab):
+    """The game's log lines keep their level: info through console.log, never as a warning."""
+    lines = list(tab.console)
+    info = [t for kind, t in lines if "[info]" in t]
+    check(info and all(kind == "log" for kind, t in lines if "[info]" in t),
+          f"the game's info lines go to console.log ({len(info)} lines, e.g. {info[:1]})")
+    check(not [t for kind, t in lines if kind == "warning" and ("[info]" in t or "[debug]" in t)],
+          "no info or debug line is a console warning")
+
+
+def art_phase(browser, url, args, figures):
+    """A first visit on a 844x390 phone at 3 device pixels per CSS pixel, in a browser context of its own:
+    the menu comes with the 1x set, the 3x set follows, and the next screen change draws with it."""
+    context = browser.call("Target.createBrowserContext")["browserContextId"]
+    tab = browser.open_tab(context)
+    downloaded = {}
+    phase = {"name": "menu"}
+    by_phase = {"menu": {}, "art": {}}
+
+    def count(message):
+        session = message.get("sessionId")
+        if session != tab.session and browser.worker_contexts.get(session) != context:
+            return
+        if message.get("method") == "Network.loadingFinished" and phase["name"] in by_phase:
+            key = (session, message["params"]["requestId"])
+            by_phase[phase["name"]][key] = message["params"]["encodedDataLength"]
+        elif message.get("method") == "Network.dataReceived" and phase["name"] in by_phase:
+            key = (session, message["params"]["requestId"])
+            downloaded[key] = downloaded.get(key, 0) + message["params"]["encodedDataLength"]
+
+    browser.listeners.append(count)
+    try:
+        tab.page("Page.enable")
+        tab.page("Network.enable")
+        phone_like(tab, 844, 390, 3)
+        tab.page("Page.navigate", url=url)
+        game = Game(tab)
+        view = game.wait_for_control("welcome_playButton", timeout=30)
+        phase["name"] = "art"
+        check(view["width"] == 2532 and view["artScale"] == 1 and view["artWanted"] == 3,
+              f"a 2532x1170 phone shows the menu with the 1x set and wants the 3x one: {view['width']}x"
+              f"{view['height']}, set {view['artScale']}, wanted {view['artWanted']}")
+
+        def arrived():
+            """the 3x set"""
+            return tab.evaluate("Module.brackwellArtSet || 0") == 3
+        wait_until(arrived, 30)
+        time.sleep(0.3)
+        phase["name"] = "done"
+        sizes = lambda d: sum(max(v, downloaded.get(k, 0)) for k, v in d.items())
+        figures["art_bytes_before_menu_at_dpr3"] = sizes(by_phase["menu"])
+        figures["art_bytes_of_the_3x_set"] = sizes(by_phase["art"])
+        figures["art_bytes_before_crisp_art_at_dpr3"] = sizes(by_phase["menu"]) + sizes(by_phase["art"])
+        check(figures["art_bytes_before_menu_at_dpr3"] <= 6 * 1024 * 1024,
+              f"{figures['art_bytes_before_menu_at_dpr3']} bytes before the menu at dpr 3 (at most 6 MB)")
+        view = game.look()
+        check(view["artScale"] == 1, "the set waits for a screen change")
+        game.tap("welcome_leadboardButton")
+        view = game.wait_for_control("leadboard_backButton")
+        check(view["artScale"] == 3, f"the leaderboard draws with the 3x set (set {view['artScale']})")
+        time.sleep(0.5)
+        tab.screenshot(os.path.join(args.out, "web-leaderboard-dpr3.png"))
+        lines = [t for kind, t in tab.console if "art:" in t]
+        check(any("now using the 3x set" in t for t in lines), f"the log tells the swap: {lines}")
+    finally:
+        browser.listeners.remove(count)
+        tab.close()
+        browser.call("Target.disposeBrowserContext", browserContextId=context)
+
+
 def percentile(values, fraction):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(math.ceil(fraction * len(ordered))) - 1)]
@@ -392,9 +565,7 @@ def run(args):
         browser.page("Network.enable")
         browser.page("Network.setCacheDisabled", cacheDisabled=False)
         browser.page("Page.enable")
-        browser.page("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
-                     mobile=False)
-        browser.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        phone_like(browser.main, WIDTH, HEIGHT, 1, mobile=False)
         browser.page("Page.navigate", url=url)
 
         # -- first visit: the menu ------------------------------------------------------------------------
@@ -428,6 +599,31 @@ def run(args):
                                  " !!Module.brackwellWakeLock.lock, 'wakeLock' in navigator] : null")
         figures["wake_lock_held"] = bool(awake and awake[1])
         check(awake is not None and awake[0], f"the game asks to keep the screen awake (wanted, held, offered: {awake})")
+        check_console_levels(browser.main)
+
+        # -- a second tab: the saves have one owner --------------------------------------------------------
+        second = browser.open_tab()
+        second.page("Page.enable")
+        phone_like(second, WIDTH, HEIGHT, 1, mobile=False)
+        second.page("Page.navigate", url=url)
+        second.front()
+
+        def says_elsewhere(tab):
+            return lambda: tab.evaluate("document.readyState === 'complete' &&"
+                                        " document.body.classList.contains('elsewhere') &&"
+                                        " getComputedStyle(document.getElementById('elsewhere')).display === 'flex'")
+        wait_until(says_elsewhere(second), 30)
+        time.sleep(1.0)
+        waiting = Game(second).look()
+        check(waiting is None or "width" not in waiting,
+              "a second tab says the game is open elsewhere and does not start it")
+        hidden = browser.evaluate("document.visibilityState")
+        first_view = game.look()
+        check(hidden == "hidden" and not first_view["active"],
+              f"the first tab, hidden behind it, waits as after a deactivate ({hidden}, active {first_view['active']})")
+        browser.main.front()
+        view = game.wait_for(lambda v: v["active"], timeout=10)
+        check(view["active"], "shown again, it goes on as after an activate")
 
         # -- a run: touch, tilt, then into the obstacles until it is over ----------------------------------
         game.tap("welcome_playButton")
@@ -441,6 +637,9 @@ def run(args):
         game.tap("startButton")
         view = game.wait_for(lambda v: v.get("hero") is not None and "startButton" not in v.get("controls", {}),
                              timeout=20)
+        hint = [t for t in view.get("texts", []) if "steer" in t or "tilt" in t]
+        check(hint == ["Hold and drag to steer"],
+              f"on a touch screen without keys or tilt the steering hint is the touch text alone: {hint}")
         game.frames.clear()
         time.sleep(1.5)
         view = game.look()
@@ -464,28 +663,25 @@ def run(args):
         check(before[0] - tilted[0] > 30,
               f"tilting the device left moves the hero left: x {before[0]:.0f} -> {tilted[0]:.0f}")
 
-        deadline = time.time() + 180
-        held = False
-        while True:
-            view = game.look()
-            if "gameOver_mainButton" in view.get("controls", {}):
-                break
-            if time.time() > deadline:
-                raise Failure("the run did not end within 180 s")
-            if view.get("hero") and view.get("obstacles"):
-                target = min(view["obstacles"], key=lambda o: o[0])
-                game.touch("touchMove" if held else "touchStart", view, max(target[0] - 40, 10), target[1])
-                held = True
-            time.sleep(0.1)
-        if held:
-            game.touch("touchEnd", view, 0, 0)
-        run_frames = list(game.frames)
-        # The house ad's card may cover the game over: a tap anywhere closes it.
-        time.sleep(1.0)
-        view = game.look()
-        game.touch("touchStart", view, WIDTH / 2, 20)
-        game.touch("touchEnd", view, WIDTH / 2, 20)
+        # Turned upright, the phone shows "turn your phone" over the game: the run waits under it.
+        phone_like(browser.main, 390, 844, 3)
         time.sleep(0.5)
+        upright = game.look()
+        time.sleep(2.0)
+        later = game.look()
+        browser.screenshot(os.path.join(args.out, "web-run-upright.png"))
+        check(not upright["active"] and later["distance"] == upright["distance"],
+              f"under the portrait message the run waits: distance {upright['distance']:.1f} -> "
+              f"{later['distance']:.1f}, active {later['active']}")
+        phone_like(browser.main, WIDTH, HEIGHT, 1, mobile=False)
+        time.sleep(1.0)
+        turned = game.look()
+        check(turned["active"] and turned["distance"] > later["distance"],
+              f"turned back, the run goes on: distance {later['distance']:.1f} -> {turned['distance']:.1f}")
+
+        run_frames_before = list(game.frames)
+        fly_until_over(game, WIDTH, HEIGHT)
+        run_frames = run_frames_before + list(game.frames)
         browser.screenshot(os.path.join(args.out, "web-gameover.png"))
         check(True, "the run ended in a game over")
 
@@ -522,6 +718,59 @@ def run(args):
         game.wait_for_control("welcome_playButton")
         check(True, "a mouse click presses a button as a tap does")
 
+        # -- the second tab takes the game: the first saves and stops, nothing is lost ------------------------
+        second.front()
+        second.evaluate("document.getElementById('playHere').click()")
+        wait_until(says_elsewhere(browser.main), 20)
+        check(game.look()["ended"], "asked by the second tab, the first ends its game and says it is elsewhere")
+        other = Game(second)
+        texts = leaderboard_texts(other)
+        check(str(score) in texts, f"the second tab starts with the first tab's run {score}: {texts!r}")
+        second.page("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=0)
+        other.tap("welcome_playButton")
+        other.tap("startButton")
+        view = other.wait_for(lambda v: v.get("hero") is not None and "startButton" not in v.get("controls", {}),
+                              timeout=20)
+        hint = [t for t in view.get("texts", []) if "steer" in t or "tilt" in t]
+        check(hint == ["Hold and drag to steer", "or tilt your phone"],
+              f"where the phone tilts, the hint says so: {hint}")
+        fly_until_over(other, WIDTH, HEIGHT)
+        wait_until(lambda: len(server.scores()) >= 2, 10)
+        second_score = int(server.scores()[1]["fields"]["score"])
+        second.page("Page.reload")
+        texts = leaderboard_texts(other)
+        check(str(score) in texts and str(second_score) in texts,
+              f"after a reload both tabs' runs are kept, {score} and {second_score}: {texts!r}")
+        second.close()
+        browser.main.front()
+        browser.evaluate("document.getElementById('playHere').click()")
+        game.wait_for_control("welcome_playButton", timeout=30)
+        texts = leaderboard_texts(game)
+        check(str(score) in texts and str(second_score) in texts,
+              f"the first tab plays here again and finds both runs: {texts!r}")
+
+        # -- IndexedDB fails under the page: the save is retried on a new database, the runs are kept -------
+        saves_before = storage_state(browser.main)["saves"]
+        browser.page("Storage.clearDataForOrigin", origin=url.rstrip("/"), storageTypes="indexeddb")
+        time.sleep(0.5)
+        game.tap("welcome_leadboardButton")
+        game.wait_for_control("leadboard_backButton")
+
+        def saved_again():
+            """a save after the database was cleared"""
+            state = storage_state(browser.main)
+            return state["saves"] > saves_before and not state["saving"] and not state["dirty"]
+        wait_until(saved_again, 20)
+        errors = [t for kind, t in browser.main.console if kind == "error" and "storage:" in t]
+        figures["indexeddb_failures_logged"] = errors
+        check(True, f"with the database cleared under the page, a save completes again (errors logged: {errors})")
+        game.click("leadboard_backButton")
+        browser.page("Page.reload")
+        game.wait_for_control("welcome_playButton", timeout=30)
+        texts = leaderboard_texts(game)
+        check(str(score) in texts and str(second_score) in texts,
+              f"after a reload the recreated database holds both runs: {texts!r}")
+
         # -- the page follows the viewport without a reload ----------------------------------------------
         browser.page("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1.5,
                      mobile=True)
@@ -536,6 +785,9 @@ def run(args):
         browser.page("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
                      mobile=False)
         check(game.look() is not None, "the game still runs after the resizes")
+
+        # -- a phone at dpr 3: the menu at once, the sharp art after it ---------------------------------------
+        art_phase(browser, url, args, figures)
 
         # -- a second visit with no server at all -------------------------------------------------------
         server.stop()
@@ -562,7 +814,7 @@ def run(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", default="build/web", help="the web build's folder")
-    parser.add_argument("--server", default="build/release/tools/score_server/brackwell_score_server")
+    parser.add_argument("--server", default="build/release/server/brackwell_score_server")
     parser.add_argument("--out", default="build/web-test", help="screenshots and figures go here")
     parser.add_argument("--probe", default="build/web-cmake/fetch-probe", help="the built HTTP probe")
     parser.add_argument("--strict-times", action="store_true",

@@ -38,6 +38,7 @@ def sheet0():
         "prevButton": ui.arrow_button(80, 80, "prev"),
         "storeNew": ui.store_new(),
         "padlock": ui.padlock_icon(),
+        "adCloseButton": ui.close_button(),
         "storeSelected": ui.store_selected(),
         "coinConsum": ui.coin_consum(),
         "heartConsum": ui.heart(48, 44, True, 3),

@@ -136,13 +136,18 @@ def layer2():
                       mix(GOLD, CREAM, 0.4), 2.5))
         g.append(palm(x + w * 0.42, b - h * 0.96, 1.1))
     g.append(ship(480, shore - 2, 1.25))
-    g.append(rect(-20, shore, W + 40, 80, 0, s.vgrad(light(SEA, 0.3), SEA, "near"), 2.5))
+    s.add(wrapped("".join(g)))
+    # The near water is one band across the whole picture, drawn once: copies of a band wider than the
+    # picture would show their ends as dark vertical lines. Only its shore line is outlined.
+    s.add(rect(0, shore, W, 80, 0, s.vgrad(light(SEA, 0.3), SEA, "near"), 0))
+    s.add('<path d="M0,%s H%d" fill="none" %s/>' % (f(shore), W, stroke(2.5)))
     rng = random.Random(21)
+    waves = []
     for i in range(10):
         x = i * 96 + rng.uniform(0, 40)
         y = shore + 12 + rng.uniform(0, 30)
-        g.append('<path d="M%s,%s q12,-6 24,0" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="0.6"/>' % (f(x), f(y), WHITE))
-    s.add(wrapped("".join(g)))
+        waves.append('<path d="M%s,%s q12,-6 24,0" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="0.6"/>' % (f(x), f(y), WHITE))
+    s.add(wrapped("".join(waves)))
     return s.render()
 
 
@@ -214,23 +219,32 @@ def bg_welcome():
     for i in range(6):
         x, y, w = rng.uniform(0, 900), rng.uniform(60, 300), rng.uniform(140, 240)
         s.add('<path d="%s" fill="%s" opacity="0.8"/>' % (cloud_path(x, y, w, w * 0.25, rng), mix(CREAM, WHITE, 0.5)))
-    # harbour: a floating island with a pier, a lighthouse and moored airships
-    s.add(floating_island(80, 420, 480, 1.0))
-    s.add(rect(130, 360, 70, 60, 6, CREAM))
-    s.add(path("M122,364 L165,330 L208,364 Z", RED))
-    s.add(rect(250, 300, 40, 120, 6, s.shade(CREAM)))
+    # The harbour keeps to the edges, so that the middle of the picture, where the menu and the store put
+    # their buttons, the pirate and the captions, is open sky: a floating island at the left with a
+    # lighthouse and two houses, and a pier at the right with a moored airship.
+    # Shifted right so that a 4:3 screen, which shows the middle 720 columns, still shows the lighthouse.
+    left = []
+    left.append(floating_island(40, 420, 330, 1.0))
+    # The two houses first, then the lighthouse on the island's middle, clear of where the store's arrow
+    # stands and left of the menu's play button.
+    left.append(rect(52, 370, 50, 50, 6, CREAM))
+    left.append(path("M45,374 L77,345 L109,374 Z", RED))
+    left.append(rect(106, 386, 38, 34, 5, mix(CREAM, SUNSET, 0.3)))
+    left.append(path("M100,390 L125,368 L150,390 Z", SEA))
+    left.append(rect(148, 300, 32, 120, 6, s.shade(CREAM)))
     for y in (320, 350, 380):
-        s.add(rect(250, y, 40, 10, 0, RED, 2))
-    s.add(rect(244, 284, 52, 20, 5, GOLD))
-    s.add(path("M240,288 L270,262 L300,288 Z", RED))
-    s.add(rect(330, 380, 60, 40, 5, mix(CREAM, SUNSET, 0.3)))
-    s.add(path("M322,384 L360,356 L398,384 Z", SEA))
-    s.add(rect(540, 404, 300, 12, 3, WOOD))
-    for x in (560, 640, 720, 800):
+        left.append(rect(148, y, 32, 10, 0, RED, 2))
+    left.append(rect(143, 284, 42, 20, 5, GOLD))
+    left.append(path("M139,288 L164,262 L189,288 Z", RED))
+    s.add('<g transform="translate(50,0)">%s</g>' % "".join(left))
+    s.add(rect(600, 404, 300, 12, 3, WOOD))
+    for x in (620, 700, 780, 860):
         s.add('<path d="M%d,416 V470" %s/>' % (x, stroke(6)))
         s.add('<path d="M%d,416 V470" stroke="%s" stroke-width="3"/>' % (x, WOOD))
-    s.add(ship(700, 370, 1.4))
-    for (x, y, sc, c) in ((820, 170, 1.0, RED), (120, 150, 0.7, LEAF)):
+    s.add(ship(740, 370, 1.4))
+    # The red balloon floats clear of the title sign in the top right, and inside the part of the picture a
+    # 4:3 screen shows.
+    for (x, y, sc, c) in ((800, 235, 1.0, RED), (120, 150, 0.7, LEAF)):
         s.add(balloon_small(x, y, sc, c))
     for i in range(6):
         x = i * 180 - 40 + rng.uniform(0, 30)

@@ -262,6 +262,17 @@ def pause_button():
     return s.render()
 
 
+def close_button():
+    """The house ad's close control: a round gold button with a white cross, like the sound button."""
+    s = Svg(56, 56)
+    s.add(circle(28, 29, 25, dark(ORANGE, 0.3)))
+    s.add(circle(28, 27, 25, s.vgrad(light(GOLD, 0.15), ORANGE)))
+    cross = "M19,18 L37,36 M37,18 L19,36"
+    s.add('<path d="%s" fill="none" %s/>' % (cross, stroke(10)))
+    s.add('<path d="%s" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round"/>' % (cross, WHITE))
+    return s.render()
+
+
 def sound_button(on, t=0):
     s = Svg(56, 56)
     s.add(circle(28, 29, 25, dark(ORANGE, 0.3)))

@@ -79,7 +79,9 @@ public:
                      bounds);
             } else if (image != nullptr && image->texture() != nullptr) {
                 const std::string& name = image->texture()->name();
-                line(isScenery(name) ? "art" : "picture", name.empty() ? "-" : name, bounds);
+                // A plate is the backdrop of the texts and controls it holds.
+                const char* kind = name == "plate" ? "plate" : isScenery(name) ? "art" : "picture";
+                line(kind, name.empty() ? "-" : name, bounds);
             }
         }
         if (const auto* container = dynamic_cast<const engine::DisplayObjectContainer*>(&object)) {
@@ -90,10 +92,11 @@ public:
     }
 
 private:
-    // Scenery that controls may stand on: the menu's captain, the preloader's light, title and star.
+    // Scenery that controls may stand on: the menu's captain, the preloader's light, title and star, and the
+    // sparkles that burst over a pirate the store has just unlocked.
     static bool isScenery(const std::string& name) {
-        for (const char* scenery :
-             {"welcome_hero", "luce", "titleHero", "titleWordLeft", "titleWordRight", "bgPreloaderStella"}) {
+        for (const char* scenery : {"welcome_hero", "luce", "titleHero", "titleWordLeft", "titleWordRight",
+                                    "bgPreloaderStella", "particleEat"}) {
             if (name == scenery) {
                 return true;
             }
@@ -114,7 +117,10 @@ private:
         return "-";
     }
 
-    void line(const std::string& kind, const std::string& name, const engine::Rectangle& r) {
+    // One entry per line, its fields split by blanks: a blank inside a name ("Animation tre.0015") is written
+    // as '_' so that the name stays one field.
+    void line(const std::string& kind, std::string name, const engine::Rectangle& r) {
+        std::replace(name.begin(), name.end(), ' ', '_');
         out_ << kind << ' ' << name << ' ' << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << '\n';
     }
 

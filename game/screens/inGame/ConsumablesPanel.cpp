@@ -5,9 +5,11 @@
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "game/GameConstants.h"
 #include "game/ui/RoundedPlate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -30,16 +32,27 @@ constexpr double LABEL_X = 80;
 constexpr double PRICE_X = 270;
 constexpr double BONUS_X = 370;
 constexpr double TEXT_SIZE = 15;
+constexpr double SMALL_SIZE = 13;
+constexpr double PRICE_SIZE = 20;
+constexpr std::uint32_t CREAM = 0xFFF3D6;
+constexpr double TITLE_HEIGHT = 52;
+
+std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, double width, double height,
+                                              double scale) {
+    return RoundedPlate::texture(assets.renderer(), static_cast<int>(std::lround(width * scale)),
+                                 static_cast<int>(std::lround(height * scale)), RoundedPlate::RADIUS * scale,
+                                 RoundedPlate::BORDER * scale);
+}
 
 } // namespace
 
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
-                                   int credit)
-    : rowFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH),
-                                      static_cast<int>(ROW_HEIGHT))),
-      titleFrame_(RoundedPlate::texture(assets.renderer(), static_cast<int>(PANEL_WIDTH - TITLE_INSET), 52)) {
+                                   int credit, double shownScale)
+    : rowFrame_(plateTexture(assets, PANEL_WIDTH, ROW_HEIGHT, shownScale)),
+      titleFrame_(plateTexture(assets, PANEL_WIDTH - TITLE_INSET, TITLE_HEIGHT, shownScale)),
+      shownScale_(shownScale) {
     // The title's frame starts clear of the sound button in the corner.
-    addChild(std::make_unique<engine::Image>(titleFrame_.get()))->setPosition(LEFT + TITLE_INSET, 16);
+    addPlate(titleFrame_.get(), LEFT + TITLE_INSET, 16);
     addText(LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
     addText(LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
     creditValue_ = addText(LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
@@ -60,6 +73,12 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
 
 ConsumablesPanel::~ConsumablesPanel() = default;
 
+void ConsumablesPanel::addPlate(engine::Texture* texture, double x, double y) {
+    auto* plate = addChild(std::make_unique<engine::Image>(texture));
+    plate->setScale(1 / shownScale_);
+    plate->setPosition(x, y);
+}
+
 engine::TextField* ConsumablesPanel::addText(double x, double y, double width, double height, double size,
                                              const std::string& text, bool bold) {
     auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, TEXT, bold);
@@ -75,15 +94,28 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
     const ConsumableKindRow& text = ItemKinds::of(kind);
     const int index = static_cast<int>(ItemKinds::row(kind));
     const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
-    addChild(std::make_unique<engine::Image>(rowFrame_.get()))->setPosition(LEFT, y);
+    addPlate(rowFrame_.get(), LEFT, y);
 
-    auto* icon = addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
-    icon->setPosition(LEFT + 40 - icon->width() / 2, y + (ROW_HEIGHT - icon->height()) / 2);
+    // The lives rows show one heart per life they add, side by side and a little smaller, so +1 and +2 read
+    // apart at a glance.
+    const int hearts = text.extraLives ? std::max(1, consumable.amount) : 1;
+    const double iconScale = hearts > 1 ? 0.7 : 1.0;
+    constexpr double HEART_GAP = 2;
+    for (int h = 0; h < hearts; ++h) {
+        auto* icon = addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
+        icon->setScale(iconScale);
+        const double offset = (h - (hearts - 1) / 2.0) * (icon->width() + HEART_GAP);
+        const double lift = hearts > 1 ? (h % 2 == 0 ? -3 : 3) : 0;
+        icon->setPosition(LEFT + 40 - icon->width() / 2 + offset,
+                          y + (ROW_HEIGHT - icon->height()) / 2 + lift);
+    }
 
-    addText(LEFT + LABEL_X, y + 6, 190, 24, TEXT_SIZE, text.label, true);
-    addText(LEFT + PRICE_X, y + 6, 90, 24, TEXT_SIZE, std::to_string(consumable.price), true)->setColor(GOLD);
-    addText(LEFT + BONUS_X, y + 6, 300, 24, TEXT_SIZE, "BONUS DURATION: 1 TIME ", true);
-    addText(LEFT + LABEL_X, y + 32, BONUS_X - LABEL_X - 4, 26, TEXT_SIZE, text.description);
+    // What the row gives leads in bold white; the price stands out in gold; the fixed words stay quiet.
+    addText(LEFT + LABEL_X, y + 8, 190, 22, SMALL_SIZE, text.label)->setColor(CREAM);
+    addText(LEFT + PRICE_X, y + 4, 90, 28, PRICE_SIZE, std::to_string(consumable.price), true)
+        ->setColor(GOLD);
+    addText(LEFT + BONUS_X, y + 8, 300, 22, SMALL_SIZE, "BONUS DURATION: 1 TIME ")->setColor(CREAM);
+    addText(LEFT + LABEL_X, y + 32, BONUS_X + 200 - LABEL_X, 26, TEXT_SIZE + 1, text.description, true);
 
     Row& row = rows_[ItemKinds::row(kind)];
     const double buttonRight = LEFT + PANEL_WIDTH - 14;

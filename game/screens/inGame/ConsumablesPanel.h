@@ -24,7 +24,10 @@ public:
     static constexpr int ROWS = static_cast<int>(ItemKinds::CONSUMABLES.size());
     enum class Look { ENABLED, DISABLED, ACTIVE };
 
-    ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables, int credit);
+    // `shownScale`: the device pixels one unit of the panel covers once it is placed; its plates are drawn at
+    // that size.
+    ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables, int credit,
+                     double shownScale = 1);
     ~ConsumablesPanel() override;
 
     // By the consumable's catalogue position.
@@ -48,12 +51,14 @@ private:
 
     void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
                   double y);
+    void addPlate(engine::Texture* texture, double x, double y);
     engine::TextField* addText(double x, double y, double width, double height, double size,
                                const std::string& text, bool bold = false);
 
-    // One rounded frame picture serves every row.
+    // One rounded frame picture serves every row; both are drawn at the size they are shown.
     std::unique_ptr<engine::Texture> rowFrame_;
     std::unique_ptr<engine::Texture> titleFrame_;
+    double shownScale_ = 1;
     std::array<Row, ROWS> rows_{};
     engine::TextField* creditValue_ = nullptr;
     engine::Button* startButton_ = nullptr;

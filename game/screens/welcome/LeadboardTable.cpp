@@ -7,6 +7,7 @@
 #include "game/screens/welcome/MenuArt.h"
 #include "game/ui/RoundedPlate.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -34,7 +35,16 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
     // The table stands on a plate like the other panels'; the menu's title sign makes room beside it.
     const double lineHeight = LINE_HEIGHT * art_.scale().interfaceScale;
     const double top = 0.04 * H - art_.px(8);
-    const double bottom = 0.1 * H + 0.025 * H + lineHeight * (MOST_LINES + 1) + art_.px(12);
+    // The plate ends under the longest column, with room for one line when there are no scores yet, so an
+    // empty table is no tall empty box.
+    std::size_t longest = 1;
+    if (scores) {
+        for (const auto* list :
+             {&scores->dayArray, &scores->weekArray, &scores->monthArray, &scores->allTimeArray}) {
+            longest = std::max(longest, std::min(list->size(), static_cast<std::size_t>(MOST_LINES)));
+        }
+    }
+    const double bottom = 0.1 * H + 0.025 * H + lineHeight * (static_cast<double>(longest) + 1) + art_.px(12);
     const double left = 0.08 * W;
     const double width = (COLUMN_LEFT.back() - 0.08) * W + art_.px(BACKDROP_RIGHT);
     plateTexture_ = RoundedPlate::texture(renderer, static_cast<int>(width), static_cast<int>(bottom - top),
@@ -79,6 +89,10 @@ LeadboardTable::~LeadboardTable() = default;
 
 double LeadboardTable::right() const {
     return x() + backdrop_->x() + backdrop_->width();
+}
+
+double LeadboardTable::bottom() const {
+    return y() + backdrop_->y() + backdrop_->height();
 }
 
 } // namespace game

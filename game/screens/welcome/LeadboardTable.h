@@ -35,6 +35,8 @@ public:
     [[nodiscard]] const std::vector<engine::TextField*>& lines(int column) const { return lines_.at(column); }
     // The plate's right edge, in the menu's coordinates.
     [[nodiscard]] double right() const;
+    // The plate's bottom edge, on the stage.
+    [[nodiscard]] double bottom() const;
 
 private:
     MenuArt art_;

@@ -4,6 +4,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/TextField.h"
+#include "game/ui/RoundedPlate.h"
 
 namespace game {
 
@@ -35,6 +36,10 @@ std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, co
     field->setVAlign(engine::VAlign::TOP);
     field->setTouchable(false);
     return field;
+}
+
+std::unique_ptr<Plate> MenuArt::plate(double width, double height) const {
+    return std::make_unique<Plate>(assets_->renderer(), px(width), px(height), 1, scale_.interfaceScale);
 }
 
 } // namespace game

@@ -15,6 +15,8 @@ class TextField;
 
 namespace game {
 
+class Plate;
+
 // The menu's art and texts at the device's scale: every picture, text and fixed distance of the menu and its
 // modes is laid out for the 960x540 reference screen and grows or shrinks with the scale factors.
 class MenuArt {
@@ -30,6 +32,9 @@ public:
     [[nodiscard]] std::unique_ptr<engine::TextField> text(double width, double height,
                                                           const std::string& text, double fontSize, bool bold,
                                                           std::uint32_t color = 0xFFFFFF) const;
+
+    // A rounded plate of the given reference size, drawn at its device size.
+    [[nodiscard]] std::unique_ptr<Plate> plate(double width, double height) const;
 
 private:
     engine::AssetManager* assets_;

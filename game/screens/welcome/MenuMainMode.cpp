@@ -77,7 +77,13 @@ void MenuMainMode::layoutBottomRow() {
         return;
     }
     centreOnRow(rateMeButton_, moreGamesButton_->x() - art.px(40) - rateMeButton_->width());
-    centreOnRow(exitButton_, rateMeButton_->x() - art.px(40) - exitButton_->width());
+    // Exit keeps 40 px from rate-me; while rate-me is not shown there is nothing to keep from, and exit
+    // stands in the middle of the row, as it does on the reference screen.
+    if (rateMeButton_->visible()) {
+        centreOnRow(exitButton_, rateMeButton_->x() - art.px(40) - exitButton_->width());
+    } else {
+        centreOnRow(exitButton_, (W - exitButton_->width()) / 2);
+    }
     centreOnRow(storeButton_, art.px(30));
     centreOnRow(storeButtonNew_, art.px(30));
     centreOnRow(screen_.leadboard().backButton(), art.px(450));
@@ -91,6 +97,7 @@ void MenuMainMode::enter() {
     storeButton_->setVisible(!storeNew_);
     storeButtonNew_->setVisible(storeNew_);
     rateMeButton_->setVisible(lifetimeTotalReachesRateMe());
+    layoutBottomRow();
 
     const MenuArt& art = screen_.art();
     engine::Juggler& juggler = screen_.stage()->juggler();

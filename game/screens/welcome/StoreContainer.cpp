@@ -8,6 +8,7 @@
 #include "game/GameConstants.h"
 #include "game/screens/welcome/MenuArt.h"
 #include "game/screens/welcome/StoreLooks.h"
+#include "game/ui/RoundedPlate.h"
 
 #include <string>
 
@@ -28,8 +29,7 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
                                double W, double H)
     : art_(art), W_(W), H_(H) {
     // The balance on a dark plate, readable over the bright sky.
-    auto plate = std::make_unique<engine::Quad>(art_.px(PLATE_WIDTH), art_.px(84), 0x1D2640);
-    plate->setAlpha(0.72);
+    auto plate = art_.plate(PLATE_WIDTH, 84);
     plate->setPosition(W / 2 - plate->width() / 2, art_.px(16));
     creditPlate_ = addChild(std::move(plate));
 
@@ -76,8 +76,7 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
     }
     // The price right under the pirate, label and number side by side around the middle.
     const double priceY = picture_->y() + picture_->height() + art_.px(4);
-    auto pricePlate = std::make_unique<engine::Quad>(art_.px(PLATE_WIDTH), art_.px(30), 0x1D2640);
-    pricePlate->setAlpha(0.72);
+    auto pricePlate = art_.plate(PLATE_WIDTH, 30);
     pricePlate->setPosition(W / 2 - pricePlate->width() / 2, priceY);
     pricePlate_ = addChild(std::move(pricePlate));
     auto priceLabel = art_.text(230, 30, "CREDIT TO UNLOCK:", PRICE_SIZE, true);

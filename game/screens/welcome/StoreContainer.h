@@ -60,8 +60,8 @@ private:
     MenuArt art_;
     double W_;
     double H_;
-    engine::Quad* creditPlate_ = nullptr;
-    engine::Quad* pricePlate_ = nullptr;
+    engine::Image* creditPlate_ = nullptr;
+    engine::Image* pricePlate_ = nullptr;
     engine::TextField* creditLabel_ = nullptr;
     engine::TextField* creditValue_ = nullptr;
     engine::Image* picture_ = nullptr;

@@ -210,8 +210,8 @@ TEST_P(TourScreens, AHitCostsAHeartAndTheTenthDiamondShowsTheMissionRibbon) {
     EXPECT_EQ(countShown(dir / "23-gameover-bonus.layout", "dailyMissionCompleted"), 1);
 }
 
-// On every screen at every size: each control, text and picture lies wholly on the screen, no control or
-// text overlaps another or a picture (a picture may hold them wholly inside it, as a plate holds its texts),
+// On every screen at every size: each control, text, picture and plate lies wholly on the screen, none of
+// them overlaps another (a plate or a picture may hold others wholly inside it, as a plate holds its texts),
 // and on the run's screens the sky covers every pixel row of every column. What a veil or backdrop covers is
 // not looked at.
 TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
@@ -240,11 +240,10 @@ TEST_P(TourScreens, NothingOverlapsNothingIsCutOffAndTheSkyHasNoGap) {
                 << shot << ": " << describe(a) << " is cut off";
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Shown& b = shown[j];
-                if (a.kind != "control" && a.kind != "text" && b.kind != "control" && b.kind != "text") {
-                    continue;
-                }
-                const bool held =
-                    (a.kind == "picture" && a.contains(b)) || (b.kind == "picture" && b.contains(a));
+                const auto holds = [](const Shown& outer, const Shown& inner) {
+                    return (outer.kind == "plate" || outer.kind == "picture") && outer.contains(inner);
+                };
+                const bool held = holds(a, b) || holds(b, a);
                 EXPECT_FALSE(a.overlaps(b) && !held)
                     << shot << ": " << describe(a) << " overlaps " << describe(b);
             }

@@ -431,7 +431,9 @@ TEST(GameOverLayout, FitsTheReferenceAndAFullHdScreen) {
                 continue;
             }
             const engine::Rectangle bounds = child->getBounds(nullptr);
-            EXPECT_TRUE(onScreen(bounds)) << "child " << i << " " << child->name();
+            // The veil reaches a pixel past the edges on purpose; everything else stays on the screen.
+            EXPECT_TRUE(child->name() == "overlay" || onScreen(bounds))
+                << "child " << i << " " << child->name();
             if (auto* field = dynamic_cast<engine::TextField*>(child)) {
                 const engine::Rectangle inner = field->textBounds();
                 texts.push_back({bounds.x + inner.x, bounds.y + inner.y, inner.width, inner.height});

@@ -48,8 +48,11 @@ TEST_F(Leaderboard, WithoutRunsShowsOnlyTheHeadings) {
         EXPECT_TRUE(w.leadboard().table()->columnHeading(c)->bold());
         EXPECT_TRUE(column(w, c).empty());
     }
-    // Nothing is drawn under the column headings (the figures are white).
-    EXPECT_FALSE(brightPixelIn(*launch.harness, 96, 100, 500, 300));
+    // Nothing is drawn under the column headings (the figures are white), down to the plate's white rim,
+    // which ends the plate one line below them.
+    const int plateInside = static_cast<int>(w.leadboard().table()->bottom()) - 6;
+    EXPECT_GT(plateInside, 110);
+    EXPECT_FALSE(brightPixelIn(*launch.harness, 96, 100, 500, plateInside));
     EXPECT_TRUE(brightPixelIn(*launch.harness, 96, 22, 420, 50)) << "the heading itself is drawn";
 }
 

@@ -1,4 +1,7 @@
+#include "engine/Image.h"
 #include "engine/TextField.h"
+#include "game/ui/HUD.h"
+#include "game/ui/PauseButton.h"
 #include "game/ui/PauseOverlay.h"
 #include "tests/game/run/RunFixture.h"
 
@@ -74,6 +77,25 @@ TEST(Pause, ShowsItselfAndThePKeyTogglesItLikeTheButton) {
     EXPECT_EQ(
         std::vector<std::string>(analytics.begin() + static_cast<long>(analyticsBefore), analytics.end()),
         std::vector<std::string>(4, "User PauseButtonClick da InGame"));
+}
+
+// After a pause has raised its button over the veil, what joins the play later is still drawn under the
+// power-up header, the heads-up display and the veil.
+TEST(Pause, WhatJoinsThePlayAfterAPauseStaysUnderTheHeader) {
+    RunFixture f;
+    f.play();
+    f.startFlying();
+    f.frames(5);
+    ASSERT_TRUE(f.harness().press("pauseButton"));
+    ASSERT_TRUE(f.harness().press("pauseButton"));
+    ASSERT_FALSE(f.run().gamePaused);
+    game::InGame& screen = f.screen();
+    auto* joined = screen.addToPlay(std::make_unique<engine::Sprite>());
+    const int index = screen.getChildIndex(joined);
+    EXPECT_LT(index, screen.getChildIndex(screen.headerIcon(0, true)));
+    EXPECT_LT(index, screen.getChildIndex(screen.hud()));
+    EXPECT_LT(index, screen.getChildIndex(screen.pauseOverlay()));
+    EXPECT_LT(index, screen.getChildIndex(screen.pauseButton()));
 }
 
 } // namespace

@@ -33,8 +33,8 @@ TEST(SteeringHint, ShowsInTheFirstThreeRunsAcrossLaunches) {
         ASSERT_TRUE(startRunShowsHint(f));
         game::SteeringHint& hint = *f.screen().steeringHint();
         EXPECT_EQ(hint.line()->text(), "Hold and drag to steer");
-        ASSERT_NE(hint.keysLine(), nullptr);
-        EXPECT_EQ(hint.keysLine()->text(), "or tilt with the arrow keys");
+        EXPECT_TRUE(hint.tiltLine()->visible());
+        EXPECT_EQ(hint.tiltLine()->text(), "or tilt with the arrow keys");
         f.frames(30);
         EXPECT_TRUE(hint.visible()) << "stays until the player steers";
         f.harness().session().touchDown(400, 300);
@@ -53,6 +53,43 @@ TEST(SteeringHint, ShowsInTheFirstThreeRunsAcrossLaunches) {
     EXPECT_FALSE(startRunShowsHint(f));
     EXPECT_EQ(game::SteeringHintRecord(platform::services().storage).runsShown(),
               game::SteeringHintRecord::SHOWN_RUNS);
+}
+
+// The tilt line names what the player has: the arrow keys where there are keys (also beside a sensor), the
+// phone where only the device tilts, nothing on a touch screen without a sensor; the plate fits the lines.
+TEST(SteeringHint, TheTiltLineNamesWhatTilts) {
+    struct Case {
+        bool arrowKeys;
+        bool deviceTilt;
+        const char* tiltLine; // null: no tilt line
+    };
+    const Case cases[] = {
+        {true, false, "or tilt with the arrow keys"},
+        {true, true, "or tilt with the arrow keys"},
+        {false, true, "or tilt your phone"},
+        {false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "arrow keys " << c.arrowKeys << ", device tilt " << c.deviceTilt);
+        support::TempDirectory dir;
+        support::GameHarness::Config config;
+        config.dataDir = dir.path();
+        RunFixture f(config);
+        f.harness().session().setTiltInputs(c.arrowKeys, c.deviceTilt);
+        ASSERT_TRUE(startRunShowsHint(f));
+        const game::SteeringHint& hint = *f.screen().steeringHint();
+        EXPECT_EQ(hint.line()->text(), "Hold and drag to steer");
+        EXPECT_EQ(hint.tiltLine()->visible(), c.tiltLine != nullptr);
+        if (c.tiltLine != nullptr) {
+            EXPECT_EQ(hint.tiltLine()->text(), c.tiltLine);
+        }
+        const engine::Rectangle plate = hint.getChildAt(0)->getBounds(&hint);
+        const engine::Rectangle last =
+            (c.tiltLine != nullptr ? hint.tiltLine() : hint.line())->getBounds(&hint);
+        EXPECT_GE(plate.y + plate.height, last.y + last.height - 1) << "the plate holds the last line";
+        EXPECT_LE(plate.y + plate.height, last.y + last.height + 20 * f.screen().context().scale.SCALE_Y)
+            << "and no empty line under it";
+    }
 }
 
 // What is not a record of the hint counts as no run shown; the next run rewrites it whole.

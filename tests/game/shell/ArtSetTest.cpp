@@ -4,10 +4,13 @@
 #include "engine/TextureAtlas.h"
 #include "game/Assets.h"
 #include "game/DataFiles.h"
+#include "game/Game.h"
+#include "tests/support/GameHarness.h"
 #include "tests/support/TempDirectory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -120,6 +123,90 @@ TEST_F(ArtSetTest, PicturesComeFromTheChosenSetInOneXUnitsAndFallBackWhenMissing
     engine::Texture* cover = assets.getScaled("BgWelcome", 2, 2);
     EXPECT_DOUBLE_EQ(cover->width(), 24);
     EXPECT_EQ(cover->region(), (engine::Rectangle{0, 0, 24, 12}));
+}
+
+// An atlas of another set gives its regions to the same Texture objects; one that lacks a name changes
+// nothing, so that no region is left pointing at a picture that is gone.
+TEST_F(ArtSetTest, AnAtlasTakesAnotherSetOnlyWhenItHasEveryName) {
+    auto atlas = engine::TextureAtlas::fromFiles(*renderer_, "",
+                                                 (dir_.path() / "atlas" / "mySpritesheet0.xml").string());
+    engine::Texture* icon = atlas->getTexture("icon");
+    auto sharper = engine::TextureAtlas::fromFiles(
+        *renderer_, "", (dir_.path() / "atlas@2x" / "mySpritesheet0.xml").string());
+    ASSERT_TRUE(atlas->adopt(std::move(*sharper)));
+    EXPECT_EQ(atlas->getTexture("icon"), icon);
+    EXPECT_DOUBLE_EQ(icon->scale(), 2);
+    EXPECT_EQ(icon->region(), (engine::Rectangle{0, 0, 12, 8}));
+    EXPECT_DOUBLE_EQ(icon->width(), 6);
+    EXPECT_EQ(&icon->root(), &atlas->texture());
+
+    std::ofstream(dir_.path() / "atlas@2x" / "other.xml")
+        << "<TextureAtlas imagePath=\"mySpritesheet0.png\" scale=\"2\"><SubTexture name=\"elsewhere\" "
+           "x=\"0\" "
+           "y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>";
+    auto lacking =
+        engine::TextureAtlas::fromFiles(*renderer_, "", (dir_.path() / "atlas@2x" / "other.xml").string());
+    const engine::Texture* root = &atlas->texture();
+    EXPECT_FALSE(atlas->adopt(std::move(*lacking)));
+    EXPECT_EQ(&atlas->texture(), root);
+    EXPECT_EQ(&icon->root(), root);
+    EXPECT_EQ(icon->region(), (engine::Rectangle{0, 0, 12, 8}));
+}
+
+// The menu's leaderboard as a launch at 960x540 on a 3x output draws it, byte for byte; `swapAt` (when set)
+// runs as the screen changes, as the page swaps in the set it fetched after the menu showed.
+std::vector<unsigned char> leaderboardPixels(const std::filesystem::path& data, int& artScaleAtMenu,
+                                             const std::function<void(support::GameHarness&)>& swapAt = {}) {
+    support::GameHarness::Config config;
+    config.pixelRatio = 3;
+    config.assetsDir = data;
+    support::GameHarness harness(config);
+    harness.bootToMenu();
+    artScaleAtMenu = harness.context().dataFiles.artScale();
+    if (swapAt) {
+        harness.session().game()->beforeScreenChange = [&harness, &swapAt] {
+            swapAt(harness);
+        };
+    }
+    EXPECT_TRUE(harness.press("welcome_leadboardButton"));
+    harness.frames(30);
+    harness.session().renderNow();
+    const auto pixels = harness.session().renderer()->readPixels();
+    const auto* bytes = static_cast<const unsigned char*>(pixels->pixels);
+    return {bytes, bytes + static_cast<std::size_t>(pixels->pitch) * pixels->h};
+}
+
+// A launch that starts with the 1x set alone (as the page does) and is handed the 3x set later draws, once it
+// is swapped in at a screen change, exactly what a launch with the 3x set from the start draws.
+TEST(ArtSetSwap, ASetSwappedInDrawsAsALaunchThatHadItFromTheStart) {
+    const std::filesystem::path shipped(BRACKWELL_SOURCE_DATA_DIR);
+    support::TempDirectory dir;
+    const auto onlyOneX = dir.path() / "data";
+    std::filesystem::copy(shipped, onlyOneX, std::filesystem::copy_options::recursive);
+    for (const char* set : {"atlas@2x", "atlas@3x", "images@2x", "images@3x"}) {
+        std::filesystem::remove_all(onlyOneX / set);
+    }
+    int scale = 0;
+    const auto fromTheStart = leaderboardPixels(shipped, scale);
+    EXPECT_EQ(scale, 3);
+    const auto oneX = leaderboardPixels(onlyOneX, scale);
+    EXPECT_EQ(scale, 1);
+    bool swapped = false;
+    const auto afterSwap = leaderboardPixels(onlyOneX, scale, [&](support::GameHarness& harness) {
+        if (swapped) {
+            return;
+        }
+        swapped = true;
+        for (const char* set : {"atlas@3x", "images@3x"}) {
+            std::filesystem::copy(shipped / set, onlyOneX / set, std::filesystem::copy_options::recursive);
+        }
+        ArtSet::swapIn(3, harness.context(), *harness.session().game()->assets());
+        EXPECT_EQ(harness.context().dataFiles.artScale(), 3);
+    });
+    EXPECT_TRUE(swapped);
+    ASSERT_EQ(afterSwap.size(), fromTheStart.size());
+    EXPECT_NE(oneX, fromTheStart) << "the 1x set draws differently, or the comparison shows nothing";
+    EXPECT_TRUE(afterSwap == fromTheStart) << "the swapped-in set draws as the set loaded at launch";
 }
 
 // Every set the game ships names the same pictures, with frames that agree to within a pixel in 1x units.
