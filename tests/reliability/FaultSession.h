@@ -80,16 +80,11 @@ inline bool playOneRun(support::GameHarness& harness) {
 
 // Starts the real game binary headless with `args`, its output going to `output`; answers its process id. A
 // `fileSizeLimit` stands for a full disk: no file of the game grows past it.
-// `asUser`, when set, is the user it runs as (modes stop a write only for a user who is not root).
 inline pid_t spawnGame(const std::vector<std::string>& args,
-                       const std::filesystem::path& output = "/dev/null", rlim_t fileSizeLimit = 0,
-                       uid_t asUser = 0) {
+                       const std::filesystem::path& output = "/dev/null", rlim_t fileSizeLimit = 0) {
     const std::string binary = std::string(BRACKWELL_BINARY_DIR) + "/app/brackwell";
     const pid_t pid = fork();
     if (pid == 0) {
-        if (asUser != 0 && (setgid(asUser) != 0 || setuid(asUser) != 0)) {
-            _exit(126);
-        }
         if (fileSizeLimit > 0) {
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing the game
