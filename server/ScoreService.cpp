@@ -1,4 +1,5 @@
 #include "server/ScoreService.h"
+#include "server/Clock.h"
 
 #include "platform/http/FormDecoding.h"
 #include "server/pages/Pages.h"
@@ -16,12 +17,6 @@ namespace {
 const std::array<std::string, 4> SCRIPTS = {"saveScore.php", "saveScoreTest.php", "saveReport.php",
                                             "saveReportTest.php"};
 const std::string ENDPOINT_FOLDER = "/brackwell/android/";
-
-std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // The script a path names, when it is one of the game's endpoints (any folder above "brackwell").
 std::string endpointScript(const std::string& path) {
@@ -86,7 +81,7 @@ http::Response ScoreService::handle(const http::Request& request) {
 }
 
 http::Response ScoreService::post(const http::Request& request, const std::string& script) {
-    const std::int64_t received = nowMs();
+    const std::int64_t received = wallClockMs();
     const auto refuse = [&](const std::string& reason, const platform::FormFields& fields, int status) {
         count(reason, received);
         print(request, script, fields, reason);
@@ -128,7 +123,7 @@ http::Response ScoreService::post(const http::Request& request, const std::strin
 }
 
 http::Response ScoreService::leaderboard(const http::Request& request, bool asJson) {
-    const std::int64_t now = nowMs();
+    const std::int64_t now = wallClockMs();
     std::string idApp = request.queryValue("idApp");
     const bool ownAsked = isInstallationId(idApp);
     if (!ownAsked) {
@@ -152,7 +147,7 @@ http::Response ScoreService::leaderboard(const http::Request& request, bool asJs
 http::Response ScoreService::operatorPage(bool asJson) {
     flushRefusals();
     try {
-        const OperatorFigures figures = store_.operatorFigures(nowMs(), 14);
+        const OperatorFigures figures = store_.operatorFigures(wallClockMs(), 14);
         return asJson ? json(operatorJson(figures)) : html(operatorHtml(figures));
     } catch (const StoreError&) {
         return http::textResponse(503, "the figures are not available now\n");
@@ -163,7 +158,7 @@ void ScoreService::refusedEarly(const http::Request& request, int status, const 
     (void)status;
     // Only posts are counted: a page asked for too slowly is not a refused post.
     if (request.method.empty() || request.method == "POST") {
-        count(reason, nowMs());
+        count(reason, wallClockMs());
     }
 }
 
@@ -200,7 +195,7 @@ void ScoreService::print(const http::Request& request, const std::string& script
         return;
     }
     nlohmann::ordered_json line;
-    line["time"] = nowMs();
+    line["time"] = wallClockMs();
     line["script"] = script;
     line["path"] = request.path;
     line["fields"] = nlohmann::ordered_json::object();

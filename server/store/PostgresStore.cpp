@@ -1,3 +1,4 @@
+#include "server/Clock.h"
 #include "server/store/CommitQueue.h"
 #include "server/store/Figures.h"
 #include "server/store/Migrations.h"
@@ -14,12 +15,6 @@
 namespace server {
 
 namespace {
-
-std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // One query's result, cleared whatever happens.
 class Result {
@@ -343,7 +338,7 @@ private:
                     command(pg, sql.c_str());
                 }
                 query(pg, queries::RECORD_MIGRATION,
-                      {std::to_string(step.version), step.description, std::to_string(nowMs())});
+                      {std::to_string(step.version), step.description, std::to_string(wallClockMs())});
             }
             command(pg, "COMMIT");
         } catch (...) {

@@ -1,3 +1,4 @@
+#include "server/Clock.h"
 #include "server/store/CommitQueue.h"
 #include "server/store/Figures.h"
 #include "server/store/Migrations.h"
@@ -12,12 +13,6 @@
 namespace server {
 
 namespace {
-
-std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 void migrate(SQLite::Database& db) {
     // One writer at a time, so that two servers started on one file apply each step once.
@@ -39,7 +34,7 @@ void migrate(SQLite::Database& db) {
             SQLite::Statement record(db, queries::RECORD_MIGRATION);
             record.bind(1, step.version);
             record.bind(2, step.description);
-            record.bind(3, static_cast<int64_t>(nowMs()));
+            record.bind(3, static_cast<int64_t>(wallClockMs()));
             record.exec();
         }
         db.exec("COMMIT");

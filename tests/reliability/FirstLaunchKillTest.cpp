@@ -72,32 +72,37 @@ TEST_F(FirstLaunchKill, AKilledFirstLaunchIsRedoneWholeByTheNext) {
     // One launch left alone shows how long the first launch takes on this machine, under this build and load;
     // half the kills step across one and a half times that, the other half densely across its end, where the
     // database is made and set up.
-    writeOlderStore(dir_ / LegacyScoreStore::FILE_NAME, RECORDS);
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t timed =
-        reliability::spawnGame({"--data-dir", dir_.string(), "--settings", settings_.string()});
-    ASSERT_GE(timed, 0);
-    while (platform::readFile(dir_ / LegacyScoreStore::FILE_NAME) != "{}" &&
-           std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    const auto setUp = std::chrono::steady_clock::now() - started;
-    kill(timed, SIGKILL);
-    waitpid(timed, nullptr, 0);
-    const std::int64_t setUpUs = std::chrono::duration_cast<std::chrono::microseconds>(setUp).count();
-    const auto delayUs = [&](int k) {
-        constexpr int SPREAD = KILLS / 2;
-        return k < SPREAD ? setUpUs * 3 / 2 * k / SPREAD
-                          : setUpUs * 8 / 10 + setUpUs * 3 / 10 * (k - SPREAD) / (KILLS - SPREAD);
-    };
+    // A machine whose load changes between the timed launch and the kills can leave every kill outside the
+    // window: the launch is then timed again and the kills stepped anew, a few rounds at most.
     int caught = 0;
-    for (int k = 0; k < KILLS; ++k) {
-        SCOPED_TRACE("kill at " + std::to_string(delayUs(k) / 1000) + " ms");
-        clearDirectory();
+    for (int round = 0; round < 3 && caught == 0; ++round) {
         writeOlderStore(dir_ / LegacyScoreStore::FILE_NAME, RECORDS);
-        reliability::playAndKill(dir_, settings_, k, std::chrono::microseconds(delayUs(k)));
-        caught += cutShort() ? 1 : 0;
-        ASSERT_TRUE(importedOnce(RECORDS));
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t timed =
+            reliability::spawnGame({"--data-dir", dir_.string(), "--settings", settings_.string()});
+        ASSERT_GE(timed, 0);
+        while (platform::readFile(dir_ / LegacyScoreStore::FILE_NAME) != "{}" &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        const auto setUp = std::chrono::steady_clock::now() - started;
+        kill(timed, SIGKILL);
+        waitpid(timed, nullptr, 0);
+        const std::int64_t setUpUs = std::chrono::duration_cast<std::chrono::microseconds>(setUp).count();
+        const auto delayUs = [&](int k) {
+            constexpr int SPREAD = KILLS / 2;
+            return k < SPREAD ? setUpUs * 3 / 2 * k / SPREAD
+                              : setUpUs * 8 / 10 + setUpUs * 3 / 10 * (k - SPREAD) / (KILLS - SPREAD);
+        };
+        for (int k = 0; k < KILLS; ++k) {
+            SCOPED_TRACE("kill at " + std::to_string(delayUs(k) / 1000) + " ms");
+            clearDirectory();
+            writeOlderStore(dir_ / LegacyScoreStore::FILE_NAME, RECORDS);
+            reliability::playAndKill(dir_, settings_, k, std::chrono::microseconds(delayUs(k)));
+            caught += cutShort() ? 1 : 0;
+            ASSERT_TRUE(importedOnce(RECORDS));
+        }
+        clearDirectory();
     }
     std::cout << caught << " of " << KILLS << " kills left a launch cut short\n";
     EXPECT_GT(caught, 0) << "no kill landed between the database's creation and its set-up";

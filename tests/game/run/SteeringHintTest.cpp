@@ -83,7 +83,11 @@ TEST(SteeringHint, TheTiltLineNamesWhatTilts) {
         if (c.tiltLine != nullptr) {
             EXPECT_EQ(hint.tiltLine()->text(), c.tiltLine);
         }
-        const engine::Rectangle plate = hint.getChildAt(0)->getBounds(&hint);
+        // A plate for one line and one for two: the one shown.
+        const engine::DisplayObject* shown =
+            hint.getChildAt(0)->visible() ? hint.getChildAt(0) : hint.getChildAt(1);
+        ASSERT_TRUE(shown->visible());
+        const engine::Rectangle plate = shown->getBounds(&hint);
         const engine::Rectangle last =
             (c.tiltLine != nullptr ? hint.tiltLine() : hint.line())->getBounds(&hint);
         EXPECT_GE(plate.y + plate.height, last.y + last.height - 1) << "the plate holds the last line";
