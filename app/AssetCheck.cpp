@@ -20,14 +20,14 @@ namespace {
 std::string checkAsset(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        return "missing asset " + file.string();
+        return "missing asset " + platform::echoText(file.string());
     }
     const std::string extension = file.extension().string();
     if (extension == ".png") {
         // The header and the chunk chain, not the pixels: the pictures are decoded once, when they load.
         std::string why;
         if (!engine::PngHeader::read(file, why)) {
-            return "broken asset " + file.string() + ": " + why;
+            return "broken asset " + platform::echoText(file.string()) + ": " + why;
         }
     } else if (extension == ".xml") {
         // An atlas is checked against the image drawn from it (the PNG of the same name): a region the
@@ -41,13 +41,13 @@ std::string checkAsset(const std::filesystem::path& file) {
             engine::TextureAtlas::check(platform::readFile(file).value_or(""), width, height);
         if (!error.empty()) {
             // The reason quotes the file's own names.
-            return "broken asset " + file.string() + ": " + platform::echoText(error);
+            return "broken asset " + platform::echoText(file.string()) + ": " + platform::echoText(error);
         }
     } else if (extension == ".pex") {
         try {
             (void)engine::ParticleSystem::parseConfig(platform::readFile(file).value_or(""));
         } catch (const std::runtime_error& e) {
-            return "broken asset " + file.string() + ": " + e.what();
+            return "broken asset " + platform::echoText(file.string()) + ": " + e.what();
         }
     }
     return {};

@@ -1,10 +1,11 @@
 #include "app/Logging.h"
 
+#include "app/LogSinks.h"
+#include "platform/EchoText.h"
 #include "platform/Storage.h"
 
 #include <SDL_log.h>
 #include <cstdio>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -18,8 +19,9 @@ constexpr std::size_t LOG_FILES_KEPT = 3;
 // What is logged before the storage directory is known waits here and goes to the file when it opens.
 constexpr std::size_t EARLY_LINES_KEPT = 2000;
 
-std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> earlyLines;
-std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> fileSink;
+std::shared_ptr<EarlyLines> earlyLines;
+std::shared_ptr<GuardedSink> fileSink;
+std::filesystem::path fileDirectory;
 
 void removeSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
     auto& sinks = spdlog::default_logger()->sinks();
@@ -52,13 +54,15 @@ void logFromSdl(void* /*userdata*/, int /*category*/, SDL_LogPriority priority, 
 }
 } // namespace
 
-void setUpLogging(bool verbose, std::shared_ptr<spdlog::sinks::sink> console) {
-    if (!console) {
-        console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+void setUpLogging(bool verbose, std::shared_ptr<spdlog::sinks::sink> host) {
+    if (!host) {
+        host = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     }
+    auto console = std::make_shared<GuardedSink>(std::move(host), "the terminal");
     console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
-    earlyLines = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(EARLY_LINES_KEPT);
+    earlyLines = std::make_shared<EarlyLines>(EARLY_LINES_KEPT);
     fileSink.reset();
+    fileDirectory.clear();
     auto logger = std::make_shared<spdlog::logger>("brackwell", spdlog::sinks_init_list{console, earlyLines});
     logger->set_level(verbose ? spdlog::level::debug : spdlog::level::info);
     // Every line a player's bug report may need is on disk before the next one: a crash loses none of it.
@@ -71,35 +75,41 @@ void setUpLogging(bool verbose, std::shared_ptr<spdlog::sinks::sink> console) {
 }
 
 void attachFileLog(const std::filesystem::path& storageDirectory) {
-    if (storageDirectory.empty()) {
+    // Tried once per directory: a file that could not be written is not tried again.
+    if (storageDirectory.empty() || storageDirectory == fileDirectory) {
         return;
     }
+    fileDirectory = storageDirectory;
     if (fileSink) {
         removeSink(fileSink);
         fileSink.reset();
     }
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
     try {
         // The log is the player's to read and send; each file it rotates into is made so, whatever the umask.
         spdlog::file_event_handlers handlers;
-        handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) {
-            ::fchmod(::fileno(file), static_cast<mode_t>(platform::READABLE_FILE_MODE));
+        handlers.after_open = [](const spdlog::filename_t&, std::FILE* opened) {
+            ::fchmod(::fileno(opened), static_cast<mode_t>(platform::READABLE_FILE_MODE));
         };
-        fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+        file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
             (storageDirectory / "brackwell.log").string(), LOG_FILE_BYTES, LOG_FILES_KEPT, false, handlers);
     } catch (const spdlog::spdlog_ex& e) {
-        spdlog::warn("log: no log file in {}: {}", storageDirectory.string(), e.what());
+        spdlog::warn("log: no log file in {}: {}", platform::echoText(storageDirectory.string()), e.what());
         return;
     }
-    fileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    // Every write to the file, from here on, goes through the guard: a full disk gives the file up.
+    auto guarded = std::make_shared<GuardedSink>(std::move(file), "the log file");
+    guarded->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     if (earlyLines) {
-        for (const auto& line : earlyLines->last_raw()) {
-            fileSink->log(line);
-        }
+        earlyLines->replay(*guarded);
         removeSink(earlyLines);
         earlyLines.reset();
     }
-    fileSink->flush();
-    spdlog::default_logger()->sinks().push_back(fileSink);
+    guarded->flush();
+    if (guarded->working()) {
+        fileSink = guarded;
+        spdlog::default_logger()->sinks().push_back(fileSink);
+    }
 }
 
 } // namespace app

@@ -80,6 +80,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& out)
                  "Start in full screen, laid out for the display's own resolution");
     cli.add_option("--pixel-ratio", out.pixelRatio,
                    "With --headless: output pixels per device pixel, as on a high-DPI display (default 1)")
+        ->check(FINITE)
         ->check(CLI::Range(1.0, 4.0));
     cli.add_option("--settings", out.settingsFile, "Settings file overriding the shipped one")
         ->check(CLI::ExistingFile);

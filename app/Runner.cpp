@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/Autopilot.h"
+#include "app/LogSinks.h"
 #include "app/Logging.h"
 #include "app/QuitPosts.h"
 #include "app/Session.h"
@@ -82,6 +83,11 @@ void finishPosts() {
 
 int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
     Session session(options);
+    // The log file opens as soon as its directory is known, so that a launch killed during a long start-up
+    // (a big import) leaves its first lines on disk.
+    session.onStorageKnown = [](const std::filesystem::path& directory) {
+        attachFileLog(directory);
+    };
     const bool started = session.start();
     if (!started) {
         spdlog::error("brackwell cannot start: {}", session.error());
@@ -89,11 +95,12 @@ int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
     // Known once start-up got as far as the services; a failure after that is in the file too.
     attachFileLog(session.storageDirectory());
     if (!started) {
-        std::cerr << "brackwell: " << session.error() << "\n";
+        std::cerr << "brackwell: " << platform::echoText(session.error(), LOG_LINE_LIMIT) << "\n";
         return session.errorExitCode();
     }
     spdlog::info("brackwell {}: data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
-                 session.dataDirectory().string(), session.storageDirectory().string());
+                 platform::echoText(session.dataDirectory().string()),
+                 platform::echoText(session.storageDirectory().string()));
     std::unique_ptr<Autopilot> autopilot;
     if (options.autopilot) {
         autopilot = std::make_unique<Autopilot>(session, options.runs, options.seed.value_or(1));
@@ -133,7 +140,8 @@ int runGame(const Options& options, const std::vector<ScriptCommand>& script) {
     spdlog::info("brackwell: quit after {:.0f} ms, {} frames", session.nowMs(), session.framesRun());
     finishPosts();
     if (autopilot && !options.summaryFile.empty() && !autopilot->log().writeSummary(options.summaryFile)) {
-        std::cerr << "brackwell: cannot write the summary " << options.summaryFile << "\n";
+        std::cerr << "brackwell: cannot write the summary " << platform::echoText(options.summaryFile)
+                  << "\n";
         return 1;
     }
     return 0;
@@ -149,7 +157,8 @@ int run(int argc, const char* const* argv) {
     if (!options.scriptFile.empty()) {
         const auto text = platform::readFile(options.scriptFile);
         if (!text) {
-            std::cerr << "brackwell: cannot read the script " << options.scriptFile << "\n";
+            std::cerr << "brackwell: cannot read the script " << platform::echoText(options.scriptFile)
+                      << "\n";
             return 2;
         }
         try {

@@ -15,17 +15,20 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/HouseAd.h"
+#include "game/score/RunSettlement.h"
 #include "game/screens/Preloader.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/EchoText.h"
 #include "platform/HttpClient.h"
+#include "platform/InstanceLock.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/Storage.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/sdl/DesktopAccelerometer.h"
 
+#include <algorithm>
 #include <ctime>
 #include <spdlog/spdlog.h>
 
@@ -40,6 +43,9 @@ constexpr FramePacer::Clock::duration FRAME_PERIOD =
 Session::Session(Options options) : options_(std::move(options)), pacer_(FRAME_PERIOD) {}
 
 Session::~Session() {
+    if (context_) {
+        keepPendingRunsAtQuit();
+    }
     adCard_.reset();
     brackwell_.reset();
     context_.reset();
@@ -96,6 +102,19 @@ bool Session::start() {
     }
     game::ArtSet::select(dataFiles_, options_.width, options_.height, window_->letterboxScale());
     services_ = std::make_unique<LaunchServices>(options_, std::move(settings), wrapHttp);
+    if (!services_->storageDirectory().empty()) {
+        instanceLock_ = std::make_unique<platform::InstanceLock>(services_->storageDirectory());
+        if (instanceLock_->outcome() == platform::InstanceLock::Outcome::HeldElsewhere) {
+            error_ = "another copy of the game is using the storage directory " +
+                     platform::echoText(services_->storageDirectory().string()) + "; close it first";
+            instanceLock_.reset();
+            storageRefused_ = true; // nothing of this launch goes into that directory, its log neither
+            return false;
+        }
+    }
+    if (onStorageKnown) {
+        onStorageKnown(services_->storageDirectory());
+    }
     input_ = std::make_unique<InputRouter>(*this, *window_, services_->accelerometer(), services_->ads(),
                                            options_.headless);
 
@@ -142,7 +161,7 @@ engine::Stage* Session::stage() const {
 
 const std::filesystem::path& Session::storageDirectory() const {
     static const std::filesystem::path none;
-    return services_ ? services_->storageDirectory() : none;
+    return services_ && !storageRefused_ ? services_->storageDirectory() : none;
 }
 
 void Session::touchDown(double x, double y) {
@@ -221,6 +240,7 @@ void Session::frame() {
         brackwell_->framework()->advanceTime(passed);
         services_->accelerometer().update();
     }
+    retryPendingRuns(now);
     services_->http().poll();
     services_->ads().poll();
     const bool draw = !options_.headless || !firstFrameDone_;
@@ -238,6 +258,30 @@ void Session::frame() {
         simulated->advance(options_.frameMs);
     } else if (!options_.hostPacesFrames) {
         limitFrameRate();
+    }
+}
+
+void Session::retryPendingRuns(double now) {
+    if (context_->pendingSettlements.runs().empty() || now < nextRetryMs_) {
+        return;
+    }
+    // One try every few seconds: each fails at once, or within one busy time-out on a lock held elsewhere.
+    nextRetryMs_ = now + RETRY_GAP_MS;
+    if (game::RunSettlement(*context_).retryPending()) {
+        spdlog::info("the runs that waited are stored");
+    }
+}
+
+void Session::keepPendingRunsAtQuit() {
+    game::PendingSettlements& pending = context_->pendingSettlements;
+    if (pending.runs().empty()) {
+        return;
+    }
+    game::RunSettlement(*context_).retryPending();
+    if (!pending.runs().empty() && !pending.kept()) {
+        spdlog::error("{} runs of this launch could not be stored or kept anywhere and are lost as the game "
+                      "quits",
+                      pending.runs().size());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/DataFiles.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,10 @@ class DisplayObject;
 class Renderer;
 class Stage;
 } // namespace engine
+
+namespace platform {
+class InstanceLock;
+}
 
 namespace game {
 class Brackwell;
@@ -40,6 +45,9 @@ public:
     bool start();
     // Set before start(): wraps the real HTTP client, e.g. to watch what the game sends and in which order.
     LaunchServices::HttpWrapper wrapHttp;
+    // Set before start(): called once the storage directory is known and held by this launch, before the
+    // database is touched (the executable opens its log file there).
+    std::function<void(const std::filesystem::path&)> onStorageKnown;
     [[nodiscard]] const std::string& error() const { return error_; }
     // The exit code that goes with error(): 2 for a bad settings file, 1 otherwise.
     [[nodiscard]] int errorExitCode() const { return errorExitCode_; }
@@ -102,11 +110,18 @@ private:
     void render();
     void present();
     void limitFrameRate();
+    // Runs that could not be stored are tried again now and then during play, and once more at the quit.
+    void retryPendingRuns(double now);
+    void keepPendingRunsAtQuit();
+    static constexpr double RETRY_GAP_MS = 2000;
 
     Options options_;
     std::string error_;
     int errorExitCode_ = 1;
     std::unique_ptr<Window> window_;
+    // Kept until the database is closed.
+    std::unique_ptr<platform::InstanceLock> instanceLock_;
+    bool storageRefused_ = false;
     std::unique_ptr<LaunchServices> services_;
     std::unique_ptr<InputRouter> input_;
     game::DataFiles dataFiles_;
@@ -122,6 +137,7 @@ private:
     FramePacer pacer_;
     long framesRendered_ = 0;
     long framesRun_ = 0;
+    double nextRetryMs_ = 0;
     std::unique_ptr<engine::DisplayObject> adCard_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -12,8 +13,10 @@ namespace engine {
 namespace {
 
 constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// The format's own limit on a dimension.
-constexpr std::uint32_t MAX_DIMENSION = 0x7FFFFFFF;
+// A picture the game can draw: no side past what a GPU texture commonly takes, and no more pixels than a
+// 128 MB decode. A few hundred bytes of header could otherwise ask for gigabytes at load.
+constexpr std::uint32_t MAX_DIMENSION = 8192;
+constexpr std::uint64_t MAX_PIXELS = std::uint64_t{8192} * 4096;
 
 std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
     const auto byte = [&](std::size_t i) {
@@ -83,8 +86,9 @@ std::optional<PngHeader> PngHeader::parse(const std::string& bytes, std::string&
     const int compression = static_cast<unsigned char>(bytes[IHDR_AT + 18]);
     const int filter = static_cast<unsigned char>(bytes[IHDR_AT + 19]);
     const int interlace = static_cast<unsigned char>(bytes[IHDR_AT + 20]);
-    if (width == 0 || height == 0 || width > MAX_DIMENSION || height > MAX_DIMENSION) {
-        error = "bad image size";
+    if (width == 0 || height == 0 || width > MAX_DIMENSION || height > MAX_DIMENSION ||
+        std::uint64_t{width} * height > MAX_PIXELS) {
+        error = "bad image size " + std::to_string(width) + "x" + std::to_string(height);
         return std::nullopt;
     }
     if (!validDepth(header.colourType, header.bitDepth) || compression != 0 || filter != 0 || interlace > 1) {

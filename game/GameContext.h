@@ -6,6 +6,7 @@
 #include "game/Sounds.h"
 #include "game/gameElements/ItemKinds.h"
 #include "game/score/PendingSettlements.h"
+#include "game/score/ScorePosts.h"
 #include "game/score/ScoreStore.h"
 
 #include <array>
@@ -98,6 +99,8 @@ public:
     PendingSettlements pendingSettlements;
     // The launch's one database connection; every read and write of the game goes through it.
     ScoreStore scores;
+    // The score posts, sent one after another.
+    ScorePosts scorePosts;
 
     // The items and power-ups the run screen plays by, read when it is built: the shipped tables, or a
     // test's.

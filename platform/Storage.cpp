@@ -46,10 +46,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return buffer.str();
 }
 
-namespace {
-
-// Writes all of `content` to `fd`; false when the system would take no more.
-bool writeAll(int fd, const std::string& content) {
+bool writeAll(int fd, std::string_view content) {
     std::size_t written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
@@ -63,8 +60,6 @@ bool writeAll(int fd, const std::string& content) {
     }
     return true;
 }
-
-} // namespace
 
 bool writeFileAtomic(const std::filesystem::path& path, const std::string& content, unsigned mode) {
     const std::filesystem::path temp = path.string() + ".tmp";

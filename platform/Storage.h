@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -31,6 +32,9 @@ private:
 inline constexpr unsigned PRIVATE_FILE_MODE = 0600;
 inline constexpr unsigned READABLE_FILE_MODE = 0644;
 inline constexpr unsigned PRIVATE_DIRECTORY_MODE = 0700;
+
+// Writes all of `content` to `fd` at its offset; false when the system would take no more.
+[[nodiscard]] bool writeAll(int fd, std::string_view content);
 
 // Writes a whole file so that a crash leaves either the old content or the new one: the bytes go to a
 // temporary file beside it, are flushed to disk, and the temporary file is renamed over the target.

@@ -5,11 +5,14 @@
 #include "platform/Storage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <spdlog/spdlog.h>
+#include <string_view>
 
 namespace game {
 
@@ -111,6 +114,61 @@ std::size_t nestingDepth(const std::string& text) {
     return deepest;
 }
 
+// The store's text with every value that no double holds (1e400, a 400-digit integer, and the NaN and
+// Infinity that older writers put in) made null, outside strings: the parser would refuse the whole store
+// for it, while a null is refused with its own record alone.
+std::string withUnreadableNumbersAsNull(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[i + 1];
+                i += 2;
+                continue;
+            }
+            inString = c != '"';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        const bool sign = c == '-' && i + 1 < text.size();
+        const char first = sign ? text[i + 1] : c;
+        if (std::isdigit(static_cast<unsigned char>(first)) != 0) {
+            std::size_t end = i + (sign ? 1 : 0);
+            while (end < text.size() &&
+                   std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos) {
+                ++end;
+            }
+            const std::string token = text.substr(i, end - i);
+            out += std::isfinite(std::strtod(token.c_str(), nullptr)) ? token : "null";
+            i = end;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(first)) != 0) {
+            std::size_t end = i + (sign ? 1 : 0);
+            while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])) != 0) {
+                ++end;
+            }
+            const std::string word = text.substr(i + (sign ? 1 : 0), end - i - (sign ? 1 : 0));
+            out += word == "NaN" || word == "Infinity" ? std::string("null") : text.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 LegacyScoreStore::LegacyScoreStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -135,7 +193,7 @@ LegacyScoreStore::Contents LegacyScoreStore::parse(const std::string& text, cons
         spdlog::error("older store {}: nested deeper than {} levels, left as it is", source, MAX_DEPTH);
         return out;
     }
-    const nlohmann::json store = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json store = nlohmann::json::parse(withUnreadableNumbersAsNull(text), nullptr, false);
     if (!store.is_object()) {
         spdlog::error("older store {}: not a JSON object, left as it is", source);
         return out;

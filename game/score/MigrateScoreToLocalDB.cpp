@@ -11,10 +11,12 @@
 #include "platform/Storage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace game {
 
@@ -58,7 +60,8 @@ ScoreLocalDB& MigrateScoreToLocalDB::reopen() {
 }
 
 void MigrateScoreToLocalDB::migrate() {
-    context_.pendingSettlements.load(file_.parent_path() / PendingSettlements::FILE_NAME);
+    context_.pendingSettlements.load(file_.parent_path() / PendingSettlements::FILE_NAME,
+                                     context_.services.clock->nowMs());
     const auto characters = context_.CHARACTERS;
     const auto consumables = context_.CONSUMABLES;
     const int selected = context_.characterNumberSelected;
@@ -71,7 +74,11 @@ void MigrateScoreToLocalDB::migrate() {
         migrateOnce();
         return;
     } catch (const SQLite::Exception& e) {
-        context_.scores.close();
+        if (isDamaged(e)) {
+            context_.scores.abandon(); // its log stays whole, for the copy kept aside
+        } else {
+            context_.scores.close();
+        }
         restoreCatalogues();
         if (!isDamaged(e)) {
             spdlog::error("database {} cannot be used, starting on the built-in values: {}", file_.string(),
@@ -86,10 +93,14 @@ void MigrateScoreToLocalDB::migrate() {
                       e.what());
         return;
     }
-    if (!moveDamagedFileAside()) {
+    const std::optional<std::filesystem::path> aside = moveDamagedFileAside();
+    if (!aside) {
         return;
     }
     try {
+        migrateOnce();
+        salvage(*aside);
+        // The states kept go into the catalogues.
         migrateOnce();
     } catch (const std::exception& e) {
         context_.scores.close();
@@ -99,7 +110,7 @@ void MigrateScoreToLocalDB::migrate() {
     }
 }
 
-bool MigrateScoreToLocalDB::moveDamagedFileAside() {
+std::optional<std::filesystem::path> MigrateScoreToLocalDB::moveDamagedFileAside() {
     const platform::LocalTime now = platform::toLocalTime(context_.services.clock->nowMs());
     char stamp[96];
     std::snprintf(stamp, sizeof stamp, ".damaged-%04d%02d%02d-%02d%02d%02d-%03d", now.year, now.month + 1,
@@ -110,24 +121,93 @@ bool MigrateScoreToLocalDB::moveDamagedFileAside() {
     if (error) {
         spdlog::error("damaged database {} cannot be moved aside, starting on the built-in values: {}",
                       file_.string(), error.message());
-        return false;
+        return std::nullopt;
     }
-    // A journal left beside the damaged file belongs to it; SQLite would otherwise play it into the new one.
-    const std::filesystem::path journal = withSuffix(file_, "-journal");
-    if (std::filesystem::exists(journal, error)) {
-        std::filesystem::rename(journal, withSuffix(aside, "-journal"), error);
-        if (error) {
-            spdlog::error("journal {} cannot be moved aside, starting on the built-in values: {}",
-                          journal.string(), error.message());
-            return false;
+    ::chmod(aside.c_str(), platform::PRIVATE_FILE_MODE);
+    // The journal, the log and its index belong to the damaged file and go with it: the log may hold its
+    // newest runs, and SQLite would otherwise play either into the new file.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::filesystem::path companion = withSuffix(file_, suffix);
+        if (!std::filesystem::exists(companion, error)) {
+            continue;
         }
+        const std::filesystem::path moved = withSuffix(aside, suffix);
+        std::filesystem::rename(companion, moved, error);
+        if (error) {
+            spdlog::error("{} cannot be moved aside, starting on the built-in values: {}", companion.string(),
+                          error.message());
+            return std::nullopt;
+        }
+        ::chmod(moved.c_str(), platform::PRIVATE_FILE_MODE);
     }
     spdlog::warn("damaged database moved aside to {}; starting with a new one", aside.string());
-    return true;
+    return aside;
+}
+
+void MigrateScoreToLocalDB::salvage(const std::filesystem::path& aside) {
+    // What can still be read of the damaged file is copied in, table by table, by the tables' own pages
+    // (NOT INDEXED: a damaged index is the commonest case); a table that cannot be read is left behind.
+    SQLite::Database& db = current().connection();
+    // A read-only connection to a file in WAL mode leaves the log and index it made behind; those are removed
+    // again, the damaged file's own ones kept.
+    std::vector<std::filesystem::path> made;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code error;
+        if (!std::filesystem::exists(withSuffix(aside, suffix), error)) {
+            made.push_back(withSuffix(aside, suffix));
+        }
+    }
+    const auto removeMade = [&] {
+        for (const std::filesystem::path& file : made) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+    };
+    try {
+        SQLite::Statement attach(db, "ATTACH DATABASE ? AS damaged");
+        attach.bind(1, ScoreLocalDB::uriOf(aside) + "?mode=ro");
+        attach.exec();
+    } catch (const SQLite::Exception& e) {
+        spdlog::error("damaged database {}: nothing can be read out of it: {}", aside.string(), e.what());
+        removeMade();
+        return;
+    }
+    struct Copy {
+        const char* table;
+        const char* columns;
+    };
+    const Copy copies[] = {
+        {"scoresPartialData", "id, dayOfWeek, dayOfMonth, month, year, weekNumber, scoreValue, totalScore, "
+                              "diamondNumber, annoMeseGiorno, credit"},
+        {"characters", "idPirata, sbloccato, selezionato, nuovo"},
+        {"consumables", "idItem, attivato, dataAttivazione"},
+        {"settledPending", "key"},
+    };
+    for (const Copy& copy : copies) {
+        try {
+            Transaction scope(current());
+            db.exec(std::string("DELETE FROM main.") + copy.table);
+            const int rows =
+                db.exec(std::string("INSERT INTO main.") + copy.table + " (" + copy.columns + ") SELECT " +
+                        copy.columns + " FROM damaged." + copy.table + " NOT INDEXED");
+            scope.commit();
+            spdlog::warn("damaged database {}: {} rows of {} kept", aside.string(), rows, copy.table);
+        } catch (const SQLite::Exception& e) {
+            spdlog::error("damaged database {}: {} cannot be read, left behind: {}", aside.string(),
+                          copy.table, e.what());
+        }
+    }
+    try {
+        db.exec("DETACH DATABASE damaged");
+    } catch (const SQLite::Exception& e) {
+        spdlog::warn("damaged database {}: {}", aside.string(), e.what());
+    }
+    removeMade();
 }
 
 void MigrateScoreToLocalDB::migrateOnce() {
     reopen();
+    checkPages();
     if (!isSetUp()) {
         firstLaunch();
     } else {
@@ -136,6 +216,37 @@ void MigrateScoreToLocalDB::migrateOnce() {
         updateCharacters();
     }
     updateConsumables();
+}
+
+void MigrateScoreToLocalDB::checkPages() {
+    // Start-up reads only a few pages of the file; a damaged one elsewhere (the root of a table or an index)
+    // would fail every run's settlement for ever. The check reads them all, within a bound: a file too big
+    // to check in time is used as it stands.
+    SQLite::Database& db = current().connection();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CHECK_BUDGET_MS);
+    auto pastDeadline = [](void* end) -> int {
+        return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(end)
+                   ? 1
+                   : 0;
+    };
+    auto limit = deadline;
+    sqlite3_progress_handler(db.getHandle(), 10000, pastDeadline, &limit);
+    std::string verdict;
+    try {
+        verdict = db.execAndGet("PRAGMA quick_check(1)").getString();
+    } catch (const SQLite::Exception& e) {
+        sqlite3_progress_handler(db.getHandle(), 0, nullptr, nullptr);
+        if ((e.getErrorCode() & 0xff) == SQLITE_INTERRUPT) {
+            spdlog::warn("database {}: not checked within {} ms, used as it stands", file_.string(),
+                         CHECK_BUDGET_MS);
+            return;
+        }
+        throw;
+    }
+    sqlite3_progress_handler(db.getHandle(), 0, nullptr, nullptr);
+    if (verdict != "ok") {
+        throw SQLite::Exception("quick_check: " + verdict, SQLITE_CORRUPT);
+    }
 }
 
 bool MigrateScoreToLocalDB::isSetUp() {

@@ -22,6 +22,8 @@ class MigrateScoreToLocalDB {
 public:
     // PRAGMA user_version of a database whose first launch completed.
     static constexpr int SET_UP_VERSION = 1;
+    // The launch's check of every page stops after this long.
+    static constexpr int CHECK_BUDGET_MS = 1500;
 
     struct CharacterState {
         int idPirata = 0;
@@ -38,8 +40,9 @@ public:
     // Works on the context's database connection, which it opens afresh at each migration.
     explicit MigrateScoreToLocalDB(GameContext& context);
 
-    // Never throws: a file SQLite calls damaged is moved aside under a timestamped name and a new database is
-    // made; any other failure is logged, leaves the files as they are and the catalogues at their values from
+    // Never throws: a file SQLite calls damaged, at open or in a check of all its pages, is moved aside under
+    // a timestamped name, a new database is made and what can be read of the old one is copied in; any other
+    // failure is logged, leaves the files as they are and the catalogues at their values from
     // before the call (the built-in ones at launch).
     void migrate();
 
@@ -66,7 +69,13 @@ private:
     void updateCharacters();
     void updateConsumables();
     bool hasNewColumn();
-    bool moveDamagedFileAside();
+    // Reads every page of the file (PRAGMA quick_check) within CHECK_BUDGET_MS; a page found damaged throws
+    // as SQLite's own damage errors do.
+    void checkPages();
+    // Moves the file, with its journal, log and log index, aside under a timestamped name; the new name.
+    std::optional<std::filesystem::path> moveDamagedFileAside();
+    // Copies what can still be read of the damaged file into the new one.
+    void salvage(const std::filesystem::path& aside);
 
     GameContext& context_;
     std::filesystem::path file_;

@@ -11,8 +11,9 @@ class GameContext;
 class RunRecords;
 
 // What a finished run leaves behind: its run record with the running totals and the credit balance, the
-// five-day diamond streak, the daily diamond bonus and the score post. The record and the credit update
-// commit together, so a run is stored whole or not at all, and it is posted only once it is stored. A run
+// five-day diamond streak, the daily diamond bonus and the score post. The reads and writes of a run are one
+// transaction that holds the write lock from its first read, so a run is stored whole or not at all, on the
+// balance and the day's diamonds as they are, and it is posted only once it is stored. A run
 // that cannot be stored is kept as a pending settlement and stored, whole and once, at the next game over or
 // the next launch, before anything newer.
 class RunSettlement {
@@ -49,17 +50,32 @@ public:
 
     // Stores the runs left pending by an earlier launch; those that still cannot be stored stay pending.
     void settleAtLaunch();
+    // During play: writes the pending file again if it could not be written, and tries once to store the
+    // runs waiting, as storage may have come back (space freed, a directory made writable). True when
+    // none waits any more.
+    bool retryPending();
 
     [[nodiscard]] const Streak& streak() const { return streak_; }
 
 private:
-    // False when a pending run is still left.
-    bool settlePending();
-    // Throws when the run cannot be stored; a late run is skipped when its key is stored already.
-    Result settleRun(const PendingSettlements::Run& run, bool late, Streak& streak);
+    // A run stored, and what its score post says.
+    struct Settled {
+        Result result;
+        int score = 0;
+        bool post = false;
+    };
+
+    // Stores every waiting run in one transaction (its lock tried `attempts` times); false when they still
+    // wait.
+    bool settlePending(int attempts);
+    // Inside the caller's transaction; throws when the run cannot be stored. A late run is skipped when its
+    // key is stored already.
+    Settled settleRun(RunRecords& records, const PendingSettlements::Run& run, bool late, Streak& streak);
+    void post(const Settled& settled);
     Result unsettled(int score);
     static Streak readStreak(RunRecords& records, std::int64_t nowMs);
-    void publish(const Streak& streak);
+    // Makes the streak the panel's and today's count the run's, with the diamonds of the runs still waiting.
+    void publish(const Streak& streak, std::int64_t nowMs);
 
     GameContext& context_;
     Streak streak_;

@@ -13,14 +13,14 @@ void SaveScore::save(const std::optional<std::string>& idApp, int score, int max
         return;
     }
     const std::string& url = GameConstants::SAVE_SCORE_TO_SERVER_TEST ? context_.URL_TEST : context_.URL_WORK;
-    http->postForm(url,
-                   {{"idApp", idApp.value_or("")},
-                    {"score", std::to_string(score)},
-                    {"max_score", std::to_string(max_score)},
-                    {"total_score", std::to_string(total_score)},
-                    {"credit", std::to_string(credit)},
-                    {"total_credit", std::to_string(total_credit)}},
-                   [](const platform::HttpResult&) {});
+    // One after another, in the order the runs were settled.
+    context_.scorePosts.send(*http, url,
+                             {{"idApp", idApp.value_or("")},
+                              {"score", std::to_string(score)},
+                              {"max_score", std::to_string(max_score)},
+                              {"total_score", std::to_string(total_score)},
+                              {"credit", std::to_string(credit)},
+                              {"total_credit", std::to_string(total_credit)}});
 }
 
 } // namespace game

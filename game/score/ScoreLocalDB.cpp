@@ -2,11 +2,15 @@
 
 #include "game/score/Transaction.h"
 #include "platform/Calendar.h"
+#include "platform/Storage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace game {
@@ -53,8 +57,45 @@ RunRecord readRecord(SQLite::Statement& query) {
 
 ScoreLocalDB::ScoreLocalDB(const std::filesystem::path& file) : db_(open(file, readOnly_)) {}
 
+namespace {
+
+// SQLite makes a new file 0644 less the umask, and its log and index with the file's own mode: the file is
+// made here first, 0600 whatever the umask, so that all three are the player's alone.
+void makePrivateFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, platform::PRIVATE_FILE_MODE);
+        ::close(fd);
+    }
+}
+
+// A log or index that a launch on a read-only file made with that file's read-only mode stays so after the
+// file is writable again, and every write then fails for one more launch. Ours (same owner) are given the
+// file's own write permission back.
+void mendStaleCompanions(const std::filesystem::path& file) {
+    struct stat main {};
+    if (::stat(file.c_str(), &main) != 0 || (main.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0) {
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = file.string() + suffix;
+        struct stat info {};
+        if (::lstat(companion.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            (info.st_mode & S_IWUSR) == 0) {
+            spdlog::warn("database {}: {} was left read-only, made writable again", file.string(), suffix);
+            ::chmod(companion.c_str(), main.st_mode & 07777);
+        }
+    }
+}
+
+} // namespace
+
 SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file, bool& readOnly) {
-    SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BUSY_TIMEOUT_MS);
+    makePrivateFile(file);
+    mendStaleCompanions(file);
+    // URIs are read only where one is given, as to ATTACH: a path is a path, whatever its characters.
+    SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI,
+                        BUSY_TIMEOUT_MS);
     // In WAL mode readers (a second copy of the game, a backup tool) never hold up the writer. The mode is
     // kept in the file, so only the first connection ever changes anything; a file that cannot take it
     // (read-only) stays in its rollback journal and still works.
@@ -70,6 +111,14 @@ SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file, bool& rea
     }
     // A WAL database in a directory that cannot be written: SQLite cannot make the shared-memory file it
     // reads through, so the file is read as it stands, without writes.
+    SQLite::Database immutable(uriOf(file) + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI,
+                               BUSY_TIMEOUT_MS);
+    spdlog::warn("database {} is in a directory that cannot be written: read only", file.string());
+    readOnly = true;
+    return immutable;
+}
+
+std::string ScoreLocalDB::uriOf(const std::filesystem::path& file) {
     std::string uri = "file:";
     for (const char c : file.string()) {
         if (c == '?' || c == '#' || c == '%') {
@@ -80,11 +129,7 @@ SQLite::Database ScoreLocalDB::open(const std::filesystem::path& file, bool& rea
             uri += c;
         }
     }
-    SQLite::Database immutable(uri + "?immutable=1", SQLite::OPEN_READONLY | SQLite::OPEN_URI,
-                               BUSY_TIMEOUT_MS);
-    spdlog::warn("database {} is in a directory that cannot be written: read only", file.string());
-    readOnly = true;
-    return immutable;
+    return uri;
 }
 
 bool ScoreLocalDB::fileHasMoved() {

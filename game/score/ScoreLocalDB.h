@@ -59,6 +59,10 @@ public:
     // The diamonds of every run of one calendar day; 0 without runs.
     [[nodiscard]] int getDiamondNumberOfDay(int year, int month, int dayOfMonth);
 
+    // The file as an SQLite URI ("file:" and the path with '?', '#' and '%' escaped), for parameters after
+    // it.
+    [[nodiscard]] static std::string uriOf(const std::filesystem::path& file);
+
     // annoMeseGiorno is stored as the local date text "YYYY-MM-DD".
     [[nodiscard]] static std::string annoMeseGiornoText(std::int64_t epochMs);
     [[nodiscard]] static std::optional<std::int64_t> annoMeseGiornoFromText(const std::string& text);

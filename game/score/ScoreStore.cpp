@@ -5,6 +5,7 @@
 #include "platform/Storage.h"
 
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace game {
@@ -42,6 +43,13 @@ ScoreLocalDB& ScoreStore::database() {
 
 RunRecords ScoreStore::records() {
     return RunRecords(database(), *services_.clock);
+}
+
+void ScoreStore::abandon() {
+    if (db_) {
+        sqlite3_db_config(db_->connection().getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db_.reset();
+    }
 }
 
 void ScoreStore::close() {

@@ -40,6 +40,9 @@ public:
 
     // Checkpoints and closes the connection; the next use opens it again.
     void close();
+    // Closes the connection without writing anything of its log into the file (a damaged file keeps its log
+    // as it is); the next use opens it again.
+    void abandon();
 
     // Connections opened by this store so far.
     [[nodiscard]] int opens() const { return opens_; }

@@ -8,9 +8,30 @@
 
 namespace game {
 
-// A savepoint rather than BEGIN, so that a scope inside another one is legal.
-Transaction::Transaction(ScoreLocalDB& db) : owner_(db), db_(db.connection()) {
-    db_.exec("SAVEPOINT brackwell_scope");
+// The scope itself is a savepoint, so that a scope inside another one is legal; the outermost one first
+// opens the transaction that holds the write lock.
+Transaction::Transaction(ScoreLocalDB& db, int attempts) : owner_(db), db_(db.connection()) {
+    if (owner_.scopes_ == 0 && sqlite3_get_autocommit(db_.getHandle()) != 0) {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                db_.exec("BEGIN IMMEDIATE");
+                break;
+            } catch (const SQLite::Exception& e) {
+                if ((e.getErrorCode() & 0xff) != SQLITE_BUSY || attempt >= attempts) {
+                    throw;
+                }
+            }
+        }
+        outermost_ = true;
+    }
+    try {
+        db_.exec("SAVEPOINT brackwell_scope");
+    } catch (const SQLite::Exception&) {
+        if (outermost_) {
+            db_.exec("ROLLBACK");
+        }
+        throw;
+    }
     ++owner_.scopes_;
 }
 
@@ -39,6 +60,10 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     db_.exec("RELEASE brackwell_scope");
+    if (outermost_) {
+        // A commit that fails (a full disk) leaves the transaction to the destructor's rollback.
+        db_.exec("COMMIT");
+    }
     open_ = false;
 }
 

@@ -122,6 +122,7 @@ TEST_F(Executable, BadOptionValuesStopWithCodeTwoNamingTheOption) {
         {"--frame-ms nan --exit-after 50" + data, "--frame-ms"},
         {"--exit-after nan" + data, "--exit-after"},
         {"--exit-after inf" + data, "--exit-after"},
+        {"--pixel-ratio nan --exit-after 50" + data, "--pixel-ratio"},
         {"--seed -1 --exit-after 50" + data, "--seed"},
         {"--seed 18446744073709551616 --exit-after 50" + data, "--seed"},
         {"--start-time 2024-02-31T10:00:00 --exit-after 50" + data, "--start-time"},

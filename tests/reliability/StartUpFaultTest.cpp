@@ -1,6 +1,7 @@
 #include "tests/support/GameBinary.h"
 #include "tests/support/TempDirectory.h"
 
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,6 +13,31 @@ using support::runGameBinary;
 
 void write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string bigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// One PNG chunk with its CRC.
+std::string chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const char c : body) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc & 1U) != 0 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    return bigEndian(static_cast<std::uint32_t>(data.size())) + body + bigEndian(crc ^ 0xFFFFFFFFU);
+}
+
+// A well-formed PNG of a few hundred bytes whose header asks for width x height RGBA pixels.
+std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", std::string(300, '\0')) + chunk("IEND", "");
 }
 
 // The real executable on a copy of the shipped data files, so that a test can break one of them.
@@ -88,7 +114,7 @@ TEST_F(StartUpFault, AMissingOrBrokenAssetStopsWithCodeOneNamingIt) {
         const char* file;
         bool remove;
         const char* message;
-        const char* content = "garbage, and not what the name says\n";
+        std::string content = "garbage, and not what the name says\n";
     };
     // A region the atlas refuses once left the game-over panel a null texture to draw.
     const char* farRegion =
@@ -102,6 +128,8 @@ TEST_F(StartUpFault, AMissingOrBrokenAssetStopsWithCodeOneNamingIt) {
         {"atlas/mySpritesheet0.png", false, "broken asset"},
         {"particles/ParticleCoffee.pex", true, "missing asset"},
         {"particles/ParticleMushroom.pex", false, "broken asset"},
+        // 1.6 GB of pixels asked for by a few hundred bytes.
+        {"images/BgLayer0.png", false, "broken asset", pngDeclaring(20000, 20000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -8,9 +8,11 @@
 #include "game/screens/InGame.h"
 #include "game/screens/Welcome.h"
 #include "game/ui/GameOverContainer.h"
+#include "platform/Calendar.h"
 #include "platform/Storage.h"
 #include "tests/reliability/FaultSession.h"
 #include "tests/support/ReadOnlyDirectory.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TempDirectory.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -256,7 +259,7 @@ TEST_F(StorageFault, ALockedDatabaseKeepsTheRunForTheNextLaunch) {
         EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
         holder.exec("ROLLBACK");
     }
-    EXPECT_EQ(runRecords(db()), 1);
+    EXPECT_EQ(runRecords(db()), 2) << "the lock was gone by the quit, which stored the run";
     expectSettledByTheNextLaunch(*this, config());
 }
 
@@ -277,7 +280,7 @@ TEST_F(StorageFault, AReadOnlyDatabaseFileKeepsTheRunForTheNextLaunch) {
 }
 
 // Neither the database nor the pending file can be written: the run is held in memory and goes in, before the
-// newer one, at the next game over once the directory can be written again.
+// newer one, as soon as the directory can be written again.
 TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) {
     earlierLaunch();
     std::optional<GameHarness> harness;
@@ -293,6 +296,10 @@ TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) 
         EXPECT_TRUE(log.contains("held until the game quits")) << log.text().substr(0, 3000);
     }
     EXPECT_FALSE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+    // Writable again during play: the run held goes in within seconds, without waiting for a game over.
+    harness->runUntilMs(harness->session().nowMs() + 3000);
+    EXPECT_TRUE(harness->context().pendingSettlements.runs().empty());
+    EXPECT_EQ(runRecords(db()), 2);
     ASSERT_TRUE(reliability::playOneRun(*harness));
     EXPECT_TRUE(harness->context().pendingSettlements.runs().empty());
     SQLite::Database check(db(), SQLite::OPEN_READONLY);
@@ -305,6 +312,24 @@ TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) 
         ++count;
     }
     EXPECT_EQ(count, 3);
+}
+
+// A launch that ends with runs it could neither store nor keep says so.
+TEST_F(StorageFault, AQuitWithRunsThatCouldNotBeKeptIsLogged) {
+    earlierLaunch();
+    support::ReadOnlyDirectory readOnly(dir());
+    if (readOnly.writable()) {
+        GTEST_SKIP() << "cannot make a directory read-only here";
+    }
+    LogCapture log;
+    {
+        GameHarness harness(config());
+        harness.bootToMenu();
+        ASSERT_TRUE(reliability::playOneRun(harness));
+    }
+    EXPECT_TRUE(log.contains(
+        "1 runs of this launch could not be stored or kept anywhere and are lost as the game quits"))
+        << log.text().substr(0, 3000);
 }
 
 // Overwrites the root page of one index, a page that start-up never reads.
@@ -326,34 +351,81 @@ void damageIndex(const std::filesystem::path& db, const char* index) {
     file.write(garbage.data(), pageSize);
 }
 
-// A page that start-up never reads is damaged: the run cannot go in, at this game over or the next launch,
-// and stays held, never lost.
-TEST_F(StorageFault, ADamagedPageThatStartUpDoesNotReadKeepsTheRunHeld) {
-    earlierLaunch();
-    damageIndex(db(), "scoresPartialData_week");
-    {
-        GameHarness harness(config());
-        harness.bootToMenu();
+// A damaged page that start-up never read (an index's or a table's root) left every run waiting for ever and
+// the balance at 0. The launch's check finds it, the file goes aside as a damaged header does, and what can
+// still be read of it (all of it, when only an index is damaged) comes into the new one.
+TEST_F(StorageFault, ADamagedPageIsFoundAtLaunchAndWhatCanBeReadIsKept) {
+    struct Case {
+        const char* page;
+        int kept; // of the one record before
+    };
+    for (const Case& c : {Case{"scoresPartialData_week", 1}, Case{"scoresPartialData", 0}}) {
+        SCOPED_TRACE(c.page);
+        std::filesystem::remove_all(dir());
+        earlierLaunch();
+        damageIndex(db(), c.page);
         LogCapture log;
-        expectRunHeld(harness, log);
+        {
+            GameHarness harness(config());
+            harness.bootToMenu();
+            ASSERT_TRUE(reliability::playOneRun(harness)) << log.text().substr(0, 3000);
+            EXPECT_TRUE(harness.context().pendingSettlements.runs().empty()) << log.text().substr(0, 3000);
+        }
+        EXPECT_TRUE(log.contains("is damaged")) << log.text().substr(0, 3000);
+        EXPECT_EQ(runRecords(db()), c.kept + 1);
+        EXPECT_EQ(integrity(db()), "ok");
+    }
+}
+
+// The copy kept aside lost its log: the newest runs, only in the log, were thrown away with it.
+TEST_F(StorageFault, ADamagedFileGoesAsideWithItsLog) {
+    earlierLaunch();
+    // A run in the log only, as a game killed before its checkpoint leaves it.
+    {
+        SQLite::Database writer(db(), SQLite::OPEN_READWRITE);
+        sqlite3_db_config(writer.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        writer.exec("INSERT INTO scoresPartialData (scoreValue, totalScore, credit) VALUES (70, 570, 570)");
+    }
+    const std::string wal = platform::readFile(dir() / "brackwell-wal").value_or("");
+    ASSERT_FALSE(wal.empty());
+    {
+        std::fstream file(db(), std::ios::binary | std::ios::in | std::ios::out);
+        file.write(std::string(100, '\0').data(), 100);
     }
     LogCapture log;
     {
-        GameHarness next(config());
-        next.bootToMenu();
-        EXPECT_FALSE(next.session().quitRequested());
+        GameHarness harness(config());
+        harness.bootToMenu();
     }
-    EXPECT_TRUE(log.contains("earlier runs still cannot be stored")) << log.text().substr(0, 3000);
-    EXPECT_TRUE(std::filesystem::exists(dir() / "pendingSettlements.json"));
-    EXPECT_EQ(runRecords(db()), 1);
+    ASSERT_TRUE(log.contains("is damaged")) << log.text().substr(0, 3000);
+    std::optional<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        const std::string name = entry.path().filename().string();
+        const auto endsWith = [&](const std::string& tail) {
+            return name.size() > tail.size() &&
+                   name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (name.rfind("brackwell.damaged-", 0) == 0 && !endsWith("-wal") && !endsWith("-shm")) {
+            aside = entry.path();
+        }
+    }
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(platform::readFile(aside->string() + "-wal"), wal) << "the log stays with its file";
+    EXPECT_EQ(runRecords(db()), 0) << "and is never played into the new one";
 }
 
 // The bot reads the balance outside any screen's handler: a balance that cannot be read is logged and the
 // bot plays on to its last run.
 TEST_F(StorageFault, TheAutopilotPlaysOnWhenTheBalanceCannotBeRead) {
     earlierLaunch();
-    damageIndex(db(), "scoresPartialData_balance");
+    // A connection elsewhere that keeps the file to itself: no other can read it (a damaged page would be
+    // found, and mended, by the launch's check).
+    SQLite::Database holder(db(), SQLite::OPEN_READWRITE);
+    holder.exec("PRAGMA locking_mode = EXCLUSIVE");
+    holder.exec("BEGIN EXCLUSIVE");
+    holder.exec("UPDATE characters SET nuovo = nuovo");
     const std::string text = autopilotToTheEnd(2, 0);
+    holder.exec("ROLLBACK");
     EXPECT_NE(text.find("the balance cannot be read"), std::string::npos) << text.substr(0, 3000);
 }
 
@@ -371,6 +443,259 @@ TEST_F(StorageFault, AFullDiskAtTheRunsEndKeepsTheRunForTheNextLaunch) {
     holder.reset();
     EXPECT_EQ(runRecords(db()), 1);
     expectSettledByTheNextLaunch(*this, config());
+}
+
+// Plays one run to its game-over panel and goes back to the main menu.
+bool playRunToMenu(GameHarness& harness) {
+    if (!reliability::playOneRun(harness)) {
+        return false;
+    }
+    harness.frames(60); // the panel comes in
+    // The first press closes the interstitial, if one shows.
+    for (int press = 0; press < 2 && !harness.session().game()->screenWelcome()->visible(); ++press) {
+        harness.session().keyBack();
+        harness.frames(10);
+    }
+    return harness.session().game()->screenWelcome()->visible();
+}
+
+// The scores of the stored runs, each following from the one before it.
+std::vector<int> storedScores(const std::filesystem::path& db) {
+    SQLite::Database check(db, SQLite::OPEN_READONLY);
+    SQLite::Statement rows(check, "SELECT scoreValue, totalScore FROM scoresPartialData ORDER BY id");
+    std::vector<int> scores;
+    int total = 0;
+    while (rows.executeStep()) {
+        total += rows.getColumn(0).getInt();
+        EXPECT_EQ(rows.getColumn(1).getInt(), total);
+        scores.push_back(rows.getColumn(0).getInt());
+    }
+    return scores;
+}
+
+// The disk is full, to several levels, before the launch: the log of the database took the last space and
+// the pending file could not be written, so the runs lived only in memory. Now the pending file's room is
+// taken at launch and the runs are tried again during play: every run played is stored once space returns,
+// during the session or after it.
+TEST_F(StorageFault, AFullDiskKeepsEveryRunUntilSpaceReturns) {
+    for (const std::size_t level : {std::size_t{0}, std::size_t{8} << 10, std::size_t{24} << 10,
+                                    std::size_t{64} << 10, std::size_t{160} << 10}) {
+        SCOPED_TRACE(std::to_string(level) + " bytes free");
+        support::SmallFileSystem disk(dir(), 1 << 20);
+        if (!disk.mounted()) {
+            GTEST_SKIP() << "cannot mount a small file system here: " << disk.reason();
+        }
+        earlierLaunch();
+        std::vector<std::string> panels;
+        {
+            disk.leaveFree(level);
+            GameHarness harness(config());
+            harness.bootToMenu();
+            for (int run = 0; run < 2; ++run) {
+                ASSERT_TRUE(playRunToMenu(harness)) << "run " << run;
+            }
+            // The space comes back during play: the runs held go in within seconds, the newest last.
+            disk.freeAll();
+            harness.runUntilMs(harness.session().nowMs() + 3000);
+            EXPECT_TRUE(harness.context().pendingSettlements.runs().empty());
+            EXPECT_EQ(storedScores(db()).size(), 3u);
+            // Full again: the next run is held, on disk this time, and outlives the launch.
+            disk.leaveFree(level);
+            ASSERT_TRUE(playRunToMenu(harness));
+        }
+        disk.freeAll();
+        {
+            GameHarness next(config());
+            next.bootToMenu();
+        }
+        const std::vector<int> scores = storedScores(db());
+        EXPECT_EQ(scores.size(), 4u) << "the run before the launch and the three of it";
+        EXPECT_FALSE(std::filesystem::exists(dir() / "pendingSettlements.json"));
+        EXPECT_EQ(integrity(db()), "ok");
+    }
+}
+
+// Two copies of the game on one storage directory each paid the day's bonus and wrote over the balance the
+// other had raised. The second copy now refuses to start, saying why, and the first plays on alone.
+TEST_F(StorageFault, ASecondCopyOnTheSameDirectoryIsRefused) {
+    const auto settings = temp.path() / "settings.json";
+    std::ofstream(settings)
+        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+    const auto args = [&](const char* runs) {
+        return std::vector<std::string>{"--autopilot", "--runs",       runs,         "--seed",         "7",
+                                        "--data-dir",  dir().string(), "--settings", settings.string()};
+    };
+    const pid_t first = reliability::spawnGame(args("40"));
+    ASSERT_GE(first, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(db()) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto output = temp.path() / "second.txt";
+    const pid_t second = reliability::spawnGame(args("5"), output);
+    int status = 0;
+    ASSERT_EQ(waitpid(second, &status, 0), second);
+    const std::string text = platform::readFile(output).value_or("");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status << "\n" << text;
+    EXPECT_NE(text.find("another copy of the game is using the storage directory"), std::string::npos)
+        << text;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(runRecords(db()), 40) << "the first copy's runs, all of them";
+}
+
+// A pending file the game did not write: dates hundreds of millions of years away and scores at or past the
+// int maximum were stored (4,294,967,301 as 5), 5,000 runs froze the launch for a minute, a pipe hung it and
+// a link to /dev/zero read gigabytes. Only what a run can make is taken, each refusal logged by its index.
+TEST_F(StorageFault, AHostilePendingFileIsTakenOnlyForWhatARunCanMake) {
+    const std::string now = std::to_string(platform::fromLocalTime(2026, 5, 15, 11, 0, 0));
+    const auto run = [&](const std::string& key, const std::string& score, const std::string& ended) {
+        return R"({"key": ")" + key + R"(", "score": )" + score + R"(, "diamondNumber": 1, "endedAtMs": )" +
+               ended + R"(, "missionReached": false})";
+    };
+    const auto runs = [&](int count) {
+        std::string text = R"({"runs": [)";
+        for (int i = 0; i < count; ++i) {
+            text += (i > 0 ? ", " : "") + run("m" + std::to_string(i), "1", now);
+        }
+        return text + "]}";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        int stored;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"figures no run makes",
+         [&](const auto& file) {
+             write(file, R"({"runs": [)" + run("a", "10", now) + ", " +
+                             run("b", "10", "9000000000000000000") + ", " +
+                             run("c", "10", "-9000000000000000000") + ", " + run("d", "2147483647", now) +
+                             ", " + run("e", "4294967301", now) + ", " + run("f", "1.5", now) + ", " +
+                             run("g", "20", now) + "]}");
+         },
+         2, "run 5 refused"},
+        {"1,500 runs", [&](const auto& file) { write(file, runs(1500)); }, 1000, "runs 1000 to 1499 refused"},
+        {"5,000 runs", [&](const auto& file) { write(file, runs(5000)); }, 0, "more than 262144"},
+        {"a pipe", [](const auto& file) { ::mkfifo(file.c_str(), 0600); }, 0, "not a regular file"},
+        {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         0, "a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir());
+        earlierLaunch();
+        c.make(dir() / "pendingSettlements.json");
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            GameHarness harness(config());
+            harness.bootToMenu();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(log.contains(c.logged)) << log.text().substr(0, 3000);
+        EXPECT_EQ(runRecords(db()), 1 + c.stored);
+        SQLite::Database check(db(), SQLite::OPEN_READONLY);
+        EXPECT_LE(check.execAndGet("SELECT MAX(totalScore) FROM scoresPartialData").getInt64(),
+                  500 + 1000 + 30);
+        EXPECT_EQ(check.execAndGet("SELECT MIN(year) FROM scoresPartialData").getInt(), 2026);
+    }
+}
+
+// The runs that waited were posted all at once when they were stored, and reached the server out of order:
+// it saw totals go back. They go one after another now, oldest first, each once the one before has ended.
+TEST_F(StorageFault, TheRunsThatWaitedArePostedOneAfterAnotherOldestFirst) {
+    earlierLaunch();
+    GameHarness::Config withServer = config();
+    withServer.withServer = true;
+    GameHarness harness(withServer);
+    harness.server().setMode(support::RecordingServer::Mode::Late);
+    harness.server().setDelay(std::chrono::milliseconds(150));
+    harness.bootToMenu();
+    {
+        SQLite::Database holder(db(), SQLite::OPEN_READWRITE);
+        holder.exec("BEGIN EXCLUSIVE");
+        holder.exec("UPDATE characters SET nuovo = nuovo");
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(playRunToMenu(harness)) << "run " << run;
+        }
+        ASSERT_EQ(harness.context().pendingSettlements.runs().size(), 2u);
+        holder.exec("ROLLBACK");
+    }
+    ASSERT_TRUE(playRunToMenu(harness));
+    std::vector<support::RecordedPost> scores;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (scores.size() < 3 && std::chrono::steady_clock::now() < until) {
+        harness.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        scores.clear();
+        for (const support::RecordedPost& post : harness.server().posts()) {
+            if (post.path.find("saveScore") != std::string::npos) {
+                scores.push_back(post);
+            }
+        }
+    }
+    ASSERT_EQ(scores.size(), 3u);
+    const auto field = [](const support::RecordedPost& post, const char* name) {
+        for (const auto& [key, value] : post.fields) {
+            if (key == name) {
+                return std::stoi(value);
+            }
+        }
+        return -1;
+    };
+    for (std::size_t i = 1; i < scores.size(); ++i) {
+        EXPECT_GT(field(scores[i], "total_score"), field(scores[i - 1], "total_score"));
+        EXPECT_GE(scores[i].arrival - scores[i - 1].arrival, std::chrono::milliseconds(140))
+            << "post " << i << " left before the one before it was answered";
+    }
+}
+
+// The database, its log and its log index were 0644 under umask 022 and 000, against the 0600 of every other
+// file of the game; a damaged file kept aside kept its mode too.
+TEST_F(StorageFault, TheDatabaseAndItsLogArePrivateWhateverTheUmask) {
+    const auto settings = temp.path() / "settings.json";
+    std::ofstream(settings)
+        << R"({"URL_WORK": "http://127.0.0.1:9/s", "URL_REPORT_WORK": "http://127.0.0.1:9/r"})";
+    const auto mode = [](const std::filesystem::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove_all(dir());
+        const mode_t before = ::umask(mask);
+        const pid_t pid =
+            reliability::spawnGame({"--autopilot", "--runs", "100000", "--seed", "3", "--data-dir",
+                                    dir().string(), "--settings", settings.string()});
+        ::umask(before);
+        ASSERT_GE(pid, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((!std::filesystem::exists(dir() / "brackwell-wal") ||
+                !std::filesystem::exists(dir() / "brackwell-shm")) &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (const char* name : {"brackwell", "brackwell-wal", "brackwell-shm"}) {
+            EXPECT_EQ(mode(dir() / name), 0600u) << name;
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    // A file damaged under umask 022 goes aside 0600.
+    write(db(), "not a database");
+    ::chmod(db().c_str(), 0644);
+    {
+        GameHarness harness(config());
+        harness.bootToMenu();
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+        if (entry.path().filename().string().rfind("brackwell.damaged-", 0) == 0) {
+            EXPECT_EQ(mode(entry.path()), 0600u) << entry.path();
+        }
+    }
 }
 
 // Another process reads the file, 100 ms every 300 ms, as a second copy of the game on its menu would: every
@@ -560,6 +885,12 @@ TEST_F(StorageFault, ABrokenOlderStoreIsLoggedAndKeptAsItWas) {
         {"10 MB",
          R"({"score": [)" + record + R"(], "padding": ")" + std::string(10 * 1024 * 1024, ' ') + "\"}",
          "older run records copied", 1},
+        // A number no double holds refused the whole store, never tried again; it costs its record alone.
+        {"numbers no double holds",
+         R"({"score": [)" + record +
+             R"(, {"scoreValue": 1e400}, {"totalScore": NaN}, {"credit": -Infinity}, )" +
+             R"({"diamondNumber": )" + std::string(400, '7') + "}, " + record + ", " + record + "]}",
+         "score record 4 cannot be read", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -178,8 +178,10 @@ public:
         closeAd();
         shoot("gameover");
 
-        // The day's tenth diamond in the next run: the daily bonus.
-        session_->context()->scores.records().updateTopScoreLocalDB(50, 9);
+        // The day's tenth diamond in the next run: the daily bonus. The day holds nine before it, the first
+        // run's included.
+        const int today = session_->context()->TODAY_DIAMOND_NUMBER;
+        session_->context()->scores.records().updateTopScoreLocalDB(50, std::max(0, 9 - today));
         // Too few credits for the dearer consumables.
         const int balance = session_->context()->scores.records().getCreditLocalDB().value_or(0);
         session_->context()->scores.records().updateOnlyCreditLocalDB(600);

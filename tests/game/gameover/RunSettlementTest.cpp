@@ -191,6 +191,36 @@ TEST_F(Settlement, AFailedSettlementIsKeptAndStoredWholeBeforeTheNextRun) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / PendingSettlements::FILE_NAME));
 }
 
+// A run held pending had reached the day's ten diamonds; the launch's count left it out, so a later run of
+// the same day reached ten again, and both paid the bonus.
+TEST_F(Settlement, TheDiamondsOfAWaitingRunCountTodayAndTheBonusIsPaidOnce) {
+    {
+        SQLite::Database db(dbFile(), SQLite::OPEN_READWRITE);
+        db.exec("CREATE TRIGGER refuse BEFORE INSERT ON scoresPartialData "
+                "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+    }
+    context().FIRST_TODAY_MISSION = true;
+    context().FIRST_TODAY_MISSION_1 = true;
+    EXPECT_FALSE(RunSettlement(context()).settle(70, 10).stored);
+
+    // The next launch counts the waiting run's diamonds as today's.
+    relaunch();
+    launch();
+    RunSettlement(context()).settleAtLaunch();
+    EXPECT_EQ(RunSettlement(context()).calculateDiamondNumberOfLast5DaysLocalDB(), 10);
+    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, 10);
+
+    // Even a run that says it reached the mission itself is not paid again once the waiting run is stored.
+    SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DROP TRIGGER refuse");
+    context().FIRST_TODAY_MISSION = true;
+    context().FIRST_TODAY_MISSION_1 = true;
+    const RunSettlement::Result later = RunSettlement(context()).settle(30, 10);
+    EXPECT_TRUE(later.stored);
+    EXPECT_EQ(later.credit, 0);
+    EXPECT_EQ(rows("SELECT scoreValue, diamondNumber, credit FROM scoresPartialData ORDER BY id"),
+              (Rows{{70, 10, 70 + BONUS}, {30, 10, 100 + BONUS}}));
+}
+
 // The file outlives the launch; a run whose key the database already holds (the game died after storing it,
 // before rewriting the file) is not stored twice.
 TEST_F(Settlement, PendingRunsAreSettledOnceAtTheNextLaunch) {

@@ -14,14 +14,21 @@ namespace game::test {
 namespace {
 
 constexpr int KILLS = 200;
-constexpr int BONUS = GameConstants::DAYLY_BONUS_UNIT; // no earlier day: every run pays the first step
+constexpr int BONUS = GameConstants::DAYLY_BONUS_UNIT;
 
-// Settles runs until it is killed. Each run completes the day's mission, so each game over writes a record
-// and then raises its credit by the bonus: a run cut between the two would show as a record without it.
-// `inside` is set while a settlement runs.
-[[noreturn]] void settleForever(GameContext& context, int readyFd, volatile std::sig_atomic_t* inside) {
+// Settles runs until it is killed. Each run completes the day's mission on a day of its own, the day after
+// the last one stored, so each game over writes a record and then raises its credit by the bonus of its
+// streak: a run cut between the two would show as a record without it. `inside` is set while a settlement
+// runs.
+[[noreturn]] void settleForever(GameContext& context, platform::SimulatedClock& clock, std::int64_t firstDay,
+                                int readyFd, volatile std::sig_atomic_t* inside) {
     try {
         for (int i = 0;; ++i) {
+            const std::int64_t stored = context.scores.database()
+                                            .connection()
+                                            .execAndGet("SELECT COUNT(*) FROM scoresPartialData")
+                                            .getInt64();
+            clock.setEpoch(firstDay + stored * 86400000LL);
             context.FIRST_TODAY_MISSION = true;
             context.FIRST_TODAY_MISSION_1 = true;
             *inside = 1;
@@ -56,10 +63,10 @@ protected:
             db, "SELECT id, scoreValue, totalScore, credit FROM scoresPartialData ORDER BY id");
         std::int64_t total = 0;
         std::int64_t credit = 0;
-        while (query.executeStep()) {
+        for (int day = 0; query.executeStep(); ++day) {
             const std::int64_t score = query.getColumn(1).getInt64();
             total += score;
-            credit += score + BONUS;
+            credit += score + BONUS * (std::min(day, RunSettlement::MAX_STREAK) + 1);
             if (query.getColumn(2).getInt64() != total || query.getColumn(3).getInt64() != credit) {
                 return ::testing::AssertionFailure()
                        << "record " << query.getColumn(0).getInt64() << " holds totalScore "
@@ -83,6 +90,7 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
     auto* inside = static_cast<volatile std::sig_atomic_t*>(shared);
     // Each settling process opens a connection of its own: SQLite's are never carried across a fork.
     context().scores.close();
+    const std::int64_t firstDay = now();
     for (int round = 0; round < KILLS; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -90,7 +98,7 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            settleForever(context(), ready[1], inside);
+            settleForever(context(), *clock_, firstDay, ready[1], inside);
         }
         close(ready[1]);
         char byte = 0;

@@ -15,8 +15,13 @@ std::vector<std::string> listing(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        // The log and index of the launch's open connection come and go with it.
-        if (name != "brackwell-wal" && name != "brackwell-shm") {
+        // The log and index of an open connection come and go with it (those of a damaged file go aside with
+        // it); the room kept for pending runs is made at every launch that can write.
+        const auto endsWith = [&](const std::string& tail) {
+            return name.size() >= tail.size() &&
+                   name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (!endsWith("-wal") && !endsWith("-shm") && name.rfind("pendingSettlements.json.spare", 0) != 0) {
             names.push_back(name);
         }
     }
@@ -59,7 +64,7 @@ TEST_F(StartUpRecoveryTest, DamagedFileIsKeptUnderANewNameAndTheGamePlaysOnANewD
         EXPECT_NO_THROW(launch());
 
         const auto names = listing(dir_);
-        ASSERT_EQ(names.size(), 2u);
+        ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
         EXPECT_EQ(names[0], "brackwell");
         EXPECT_EQ(names[1].rfind("brackwell.damaged-2024", 0), 0u) << names[1];
         EXPECT_EQ(platform::readFile(dir_ / names[1]), c.content);
