@@ -9,7 +9,8 @@
 
 namespace engine {
 
-namespace {
+// In a named namespace rather than an anonymous one: the fitter's own type below holds spans.
+namespace touch_areas {
 
 struct Span {
     double low;
@@ -35,7 +36,10 @@ Span widened(Span picture, double minimum, double edgeLow, double edgeHigh) {
     return area;
 }
 
-} // namespace
+} // namespace touch_areas
+
+using touch_areas::Span;
+using touch_areas::widened;
 
 // A button's picture and touch area in the root's space, along x and along y.
 struct TouchAreaFitter::Fitted {
