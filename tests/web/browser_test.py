@@ -657,8 +657,13 @@ def run(args):
 
         before = game.look()["hero"]
         browser.page("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=-6)
+        # Half a second of frames on a quiet machine; a loaded one draws fewer, so wait for the move a while.
+        deadline = time.time() + 4
         time.sleep(0.5)
         tilted = game.look()["hero"]
+        while before[0] - tilted[0] <= 30 and time.time() < deadline:
+            time.sleep(0.1)
+            tilted = game.look()["hero"]
         browser.page("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=0, gamma=0)
         check(before[0] - tilted[0] > 30,
               f"tilting the device left moves the hero left: x {before[0]:.0f} -> {tilted[0]:.0f}")
