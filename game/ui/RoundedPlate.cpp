@@ -18,7 +18,7 @@ constexpr std::uint32_t FILL_TOP = 0x34477A;
 constexpr std::uint32_t FILL_BOTTOM = 0x222E55;
 
 double coverage(double signedDistance) {
-    // The part of a pixel inside an edge at that distance from its centre (negative: inside).
+    // How much of a pixel lies inside an edge at that distance from its centre (negative: inside).
     return std::clamp(0.5 - signedDistance, 0.0, 1.0);
 }
 

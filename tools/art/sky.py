@@ -242,7 +242,7 @@ def bg_welcome():
         s.add('<path d="M%d,416 V470" %s/>' % (x, stroke(6)))
         s.add('<path d="M%d,416 V470" stroke="%s" stroke-width="3"/>' % (x, WOOD))
     s.add(ship(740, 370, 1.4))
-    # The red balloon floats clear of the title sign in the top right, and inside the part of the picture a
+    # The red balloon floats clear of the title sign in the top right, and within the area of the picture a
     # 4:3 screen shows.
     for (x, y, sc, c) in ((800, 235, 1.0, RED), (120, 150, 0.7, LEAF)):
         s.add(balloon_small(x, y, sc, c))
