@@ -2,8 +2,6 @@
 
 namespace platform {
 
-namespace {
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -16,6 +14,8 @@ int hexValue(char c) {
     }
     return -1;
 }
+
+namespace {
 
 std::string decodeComponent(const std::string& text, std::size_t begin, std::size_t end) {
     std::string out;

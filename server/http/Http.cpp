@@ -1,23 +1,10 @@
 #include "server/http/Http.h"
 
+#include "platform/http/FormDecoding.h"
+
 namespace server::http {
 
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-} // namespace
+using platform::hexValue;
 
 const std::string& Request::header(const std::string& name) const {
     static const std::string NONE;
