@@ -42,6 +42,52 @@ SDL_Color toColor(std::uint32_t rgb, double alpha) {
                      toByte(alpha)};
 }
 
+// Calls `part` with each rectangle of `area` that none of `covers` overlaps: band by band between the
+// rectangles' top and bottom edges, the gaps between the rectangles that cross the band.
+template <std::size_t N, typename Part>
+void forEachUncovered(const SDL_Rect& area, const std::array<SDL_Rect, N>& covers, std::size_t count,
+                      Part&& part) {
+    const int left = area.x;
+    const int right = area.x + area.w;
+    const int top = area.y;
+    const int bottom = area.y + area.h;
+    std::array<int, 2 * N + 2> edges{};
+    std::size_t edgeCount = 0;
+    edges[edgeCount++] = top;
+    edges[edgeCount++] = bottom;
+    for (std::size_t i = 0; i < count; ++i) {
+        edges[edgeCount++] = std::clamp(covers[i].y, top, bottom);
+        edges[edgeCount++] = std::clamp(covers[i].y + covers[i].h, top, bottom);
+    }
+    std::sort(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(edgeCount));
+    std::array<SDL_Rect, N> crossing{};
+    for (std::size_t e = 0; e + 1 < edgeCount; ++e) {
+        const int bandTop = edges[e];
+        const int bandBottom = edges[e + 1];
+        if (bandTop == bandBottom) {
+            continue;
+        }
+        std::size_t crossingCount = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (covers[i].y <= bandTop && covers[i].y + covers[i].h >= bandBottom && covers[i].w > 0) {
+                crossing[crossingCount++] = covers[i];
+            }
+        }
+        std::sort(crossing.begin(), crossing.begin() + static_cast<std::ptrdiff_t>(crossingCount),
+                  [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
+        int x = left;
+        for (std::size_t i = 0; i <= crossingCount && x < right; ++i) {
+            const int next = i < crossingCount ? std::clamp(crossing[i].x, left, right) : right;
+            if (next > x) {
+                part(SDL_Rect{x, bandTop, next - x, bandBottom - bandTop});
+            }
+            if (i < crossingCount) {
+                x = std::max(x, crossing[i].x + crossing[i].w);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
@@ -123,9 +169,25 @@ void Renderer::render(Stage& stage) {
         popState();
     }
     settleClear();
+    settleVeil();
 }
 
 void Renderer::beforeDraw(const SDL_FRect* replaced) {
+    const bool whole = replaced != nullptr && replaced->x == std::floor(replaced->x) &&
+                       replaced->y == std::floor(replaced->y) && replaced->w == std::floor(replaced->w) &&
+                       replaced->h == std::floor(replaced->h);
+    if (pendingVeil_ != nullptr) {
+        // A copy that replaces its pixels outright may go before the veil under it: the veil then leaves
+        // those pixels alone.
+        if (whole && veilHoleCount_ < veilHoles_.size()) {
+            veilHoles_[veilHoleCount_++] =
+                SDL_Rect{static_cast<int>(replaced->x), static_cast<int>(replaced->y),
+                         static_cast<int>(replaced->w), static_cast<int>(replaced->h)};
+            return;
+        }
+        settleVeil();
+        return;
+    }
     if (!clearPending_) {
         return;
     }
@@ -136,9 +198,6 @@ void Renderer::beforeDraw(const SDL_FRect* replaced) {
     }
     // Copies that replace their pixels and come before anything else may leave nothing of the clear to see;
     // only whole-pixel rectangles, so that what they cover is known exactly.
-    const bool whole = replaced != nullptr && replaced->x == std::floor(replaced->x) &&
-                       replaced->y == std::floor(replaced->y) && replaced->w == std::floor(replaced->w) &&
-                       replaced->h == std::floor(replaced->h);
     if (whole && leadingCount_ < leading_.size()) {
         leading_[leadingCount_++] = SDL_Rect{static_cast<int>(replaced->x), static_cast<int>(replaced->y),
                                              static_cast<int>(replaced->w), static_cast<int>(replaced->h)};
@@ -157,47 +216,11 @@ void Renderer::settleClear() {
         SDL_RenderClear(renderer_);
         return;
     }
-    // The clear colour goes where the leading copies left the screen uncovered: band by band between the
-    // copies' top and bottom edges, the gaps between the copies that cross the band.
-    const int width = static_cast<int>(viewport_.width);
-    const int height = static_cast<int>(viewport_.height);
-    std::array<int, 2 * std::tuple_size_v<decltype(leading_)> + 2> edges{};
-    std::size_t edgeCount = 0;
-    edges[edgeCount++] = 0;
-    edges[edgeCount++] = height;
-    for (std::size_t i = 0; i < leadingCount_; ++i) {
-        edges[edgeCount++] = std::clamp(leading_[i].y, 0, height);
-        edges[edgeCount++] = std::clamp(leading_[i].y + leading_[i].h, 0, height);
-    }
-    std::sort(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(edgeCount));
+    // The clear colour goes where the leading copies left the screen uncovered.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    std::array<SDL_Rect, std::tuple_size_v<decltype(leading_)>> crossing{};
-    for (std::size_t e = 0; e + 1 < edgeCount; ++e) {
-        const int top = edges[e];
-        const int bottom = edges[e + 1];
-        if (top == bottom) {
-            continue;
-        }
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < leadingCount_; ++i) {
-            if (leading_[i].y <= top && leading_[i].y + leading_[i].h >= bottom) {
-                crossing[count++] = leading_[i];
-            }
-        }
-        std::sort(crossing.begin(), crossing.begin() + static_cast<std::ptrdiff_t>(count),
-                  [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
-        int x = 0;
-        for (std::size_t i = 0; i <= count && x < width; ++i) {
-            const int next = i < count ? std::clamp(crossing[i].x, 0, width) : width;
-            if (next > x) {
-                const SDL_Rect gap{x, top, next - x, bottom - top};
-                SDL_RenderFillRect(renderer_, &gap);
-            }
-            if (i < count) {
-                x = std::max(x, crossing[i].x + crossing[i].w);
-            }
-        }
-    }
+    const SDL_Rect screen{0, 0, static_cast<int>(viewport_.width), static_cast<int>(viewport_.height)};
+    forEachUncovered(screen, leading_, leadingCount_,
+                     [this](const SDL_Rect& gap) { SDL_RenderFillRect(renderer_, &gap); });
 }
 
 void Renderer::pushState(const Matrix& childTransform, BlendMode mode) {
@@ -244,6 +267,7 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
             static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
             static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
         beforeDraw(nullptr);
+        settleVeil();
         if (blendMode() == BlendMode::NORMAL && c.a < 255 && rect.w * rect.h >= VEIL_PIXELS &&
             drawVeil(rect, c)) {
             return;
@@ -301,18 +325,36 @@ bool Renderer::drawVeil(const SDL_FRect& rect, SDL_Color color) {
         veils_.push_back({key, targetW, texture});
         veil = &veils_.back();
     }
-    SDL_SetTextureBlendMode(veil->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(veil->texture, color.a);
-    for (int y = y0; y < y1; y += VEIL_ROWS) {
-        const int rows = std::min(VEIL_ROWS, y1 - y);
-        const SDL_Rect from{0, 0, x1 - x0, rows};
-        const SDL_Rect to{x0, y, x1 - x0, rows};
-        SDL_RenderCopy(renderer_, veil->texture, &from, &to);
-    }
+    pendingVeil_ = veil;
+    pendingVeilRect_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    veilHoleCount_ = 0;
     return true;
 }
 
+void Renderer::settleVeil() {
+    if (pendingVeil_ == nullptr) {
+        return;
+    }
+    SDL_SetTextureBlendMode(pendingVeil_->texture, SDL_BLENDMODE_BLEND);
+    forEachUncovered(pendingVeilRect_, veilHoles_, veilHoleCount_,
+                     [this](const SDL_Rect& part) { blendVeil(part); });
+    pendingVeil_ = nullptr;
+    veilHoleCount_ = 0;
+}
+
+void Renderer::blendVeil(const SDL_Rect& rect) {
+    for (int y = rect.y; y < rect.y + rect.h; y += VEIL_ROWS) {
+        const int rows = std::min(VEIL_ROWS, rect.y + rect.h - y);
+        const SDL_Rect from{0, 0, rect.w, rows};
+        const SDL_Rect to{rect.x, y, rect.w, rows};
+        SDL_RenderCopy(renderer_, pendingVeil_->texture, &from, &to);
+    }
+}
+
 void Renderer::dropVeils() {
+    pendingVeil_ = nullptr;
+    veilHoleCount_ = 0;
     for (const Veil& veil : veils_) {
         SDL_DestroyTexture(veil.texture);
     }

@@ -96,8 +96,14 @@ private:
 
     // A translucent fill of a large rectangle, drawn as copies of a strip of its colour without an alpha
     // channel, blended at the fill's alpha: SDL blends such a copy about three times as fast as it fills a
-    // rectangle blended, which is what a dimmed screen costs. False when the strip cannot be made.
+    // rectangle blended, which is what a dimmed screen costs. The veil waits for the draws after it: those
+    // that replace their pixels outright (a panel's solid middle) are drawn at once and leave holes in it,
+    // and the veil is blended around them before the first draw that is not such a copy. False when the
+    // strip cannot be made.
     bool drawVeil(const SDL_FRect& rect, SDL_Color color);
+    void settleVeil();
+    // The veil's strips over a rectangle of whole pixels.
+    void blendVeil(const SDL_Rect& rect);
     void dropVeils();
     // A destination within a rounding error of whole pixels (and of the source's size), made whole.
     static SDL_FRect wholePixels(SDL_FRect dst, const SDL_Rect& src);
@@ -137,6 +143,11 @@ private:
     static constexpr int VEIL_ROWS = 32;
     static constexpr std::size_t MAX_VEILS = 4;
     std::vector<Veil> veils_;
+    // The veil waiting for the draws after it, and the holes they leave in it.
+    const Veil* pendingVeil_ = nullptr;
+    SDL_Rect pendingVeilRect_{};
+    std::array<SDL_Rect, 32> veilHoles_{};
+    std::size_t veilHoleCount_ = 0;
 };
 
 } // namespace engine

@@ -202,7 +202,12 @@ std::unique_ptr<Texture> Texture::fromPixels(Renderer& renderer, int width, int 
             std::memset(dst, 0, sizeof(std::uint32_t) * width);
         }
     }
-    return fromOwnedSurface(renderer, std::move(surface), {}, std::move(name));
+    // Pixels made for the size they are shown at (a panel's plate) are drawn as their spans: the solid middle
+    // copied, only the edges blended.
+    std::vector<AlphaSpan> spans = argb != nullptr ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};
+    auto texture = fromOwnedSurface(renderer, std::move(surface), {}, std::move(name));
+    texture->spans_ = std::move(spans);
+    return texture;
 }
 
 std::unique_ptr<Texture> Texture::empty(Renderer& renderer, int width, int height, std::string name) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -206,3 +208,88 @@ TEST_F(FrameWorkTest, PictureStretchedEveryFrameKeepsTheSizeOfTheOneMadeAtLoad) 
 }
 
 } // namespace
+
+// A dimmed screen large enough to be drawn as a veil, under panels whose solid middles are copied first and
+// leave holes in it.
+class VeilHolesTest : public FrameWorkTest {
+protected:
+    static constexpr int W = 256;
+    static constexpr int H = 160;
+    VeilHolesTest() {
+        width_ = W;
+        height_ = H;
+    }
+
+    // A solid panel with a translucent frame two pixels wide: its middle is copied, its frame blended.
+    std::unique_ptr<Texture> panel(int w, int h) {
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool frame = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+                argb[static_cast<std::size_t>(y) * w + x] =
+                    frame ? 0x80FFFFFF : 0xFF000000u | (x * 3 << 8 | y);
+            }
+        }
+        return Texture::fromPixels(*renderer_, w, h, argb.data());
+    }
+
+    // What lies under the veil: two colours, so that a veil missing somewhere shows.
+    static void background(Stage& stage) {
+        stage.setColor(0x205080);
+        stage.addChild(std::make_unique<Quad>(W / 2, H, 0xE0A020));
+    }
+};
+
+TEST_F(VeilHolesTest, VeilAroundTheSolidCopiesAfterItLeavesThePixelsOfTheWholeVeil) {
+    auto big = panel(150, 100);
+    auto small = panel(40, 40);
+    ASSERT_FALSE(big->spans().empty());
+    struct Case {
+        const char* what;
+        double bigX, bigY, smallX, smallY;
+        bool blendedBetween;
+    };
+    for (const Case& c :
+         {Case{"one panel", 50, 30, -500, 0, false}, Case{"two panels", 50, 30, 200, 100, false},
+          Case{"panels off the edges", -60, -40, 230, 140, false},
+          Case{"a blended quad between", 50, 30, 200, 100, true}}) {
+        SCOPED_TRACE(c.what);
+        // The veil, then the panels; a small translucent quad first when asked, which must see the veil.
+        Stage stage(W, H);
+        background(stage);
+        stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0x102030))->setAlpha(0.6);
+        stage.getChildAt(1)->setPosition(-1, -1);
+        if (c.blendedBetween) {
+            stage.addChild(std::make_unique<Quad>(20, 20, 0xFFFFFF))->setAlpha(0.5);
+        }
+        stage.addChild(std::make_unique<Image>(big.get()))->setPosition(c.bigX, c.bigY);
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.smallX, c.smallY);
+        renderer_->render(stage);
+        readBack();
+        const std::string holes = frameBytes();
+
+        // The same with the veil blended whole before the panels are drawn.
+        while (stage.numChildren() > 2) {
+            stage.removeChildAt(2);
+        }
+        renderer_->render(stage);
+        if (c.blendedBetween) {
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl_, 255, 255, 255, 128);
+            const SDL_Rect quad{0, 0, 20, 20};
+            SDL_RenderFillRect(sdl_, &quad);
+        }
+        for (const auto& [texture, x, y] :
+             {std::tuple{big.get(), c.bigX, c.bigY}, std::tuple{small.get(), c.smallX, c.smallY}}) {
+            SDL_SetTextureBlendMode(texture->sdlTexture(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(texture->sdlTexture(), 255);
+            const SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), static_cast<int>(texture->width()),
+                               static_cast<int>(texture->height())};
+            SDL_RenderCopy(sdl_, texture->sdlTexture(), nullptr, &dst);
+        }
+        readBack();
+        EXPECT_TRUE(holes == frameBytes());
+        // And the veil is there: the background's left half, dimmed, between the panels.
+        EXPECT_NE(pixel(W / 2 - 2, 2), 0xE0A020FFu);
+    }
+}

@@ -4,7 +4,7 @@
 
 void RenderFixture::SetUp() {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("engine test", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow("engine test", 0, 0, width_, height_, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     ASSERT_NE(sdl_, nullptr) << SDL_GetError();
