@@ -94,13 +94,17 @@ void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
 }
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(renderer) {
     // Deep enough for any tree we build; deeper ones grow once and stay.
     states_.resize(64);
+    veils_.reserve(MAX_VEILS);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
     dropVeils();
+    stillCopies_.clear();
     for (Texture* texture : textures_) {
         texture->destroySdlTexture();
         texture->renderer_ = nullptr;
@@ -156,6 +160,7 @@ void Renderer::render(Stage& stage) {
         scaleX == 1.0F && scaleY == 1.0F && sdlViewport.x == 0 && sdlViewport.y == 0 && logicalW == 0;
     drawCount_ = 0;
     culledCount_ = 0;
+    stillCopyCount_ = 0;
 
     clearColor_ = toColor(stage.color(), 1.0);
     clearPending_ = true;
@@ -170,6 +175,7 @@ void Renderer::render(Stage& stage) {
     }
     settleClear();
     settleVeil();
+    stillCopies_.endFrame();
 }
 
 void Renderer::beforeDraw(const SDL_FRect* replaced) {
@@ -423,8 +429,14 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
                         src);
         if (!copy && drawsInSpans(texture, tint, c.a, dst)) {
             drawSpans(texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
-        } else {
-            beforeDraw(copy || blendMode() == BlendMode::NONE ? &dst : nullptr);
+            return;
+        }
+        beforeDraw(copy || blendMode() == BlendMode::NONE ? &dst : nullptr);
+        // Stretched by a pixel or more: SDL smooths it into new memory and then blends that, every draw.
+        const bool stretched = dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h);
+        if (!stretched || stretchEveryFrame_ ||
+            !drawStillCopy({sdlTexture, src, dst, 0.0, SDL_FLIP_NONE},
+                           copy ? SDL_BLENDMODE_NONE : toSdl(blendMode()), c)) {
             SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
         }
         return;
@@ -461,7 +473,32 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
         SDL_RenderCopyF(renderer_, sdlTexture, &src, &upright);
         return;
     }
-    SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, degrees, nullptr, flip);
+    // A turned copy of an opaque picture replaces only the pixels it covers: its copy, clear around it, is
+    // blended. One that replaces its alpha too (drawn without blending) is left to SDL.
+    const bool mayCopy = copy || blendMode() != BlendMode::NONE;
+    if (!mayCopy || !drawStillCopy({sdlTexture, src, dst, degrees, flip},
+                                   copy ? SDL_BLENDMODE_BLEND : toSdl(blendMode()), c)) {
+        SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, degrees, nullptr, flip);
+    }
+}
+
+bool Renderer::drawStillCopy(const StillCopies::Draw& draw, SDL_BlendMode mode, SDL_Color color) {
+    // Only the software renderer turns and stretches pictures by hand; a GPU does it for nothing.
+    if (!software_ || !stillCopiesOn_ || !drawsWindowPixels_) {
+        return false;
+    }
+    const StillCopies::Placed placed = stillCopies_.find(draw);
+    if (placed.texture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureColorMod(placed.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(placed.texture, color.a);
+    SDL_SetTextureBlendMode(placed.texture, mode);
+    const SDL_FRect at{static_cast<float>(placed.at.x), static_cast<float>(placed.at.y),
+                       static_cast<float>(placed.at.w), static_cast<float>(placed.at.h)};
+    SDL_RenderCopyF(renderer_, placed.texture, nullptr, &at);
+    ++stillCopyCount_;
+    return true;
 }
 
 bool Renderer::drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
@@ -546,6 +583,7 @@ void Renderer::handleEvent(const SDL_Event& event) {
 
 void Renderer::recreateTextures() {
     dropVeils();
+    stillCopies_.clear();
     for (Texture* texture : textures_) {
         try {
             texture->recreate();
@@ -558,6 +596,10 @@ void Renderer::recreateTextures() {
 
 void Renderer::registerTexture(Texture* texture) {
     textures_.push_back(texture);
+}
+
+void Renderer::forgetSdlTexture(const SDL_Texture* texture) {
+    stillCopies_.forget(texture);
 }
 
 void Renderer::unregisterTexture(Texture* texture) {

@@ -11,6 +11,7 @@
 #include "engine/BlendMode.h"
 #include "engine/Matrix.h"
 #include "engine/Rectangle.h"
+#include "engine/StillCopies.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -66,9 +67,16 @@ public:
     void setStretchEveryFrame(bool stretch) { stretchEveryFrame_ = stretch; }
     [[nodiscard]] bool stretchEveryFrame() const { return stretchEveryFrame_; }
 
+    // Whether pictures drawn turned or stretched the same way frame after frame are made into copies of
+    // their own (see StillCopies); on by default in the software renderer. The frame benchmark turns it off
+    // to measure a run in flight, where the hero turns from frame to frame, from a frame held still.
+    void setStillCopies(bool on) { stillCopiesOn_ = on; }
+
     // Statistics of the last render call.
     [[nodiscard]] int drawCount() const { return drawCount_; }
     [[nodiscard]] int culledCount() const { return culledCount_; }
+    // Pictures drawn from their still copies.
+    [[nodiscard]] int stillCopyCount() const { return stillCopyCount_; }
 
     // --- Used by display objects while they render. ---
     // Enters a child: its transform and blend mode combine with the current ones.
@@ -87,6 +95,8 @@ public:
 
     void registerTexture(Texture* texture);
     void unregisterTexture(Texture* texture);
+    // An SDL texture about to be destroyed: what was made from it goes too.
+    void forgetSdlTexture(const SDL_Texture* texture);
 
 private:
     struct State {
@@ -111,6 +121,8 @@ private:
     bool drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
                       const SDL_FRect& dst) const;
     void drawSpans(const Texture& texture, int x, int y);
+    // Draws the still copy of a picture drawn this way, if it has one (see StillCopies).
+    bool drawStillCopy(const StillCopies::Draw& draw, SDL_BlendMode mode, SDL_Color color);
     // The clear waits for the frame's first draws: `replaced` is the rectangle a draw about to be sent
     // replaces outright (null for one that blends or draws anything else), and the clear is sent before the
     // first draw that is not such a copy, only where those copies leave the screen uncovered.
@@ -125,6 +137,9 @@ private:
     std::size_t depth_ = 0;
     Rectangle viewport_;
     bool stretchEveryFrame_ = false;
+    bool software_ = false;
+    bool stillCopiesOn_ = true;
+    StillCopies stillCopies_;
     // No scale or offset of SDL's own between the transform's window pixels and the target's.
     bool drawsWindowPixels_ = false;
     SDL_Color clearColor_{};
@@ -133,6 +148,7 @@ private:
     std::size_t leadingCount_ = 0;
     int drawCount_ = 0;
     int culledCount_ = 0;
+    int stillCopyCount_ = 0;
     std::vector<Texture*> textures_;
     // The veils' strips, by colour, as wide as the target when they were made.
     struct Veil {

@@ -252,6 +252,9 @@ void Texture::upload(SDL_Surface* surface) {
 
 void Texture::destroySdlTexture() {
     if (sdlTexture_ != nullptr) {
+        if (renderer_ != nullptr) {
+            renderer_->forgetSdlTexture(sdlTexture_);
+        }
         SDL_DestroyTexture(sdlTexture_);
         sdlTexture_ = nullptr;
     }

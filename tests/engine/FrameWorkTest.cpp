@@ -293,3 +293,93 @@ TEST_F(VeilHolesTest, VeilAroundTheSolidCopiesAfterItLeavesThePixelsOfTheWholeVe
         EXPECT_NE(pixel(W / 2 - 2, 2), 0xE0A020FFu);
     }
 }
+
+// A picture with soft edges, turned and stretched, drawn frame after frame.
+class StillCopiesTest : public FrameWorkTest {
+protected:
+    StillCopiesTest() {
+        width_ = 160;
+        height_ = 120;
+    }
+
+    std::unique_ptr<Texture> picture() {
+        constexpr int W = 48;
+        constexpr int H = 32;
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(W) * H);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const std::uint32_t alpha = x < 4 || y < 4 ? 60U * std::min(x, y) : 255U;
+                argb[static_cast<std::size_t>(y) * W + x] = alpha << 24 | (x * 5) << 16 | (y * 7) << 8 | 0x40;
+            }
+        }
+        return Texture::fromPixels(*renderer_, W, H, argb.data());
+    }
+
+    // Renders the stage and returns its pixels.
+    std::string frame(Stage& stage) {
+        renderer_->render(stage);
+        readBack();
+        return frameBytes();
+    }
+
+    // The largest difference of a colour channel between two frames.
+    static int maxDifference(const std::string& a, const std::string& b) {
+        int most = a.size() == b.size() ? 0 : 255;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            most =
+                std::max(most, std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i])));
+        }
+        return most;
+    }
+};
+
+TEST_F(StillCopiesTest, PictureHeldStillIsDrawnFromItsCopyWithTheSamePixels) {
+    auto texture = picture();
+    struct Case {
+        const char* what;
+        double rotation, scale, alpha;
+        // A turned copy holds the very pixels SDL turns; a stretched one may differ by a level or two of a
+        // channel, as SDL starts a stretch drawn straight onto the screen a fraction of a pixel elsewhere.
+        int tolerance;
+    };
+    for (const Case& c :
+         {Case{"turned", 0.4, 1.0, 1.0, 0}, Case{"turned and flipped", -2.5, -1.0, 1.0, 0},
+          Case{"stretched", 0.0, 1.6, 1.0, 2}, Case{"turned, stretched, half seen", 0.9, 1.3, 0.5, 0}}) {
+        SCOPED_TRACE(c.what);
+        Stage stage(160, 120);
+        stage.setColor(0x305070);
+        auto* image = stage.addChild(std::make_unique<Image>(texture.get()));
+        image->setPosition(60.3, 40.6);
+        image->setRotation(c.rotation);
+        image->setScaleX(std::abs(c.scale));
+        image->setScaleY(c.scale);
+        image->setAlpha(c.alpha);
+        const std::string drawn = frame(stage);
+        EXPECT_EQ(renderer_->stillCopyCount(), 0);
+        // The second frame in a row makes the copy; later ones draw it.
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_LE(maxDifference(frame(stage), drawn), c.tolerance) << again;
+            EXPECT_EQ(renderer_->stillCopyCount(), 1);
+        }
+        // Moved by whole pixels, the same copy lands there.
+        image->setX(image->x() - 50);
+        image->setY(image->y() - 47);
+        const std::string moved = frame(stage);
+        EXPECT_EQ(renderer_->stillCopyCount(), 1);
+        renderer_->setStillCopies(false);
+        EXPECT_LE(maxDifference(frame(stage), moved), c.tolerance);
+        renderer_->setStillCopies(true);
+    }
+}
+
+TEST_F(StillCopiesTest, PictureTurningFromFrameToFrameIsNeverCopied) {
+    auto texture = picture();
+    Stage stage(160, 120);
+    auto* image = stage.addChild(std::make_unique<Image>(texture.get()));
+    image->setPosition(60, 40);
+    for (int i = 0; i < 5; ++i) {
+        image->setRotation(0.1 * (i + 1));
+        renderer_->render(stage);
+        EXPECT_EQ(renderer_->stillCopyCount(), 0) << i;
+    }
+}
