@@ -161,11 +161,29 @@ void Renderer::render(Stage& stage) {
     drawCount_ = 0;
     culledCount_ = 0;
     stillCopyCount_ = 0;
+    coveredCount_ = 0;
 
     clearColor_ = toColor(stage.color(), 1.0);
     clearPending_ = true;
     leadingCount_ = 0;
 
+    // Walking the tree costs microseconds; what the solid copies found in it spare costs milliseconds.
+    occluderCount_ = 0;
+    if (occlusionOn_ && drawsWindowPixels_) {
+        surveying_ = true;
+        renderTree(stage);
+        surveying_ = false;
+        drawCount_ = 0;
+        culledCount_ = 0;
+    }
+    renderTree(stage);
+    settleClear();
+    settleVeil();
+    stillCopies_.endFrame();
+}
+
+void Renderer::renderTree(Stage& stage) {
+    drawIndex_ = 0;
     depth_ = 0;
     states_[0] = State{Matrix{globalScale_, 0.0, 0.0, globalScale_, offsetX_, offsetY_}, BlendMode::NORMAL};
     if (stage.visible() && stage.alpha() > 0.0) {
@@ -173,9 +191,78 @@ void Renderer::render(Stage& stage) {
         stage.DisplayObjectContainer::render(*this, 1.0);
         popState();
     }
-    settleClear();
-    settleVeil();
-    stillCopies_.endFrame();
+}
+
+void Renderer::noteOccluder(const SDL_FRect& rect) {
+    // Only whole pixels, and only rectangles large enough to spare something worth the cutting.
+    constexpr float LEAST = 64.0F * 64.0F;
+    if (rect.x != std::floor(rect.x) || rect.y != std::floor(rect.y) || rect.w != std::floor(rect.w) ||
+        rect.h != std::floor(rect.h) || rect.w * rect.h < LEAST) {
+        return;
+    }
+    const Occluder occluder{SDL_Rect{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                                     static_cast<int>(rect.w), static_cast<int>(rect.h)},
+                            currentDraw_};
+    if (occluderCount_ < occluders_.size()) {
+        occluders_[occluderCount_++] = occluder;
+        return;
+    }
+    // Full: the largest are kept.
+    const auto area = [](const SDL_Rect& r) {
+        return static_cast<long long>(r.w) * r.h;
+    };
+    Occluder* smallest = &occluders_[0];
+    for (Occluder& o : occluders_) {
+        if (area(o.rect) < area(smallest->rect)) {
+            smallest = &o;
+        }
+    }
+    if (area(smallest->rect) < area(occluder.rect)) {
+        *smallest = occluder;
+    }
+}
+
+std::size_t Renderer::laterOccluders(const SDL_Rect& rect, int draw, std::array<SDL_Rect, 32>& into) const {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < occluderCount_; ++i) {
+        const Occluder& o = occluders_[i];
+        if (o.index > draw && o.rect.x < rect.x + rect.w && o.rect.x + o.rect.w > rect.x &&
+            o.rect.y < rect.y + rect.h && o.rect.y + o.rect.h > rect.y) {
+            into[count++] = o.rect;
+        }
+    }
+    return count;
+}
+
+bool Renderer::coveredLater(const SDL_FRect& rect) {
+    for (std::size_t i = 0; i < occluderCount_; ++i) {
+        const Occluder& o = occluders_[i];
+        if (o.index > currentDraw_ && static_cast<float>(o.rect.x) <= std::floor(rect.x) &&
+            static_cast<float>(o.rect.y) <= std::floor(rect.y) &&
+            static_cast<float>(o.rect.x + o.rect.w) >= std::ceil(rect.x + rect.w) &&
+            static_cast<float>(o.rect.y + o.rect.h) >= std::ceil(rect.y + rect.h)) {
+            ++coveredCount_;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::copyUncovered(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
+    std::array<SDL_Rect, 32> later{};
+    const std::size_t count = laterOccluders(dst, currentDraw_, later);
+    if (count == 0) {
+        const SDL_FRect to{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                           static_cast<float>(dst.h)};
+        SDL_RenderCopyF(renderer_, texture, &src, &to);
+        return;
+    }
+    forEachUncovered(dst, later, count, [&](const SDL_Rect& part) {
+        const SDL_Rect from{src.x + part.x - dst.x, src.y + part.y - dst.y, part.w, part.h};
+        const SDL_FRect to{static_cast<float>(part.x), static_cast<float>(part.y), static_cast<float>(part.w),
+                           static_cast<float>(part.h)};
+        SDL_RenderCopyF(renderer_, texture, &from, &to);
+    });
 }
 
 void Renderer::beforeDraw(const SDL_FRect* replaced) {
@@ -222,10 +309,20 @@ void Renderer::settleClear() {
         SDL_RenderClear(renderer_);
         return;
     }
-    // The clear colour goes where the leading copies left the screen uncovered.
+    // The clear colour goes where neither the leading copies nor the solid copies still to come cover the
+    // screen.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect screen{0, 0, static_cast<int>(viewport_.width), static_cast<int>(viewport_.height)};
-    forEachUncovered(screen, leading_, leadingCount_,
+    std::array<SDL_Rect, std::tuple_size_v<decltype(leading_)> + std::tuple_size_v<decltype(occluders_)>>
+        covers{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < leadingCount_; ++i) {
+        covers[count++] = leading_[i];
+    }
+    for (std::size_t i = 0; i < occluderCount_; ++i) {
+        covers[count++] = occluders_[i].rect;
+    }
+    forEachUncovered(screen, covers, count,
                      [this](const SDL_Rect& gap) { SDL_RenderFillRect(renderer_, &gap); });
 }
 
@@ -266,12 +363,22 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
     const Matrix& m = matrix();
     const SDL_Color c = toColor(color, alpha);
     ++drawCount_;
+    startDraw();
     if (m.b == 0.0 && m.c == 0.0) {
         const Point p0 = m.transformPoint({0.0, 0.0});
         const Point p1 = m.transformPoint({width, height});
         const SDL_FRect rect{
             static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
             static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
+        if (surveying_) {
+            if (c.a == 255 && blendMode() != BlendMode::ADD) {
+                noteOccluder(rect);
+            }
+            return;
+        }
+        if (coveredLater(rect)) {
+            return;
+        }
         beforeDraw(nullptr);
         settleVeil();
         if (blendMode() == BlendMode::NORMAL && c.a < 255 && rect.w * rect.h >= VEIL_PIXELS &&
@@ -333,6 +440,7 @@ bool Renderer::drawVeil(const SDL_FRect& rect, SDL_Color color) {
     }
     SDL_SetTextureAlphaMod(veil->texture, color.a);
     pendingVeil_ = veil;
+    pendingVeilDraw_ = currentDraw_;
     pendingVeilRect_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     veilHoleCount_ = 0;
     return true;
@@ -350,12 +458,16 @@ void Renderer::settleVeil() {
 }
 
 void Renderer::blendVeil(const SDL_Rect& rect) {
-    for (int y = rect.y; y < rect.y + rect.h; y += VEIL_ROWS) {
-        const int rows = std::min(VEIL_ROWS, rect.y + rect.h - y);
-        const SDL_Rect from{0, 0, rect.w, rows};
-        const SDL_Rect to{rect.x, y, rect.w, rows};
-        SDL_RenderCopy(renderer_, pendingVeil_->texture, &from, &to);
-    }
+    std::array<SDL_Rect, 32> later{};
+    const std::size_t count = laterOccluders(rect, pendingVeilDraw_, later);
+    forEachUncovered(rect, later, count, [this](const SDL_Rect& part) {
+        for (int y = part.y; y < part.y + part.h; y += VEIL_ROWS) {
+            const int rows = std::min(VEIL_ROWS, part.y + part.h - y);
+            const SDL_Rect from{0, 0, part.w, rows};
+            const SDL_Rect to{part.x, y, part.w, rows};
+            SDL_RenderCopy(renderer_, pendingVeil_->texture, &from, &to);
+        }
+    });
 }
 
 void Renderer::dropVeils() {
@@ -395,6 +507,7 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
         return;
     }
     ++drawCount_;
+    startDraw();
     const Rectangle& region = texture.region();
     const SDL_Rect src{static_cast<int>(region.x), static_cast<int>(region.y), static_cast<int>(region.width),
                        static_cast<int>(region.height)};
@@ -427,16 +540,38 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
             wholePixels({static_cast<float>(m.tx + contentX * m.a), static_cast<float>(m.ty + contentY * m.d),
                          static_cast<float>(contentW * m.a), static_cast<float>(contentH * m.d)},
                         src);
+        const bool replaces = copy || blendMode() == BlendMode::NONE;
         if (!copy && drawsInSpans(texture, tint, c.a, dst)) {
+            if (surveying_) {
+                for (const AlphaSpan& span : texture.spans()) {
+                    if (span.opaque) {
+                        noteOccluder({dst.x + static_cast<float>(span.x), dst.y + static_cast<float>(span.y),
+                                      static_cast<float>(span.w), static_cast<float>(span.h)});
+                    }
+                }
+                return;
+            }
             drawSpans(texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
             return;
         }
-        beforeDraw(copy || blendMode() == BlendMode::NONE ? &dst : nullptr);
-        // Stretched by a pixel or more: SDL smooths it into new memory and then blends that, every draw.
+        if (surveying_) {
+            if (replaces) {
+                noteOccluder(dst);
+            }
+            return;
+        }
+        if (coveredLater(dst)) {
+            return;
+        }
+        beforeDraw(replaces ? &dst : nullptr);
+        // Stretched by a pixel or more: SDL smooths it into new memory and then blends that, every draw. At
+        // its size it lands on whole pixels (see wholePixels) and is copied less what later copies cover.
         const bool stretched = dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h);
-        if (!stretched || stretchEveryFrame_ ||
-            !drawStillCopy({sdlTexture, src, dst, 0.0, SDL_FLIP_NONE},
-                           copy ? SDL_BLENDMODE_NONE : toSdl(blendMode()), c)) {
+        if (!stretched) {
+            copyUncovered(sdlTexture, src,
+                          SDL_Rect{static_cast<int>(dst.x), static_cast<int>(dst.y), src.w, src.h});
+        } else if (stretchEveryFrame_ || !drawStillCopy({sdlTexture, src, dst, 0.0, SDL_FLIP_NONE},
+                                                        copy ? SDL_BLENDMODE_NONE : toSdl(blendMode()), c)) {
             SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
         }
         return;
@@ -465,6 +600,15 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
                         static_cast<float>(dstW), static_cast<float>(dstH)};
     const SDL_RendererFlip flip =
         scaleY < 0.0 ? (rotated ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
+    if (surveying_) {
+        return;
+    }
+    // Turned any way, it stays within the circle about its centre through its corners.
+    const double reach = std::hypot(dstW, dstH) / 2.0 + 1.0;
+    if (coveredLater({static_cast<float>(cx - reach), static_cast<float>(cy - reach),
+                      static_cast<float>(2 * reach), static_cast<float>(2 * reach)})) {
+        return;
+    }
     beforeDraw(nullptr);
     // Turned so little that no corner moves by half a pixel, the picture looks the same drawn upright, which
     // costs a plain copy instead of a smoothed rotation of every pixel.
@@ -494,9 +638,7 @@ bool Renderer::drawStillCopy(const StillCopies::Draw& draw, SDL_BlendMode mode, 
     SDL_SetTextureColorMod(placed.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(placed.texture, color.a);
     SDL_SetTextureBlendMode(placed.texture, mode);
-    const SDL_FRect at{static_cast<float>(placed.at.x), static_cast<float>(placed.at.y),
-                       static_cast<float>(placed.at.w), static_cast<float>(placed.at.h)};
-    SDL_RenderCopyF(renderer_, placed.texture, nullptr, &at);
+    copyUncovered(placed.texture, SDL_Rect{0, 0, placed.at.w, placed.at.h}, placed.at);
     ++stillCopyCount_;
     return true;
 }
@@ -531,13 +673,20 @@ void Renderer::drawSpans(const Texture& texture, int x, int y) {
         const SDL_Rect src{span.x, span.y, span.w, span.h};
         const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(span.w),
                             static_cast<float>(span.h)};
+        if (coveredLater(dst)) {
+            continue;
+        }
         beforeDraw(span.opaque ? &dst : nullptr);
-        SDL_RenderCopyF(renderer_, sdlTexture, &src, &dst);
+        copyUncovered(sdlTexture, src, SDL_Rect{left, top, span.w, span.h});
     }
 }
 
 void Renderer::drawGeometry(const Texture* texture, const SDL_Vertex* vertices, int numVertices,
                             const int* indices, int numIndices, BlendMode mode) {
+    startDraw();
+    if (surveying_) {
+        return;
+    }
     beforeDraw(nullptr);
     SDL_Texture* sdlTexture = texture != nullptr ? texture->sdlTexture() : nullptr;
     if (sdlTexture != nullptr) {

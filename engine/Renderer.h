@@ -41,6 +41,8 @@ public:
 
     [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
     [[nodiscard]] bool isHardwareAccelerated() const;
+    // SDL's software renderer: pictures are blended by the CPU.
+    [[nodiscard]] bool isSoftware() const { return software_; }
 
     void setGlobalTransform(double scale, double offsetX, double offsetY);
     [[nodiscard]] double globalScale() const { return globalScale_; }
@@ -71,10 +73,15 @@ public:
     // their own (see StillCopies); on by default in the software renderer. The frame benchmark turns it off
     // to measure a run in flight, where the hero turns from frame to frame, from a frame held still.
     void setStillCopies(bool on) { stillCopiesOn_ = on; }
+    // Whether a frame is first surveyed for the solid copies in it (a panel's middle), so that what they
+    // will cover is not drawn under them (see render). On by default.
+    void setOcclusion(bool on) { occlusionOn_ = on; }
 
     // Statistics of the last render call.
     [[nodiscard]] int drawCount() const { return drawCount_; }
     [[nodiscard]] int culledCount() const { return culledCount_; }
+    // Draws (or a picture's spans) left out as a later solid copy covers them whole.
+    [[nodiscard]] int coveredCount() const { return coveredCount_; }
     // Pictures drawn from their still copies.
     [[nodiscard]] int stillCopyCount() const { return stillCopyCount_; }
 
@@ -117,6 +124,24 @@ private:
     void dropVeils();
     // A destination within a rounding error of whole pixels (and of the source's size), made whole.
     static SDL_FRect wholePixels(SDL_FRect dst, const SDL_Rect& src);
+    // The survey before a frame notes each copy that will replace a rectangle of whole pixels outright,
+    // with its place in the frame's order; while drawing, what such a copy drawn later will cover is left
+    // out: a copy of a picture at its size is cut into the pieces that stay uncovered, and a draw that a
+    // single later copy covers whole is not sent.
+    struct Occluder {
+        SDL_Rect rect;
+        int index;
+    };
+    // Starts a draw: its place in the frame's order. Every draw starts here, in the survey and in the frame.
+    void startDraw() { currentDraw_ = drawIndex_++; }
+    void noteOccluder(const SDL_FRect& rect);
+    // The later copies that overlap a rectangle, into `into`; their number.
+    std::size_t laterOccluders(const SDL_Rect& rect, int draw, std::array<SDL_Rect, 32>& into) const;
+    // Counted (coveredCount) when it is.
+    [[nodiscard]] bool coveredLater(const SDL_FRect& rect);
+    // A copy of a texture's pixels at their size, less what later copies cover.
+    void copyUncovered(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
+    void renderTree(Stage& stage);
     // Whether the picture can be drawn as its spans alone (see AlphaSpans), and drawing it so.
     bool drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
                       const SDL_FRect& dst) const;
@@ -139,6 +164,12 @@ private:
     bool stretchEveryFrame_ = false;
     bool software_ = false;
     bool stillCopiesOn_ = true;
+    bool occlusionOn_ = true;
+    bool surveying_ = false;
+    int drawIndex_ = 0;
+    int currentDraw_ = 0;
+    std::array<Occluder, 32> occluders_{};
+    std::size_t occluderCount_ = 0;
     StillCopies stillCopies_;
     // No scale or offset of SDL's own between the transform's window pixels and the target's.
     bool drawsWindowPixels_ = false;
@@ -149,6 +180,7 @@ private:
     int drawCount_ = 0;
     int culledCount_ = 0;
     int stillCopyCount_ = 0;
+    int coveredCount_ = 0;
     std::vector<Texture*> textures_;
     // The veils' strips, by colour, as wide as the target when they were made.
     struct Veil {
@@ -161,6 +193,7 @@ private:
     std::vector<Veil> veils_;
     // The veil waiting for the draws after it, and the holes they leave in it.
     const Veil* pendingVeil_ = nullptr;
+    int pendingVeilDraw_ = 0;
     SDL_Rect pendingVeilRect_{};
     std::array<SDL_Rect, 32> veilHoles_{};
     std::size_t veilHoleCount_ = 0;

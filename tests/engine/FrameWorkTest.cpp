@@ -383,3 +383,51 @@ TEST_F(StillCopiesTest, PictureTurningFromFrameToFrameIsNeverCopied) {
         EXPECT_EQ(renderer_->stillCopyCount(), 0) << i;
     }
 }
+
+// What a solid copy later in the frame covers is not drawn under it, and the frame is the same.
+TEST_F(VeilHolesTest, WhatALaterSolidCopyCoversIsLeftOutAndTheFrameIsTheSame) {
+    // Its solid middle spans 32 to 160 across and 32 to 128 down.
+    auto big = panel(180, 130);
+    auto small = panel(40, 40);
+    struct Case {
+        const char* what;
+        double bigX, bigY;
+        bool veil;
+    };
+    for (const Case& c : {Case{"panel", 50, 30, false}, Case{"panel on a veil", 50, 30, true},
+                          Case{"panel off the edges", -40, -30, true}}) {
+        SCOPED_TRACE(c.what);
+        Stage stage(W, H);
+        background(stage);
+        // Under the panel: a picture wholly, one in part, one turned, one stretched.
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.bigX + 40, c.bigY + 40);
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.bigX - 20, c.bigY + 50);
+        auto* turned = stage.addChild(std::make_unique<Image>(small.get()));
+        turned->setPosition(c.bigX + 80, c.bigY + 50);
+        turned->setRotation(0.3);
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.bigX + 100, c.bigY + 80);
+        stage.getChildAt(stage.numChildren() - 1)->setScaleX(1.25);
+        if (c.veil) {
+            stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0x102030))->setAlpha(0.6);
+            // Blended between the veil and the panel, so that the veil is drawn before the panel.
+            stage.addChild(std::make_unique<Quad>(20, 20, 0xFFFFFF))->setAlpha(0.5);
+        }
+        stage.addChild(std::make_unique<Image>(big.get()))->setPosition(c.bigX, c.bigY);
+        // On the panel, as its text would be.
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.bigX + 10, c.bigY + 10);
+
+        dirtyTarget();
+        renderer_->render(stage);
+        readBack();
+        const std::string leftOut = frameBytes();
+        EXPECT_GE(renderer_->coveredCount(), 3);
+
+        renderer_->setOcclusion(false);
+        dirtyTarget();
+        renderer_->render(stage);
+        readBack();
+        renderer_->setOcclusion(true);
+        EXPECT_EQ(renderer_->coveredCount(), 0);
+        EXPECT_TRUE(leftOut == frameBytes());
+    }
+}
