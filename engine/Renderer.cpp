@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/DisplayObject.h"
 #include "engine/Stage.h"
 #include "engine/Texture.h"
 
@@ -97,7 +98,6 @@ void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(renderer) {
     // Deep enough for any tree we build; deeper ones grow once and stay.
     states_.resize(64);
-    veils_.reserve(MAX_VEILS);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -140,7 +140,7 @@ double Renderer::localPixelScale() const {
     return std::hypot(m.a, m.b) * sx;
 }
 
-void Renderer::render(Stage& stage) {
+void Renderer::render(Stage& stage, std::initializer_list<DisplayObject*> above) {
     int w = 0;
     int h = 0;
     SDL_RenderGetLogicalSize(renderer_, &w, &h);
@@ -162,6 +162,7 @@ void Renderer::render(Stage& stage) {
     culledCount_ = 0;
     stillCopyCount_ = 0;
     coveredCount_ = 0;
+    mergedVeilCount_ = 0;
 
     clearColor_ = toColor(stage.color(), 1.0);
     clearPending_ = true;
@@ -169,20 +170,33 @@ void Renderer::render(Stage& stage) {
 
     // Walking the tree costs microseconds; what the solid copies found in it spare costs milliseconds.
     occluderCount_ = 0;
+    surveyedVeilCount_ = 0;
+    ++frames_;
     if (occlusionOn_ && drawsWindowPixels_) {
         surveying_ = true;
-        renderTree(stage);
+        renderTree(stage, above);
         surveying_ = false;
         drawCount_ = 0;
         culledCount_ = 0;
     }
-    renderTree(stage);
+    bool same = surveyedVeilCount_ == lastVeilCount_;
+    for (std::size_t i = 0; i < surveyedVeilCount_; ++i) {
+        const SDL_Color a = surveyedVeils_[i].color;
+        const SDL_Color b = lastVeilColors_[i];
+        same = same && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        lastVeilColors_[i] = a;
+    }
+    lastVeilCount_ = surveyedVeilCount_;
+    veilsStill_ = same;
+    inFrame_ = true;
+    renderTree(stage, above);
     settleClear();
     settleVeil();
+    inFrame_ = false;
     stillCopies_.endFrame();
 }
 
-void Renderer::renderTree(Stage& stage) {
+void Renderer::renderTree(Stage& stage, std::initializer_list<DisplayObject*> above) {
     drawIndex_ = 0;
     depth_ = 0;
     states_[0] = State{Matrix{globalScale_, 0.0, 0.0, globalScale_, offsetX_, offsetY_}, BlendMode::NORMAL};
@@ -190,6 +204,13 @@ void Renderer::renderTree(Stage& stage) {
         pushState(stage.transformationMatrix(), stage.blendMode());
         stage.DisplayObjectContainer::render(*this, 1.0);
         popState();
+    }
+    for (DisplayObject* over : above) {
+        if (over != nullptr) {
+            pushState(over->transformationMatrix(), BlendMode::NORMAL);
+            over->render(*this, 1.0);
+            popState();
+        }
     }
 }
 
@@ -248,6 +269,17 @@ bool Renderer::coveredLater(const SDL_FRect& rect) {
     return false;
 }
 
+bool Renderer::coveredAfter(const SDL_Rect& rect, int draw) const {
+    for (std::size_t i = 0; i < occluderCount_; ++i) {
+        const Occluder& o = occluders_[i];
+        if (o.index > draw && o.rect.x <= rect.x && o.rect.y <= rect.y &&
+            o.rect.x + o.rect.w >= rect.x + rect.w && o.rect.y + o.rect.h >= rect.y + rect.h) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Renderer::copyUncovered(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
     std::array<SDL_Rect, 32> later{};
     const std::size_t count = laterOccluders(dst, currentDraw_, later);
@@ -269,7 +301,7 @@ void Renderer::beforeDraw(const SDL_FRect* replaced) {
     const bool whole = replaced != nullptr && replaced->x == std::floor(replaced->x) &&
                        replaced->y == std::floor(replaced->y) && replaced->w == std::floor(replaced->w) &&
                        replaced->h == std::floor(replaced->h);
-    if (pendingVeil_ != nullptr) {
+    if (pendingVeil_ >= 0) {
         // A copy that replaces its pixels outright may go before the veil under it: the veil then leaves
         // those pixels alone.
         if (whole && veilHoleCount_ < veilHoles_.size()) {
@@ -371,6 +403,11 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
             static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
             static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
         if (surveying_) {
+            if (blendMode() == BlendMode::NORMAL && c.a < 255 && rect.w * rect.h >= VEIL_PIXELS) {
+                surveyVeil(rect, c);
+                return;
+            }
+            surveyBounds(rect);
             if (c.a == 255 && blendMode() != BlendMode::ADD) {
                 noteOccluder(rect);
             }
@@ -383,6 +420,9 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
         settleVeil();
         if (blendMode() == BlendMode::NORMAL && c.a < 255 && rect.w * rect.h >= VEIL_PIXELS &&
             drawVeil(rect, c)) {
+            if (!inFrame_) {
+                settleVeil();
+            }
             return;
         }
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blendMode()));
@@ -400,83 +440,201 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
     drawGeometry(nullptr, vertices, 4, indices, 6, blendMode());
 }
 
-bool Renderer::drawVeil(const SDL_FRect& rect, SDL_Color color) {
-    // Whole pixels as SDL takes a filled rectangle (cut down), kept to the target.
+SDL_Rect Renderer::targetPixels(const SDL_FRect& rect) const {
     int targetW = 0;
     int targetH = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) {
-        return false;
-    }
+    SDL_GetRendererOutputSize(renderer_, &targetW, &targetH);
     const int x0 = std::max(0, static_cast<int>(rect.x));
     const int y0 = std::max(0, static_cast<int>(rect.y));
     const int x1 = std::min(targetW, static_cast<int>(rect.x) + static_cast<int>(rect.w));
     const int y1 = std::min(targetH, static_cast<int>(rect.y) + static_cast<int>(rect.h));
-    if (x1 <= x0 || y1 <= y0) {
+    return x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
+int Renderer::veilStrip(std::uint32_t color) {
+    int targetW = 0;
+    int targetH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) {
+        return -1;
+    }
+    Veil* free = nullptr;
+    for (Veil& v : veils_) {
+        if (v.texture != nullptr && v.color == color && v.width >= targetW) {
+            v.used = frames_;
+            return static_cast<int>(&v - veils_.data());
+        }
+        // A strip used in this frame is kept: a veil waiting to be blended may need it.
+        if (v.texture == nullptr ||
+            (v.used < frames_ && (free == nullptr || (free->texture != nullptr && v.used < free->used)))) {
+            free = &v;
+        }
+    }
+    if (free == nullptr) {
+        return -1;
+    }
+    if (free->texture != nullptr) {
+        SDL_DestroyTexture(free->texture);
+        *free = Veil{};
+    }
+    SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, targetW, VEIL_ROWS, 32, SDL_PIXELFORMAT_RGB888));
+    if (!strip) {
+        return -1;
+    }
+    SDL_FillRect(strip.get(), nullptr, color);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, strip.get());
+    if (texture == nullptr) {
+        return -1;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    *free = Veil{color, targetW, texture, frames_};
+    return static_cast<int>(free - veils_.data());
+}
+
+namespace {
+
+std::uint32_t rgbOf(SDL_Color c) {
+    return (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+}
+
+// One veil for `under` and then `over` blended over it.
+SDL_Color mergedVeil(SDL_Color under, SDL_Color over) {
+    const double a1 = under.a / 255.0;
+    const double a2 = over.a / 255.0;
+    const double a = 1.0 - (1.0 - a1) * (1.0 - a2);
+    const auto channel = [&](Uint8 c1, Uint8 c2) {
+        return static_cast<Uint8>(std::lround(std::clamp((c1 * a1 * (1.0 - a2) + c2 * a2) / a, 0.0, 255.0)));
+    };
+    return SDL_Color{channel(under.r, over.r), channel(under.g, over.g), channel(under.b, over.b),
+                     static_cast<Uint8>(std::lround(a * 255.0))};
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+} // namespace
+
+void Renderer::surveyVeil(const SDL_FRect& rect, SDL_Color color) {
+    if (surveyedVeilCount_ < surveyedVeils_.size()) {
+        surveyedVeils_[surveyedVeilCount_++] =
+            SurveyedVeil{currentDraw_, targetPixels(rect), color, SDL_Rect{}};
+    }
+}
+
+void Renderer::surveyBounds(const SDL_FRect& rect) {
+    if (surveyedVeilCount_ == 0) {
+        return;
+    }
+    const int x0 = static_cast<int>(std::floor(rect.x));
+    const int y0 = static_cast<int>(std::floor(rect.y));
+    const SDL_Rect bounds{x0, y0, static_cast<int>(std::ceil(rect.x + rect.w)) - x0 + 1,
+                          static_cast<int>(std::ceil(rect.y + rect.h)) - y0 + 1};
+    SDL_Rect& between = surveyedVeils_[surveyedVeilCount_ - 1].between;
+    if (between.w <= 0 || between.h <= 0) {
+        between = bounds;
+    } else {
+        SDL_UnionRect(&between, &bounds, &between);
+    }
+}
+
+bool Renderer::drawVeil(const SDL_FRect& rect, SDL_Color color) {
+    const SDL_Rect pixels = targetPixels(rect);
+    if (pixels.w == 0) {
+        mergeNext_ = false;
         return true;
     }
-    const std::uint32_t key = (static_cast<std::uint32_t>(color.r) << 16) | (color.g << 8) | color.b;
-    Veil* veil = nullptr;
-    for (Veil& v : veils_) {
-        if (v.color == key && v.width >= x1 - x0) {
-            veil = &v;
-        }
+    const int strip = veilStrip(rgbOf(color));
+    if (strip < 0) {
+        mergeNext_ = false;
+        return false;
     }
-    if (veil == nullptr) {
-        if (veils_.size() >= MAX_VEILS) {
-            SDL_DestroyTexture(veils_.front().texture);
-            veils_.erase(veils_.begin());
-        }
-        SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, targetW, VEIL_ROWS, 32, SDL_PIXELFORMAT_RGB888));
-        if (!strip) {
-            return false;
-        }
-        SDL_FillRect(strip.get(), nullptr, key);
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, strip.get());
-        if (texture == nullptr) {
-            return false;
-        }
-        veils_.push_back({key, targetW, texture});
-        veil = &veils_.back();
+    std::size_t k = 0;
+    while (k < surveyedVeilCount_ && surveyedVeils_[k].draw != currentDraw_) {
+        ++k;
     }
-    SDL_SetTextureAlphaMod(veil->texture, color.a);
-    pendingVeil_ = veil;
+    pendingVeil_ = strip;
+    pendingVeilAlpha_ = color.a;
     pendingVeilDraw_ = currentDraw_;
-    pendingVeilRect_ = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    pendingVeilRect_ = pixels;
     veilHoleCount_ = 0;
+    mergedVeil_ = -1;
+    if (mergeNext_ && k > 0 && k < surveyedVeilCount_) {
+        // The veil before this one was left out outside the box of what lies between them: blended here.
+        const SDL_Color merged = mergedVeil(surveyedVeils_[k - 1].color, color);
+        mergedVeil_ = veilStrip(rgbOf(merged));
+        mergedVeilAlpha_ = merged.a;
+        ownBox_ = mergeBox_;
+        ++mergedVeilCount_;
+    }
+    mergeNext_ = false;
+    // Merged with the next veil where nothing is drawn between them, when both are as they were in the last
+    // frame (so that a veil fading in does not make a strip for every shade) and the next is drawn at all.
+    if (veilsStill_ && k + 1 < surveyedVeilCount_ && sameRect(surveyedVeils_[k + 1].rect, pixels) &&
+        !coveredAfter(pixels, surveyedVeils_[k + 1].draw)) {
+        const SurveyedVeil& next = surveyedVeils_[k + 1];
+        // Both strips are made now, so that the next veil cannot fail to draw what this one leaves to it.
+        if (veilStrip(rgbOf(next.color)) >= 0 && veilStrip(rgbOf(mergedVeil(color, next.color))) >= 0) {
+            SDL_Rect own{};
+            if (!SDL_IntersectRect(&pixels, &surveyedVeils_[k].between, &own)) {
+                own = SDL_Rect{pixels.x, pixels.y, 0, 0};
+            }
+            pendingVeilRect_ = own;
+            mergeBox_ = own;
+            mergeNext_ = true;
+        }
+    }
     return true;
 }
 
 void Renderer::settleVeil() {
-    if (pendingVeil_ == nullptr) {
+    if (pendingVeil_ < 0) {
         return;
     }
-    SDL_SetTextureBlendMode(pendingVeil_->texture, SDL_BLENDMODE_BLEND);
-    forEachUncovered(pendingVeilRect_, veilHoles_, veilHoleCount_,
-                     [this](const SDL_Rect& part) { blendVeil(part); });
-    pendingVeil_ = nullptr;
+    forEachUncovered(pendingVeilRect_, veilHoles_, veilHoleCount_, [this](const SDL_Rect& part) {
+        if (mergedVeil_ < 0) {
+            blendVeil(part, pendingVeil_, pendingVeilAlpha_);
+            return;
+        }
+        SDL_Rect own{};
+        if (SDL_IntersectRect(&part, &ownBox_, &own)) {
+            blendVeil(own, pendingVeil_, pendingVeilAlpha_);
+        }
+        const std::array<SDL_Rect, 1> box{ownBox_};
+        forEachUncovered(part, box, ownBox_.w > 0 ? 1 : 0, [this](const SDL_Rect& outside) {
+            blendVeil(outside, mergedVeil_, mergedVeilAlpha_);
+        });
+    });
+    pendingVeil_ = -1;
+    mergedVeil_ = -1;
     veilHoleCount_ = 0;
 }
 
-void Renderer::blendVeil(const SDL_Rect& rect) {
+void Renderer::blendVeil(const SDL_Rect& rect, int veil, std::uint8_t alpha) {
+    SDL_Texture* texture = veils_[static_cast<std::size_t>(veil)].texture;
+    SDL_SetTextureAlphaMod(texture, alpha);
     std::array<SDL_Rect, 32> later{};
     const std::size_t count = laterOccluders(rect, pendingVeilDraw_, later);
-    forEachUncovered(rect, later, count, [this](const SDL_Rect& part) {
+    forEachUncovered(rect, later, count, [this, texture](const SDL_Rect& part) {
         for (int y = part.y; y < part.y + part.h; y += VEIL_ROWS) {
             const int rows = std::min(VEIL_ROWS, part.y + part.h - y);
             const SDL_Rect from{0, 0, part.w, rows};
             const SDL_Rect to{part.x, y, part.w, rows};
-            SDL_RenderCopy(renderer_, pendingVeil_->texture, &from, &to);
+            SDL_RenderCopy(renderer_, texture, &from, &to);
         }
     });
 }
 
 void Renderer::dropVeils() {
-    pendingVeil_ = nullptr;
+    pendingVeil_ = -1;
+    mergedVeil_ = -1;
+    mergeNext_ = false;
     veilHoleCount_ = 0;
-    for (const Veil& veil : veils_) {
-        SDL_DestroyTexture(veil.texture);
+    for (Veil& veil : veils_) {
+        if (veil.texture != nullptr) {
+            SDL_DestroyTexture(veil.texture);
+        }
+        veil = Veil{};
     }
-    veils_.clear();
 }
 
 SDL_FRect Renderer::wholePixels(SDL_FRect dst, const SDL_Rect& src) {
@@ -541,6 +699,9 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
                          static_cast<float>(contentW * m.a), static_cast<float>(contentH * m.d)},
                         src);
         const bool replaces = copy || blendMode() == BlendMode::NONE;
+        if (surveying_) {
+            surveyBounds(dst);
+        }
         if (!copy && drawsInSpans(texture, tint, c.a, dst)) {
             if (surveying_) {
                 for (const AlphaSpan& span : texture.spans()) {
@@ -600,13 +761,15 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
                         static_cast<float>(dstW), static_cast<float>(dstH)};
     const SDL_RendererFlip flip =
         scaleY < 0.0 ? (rotated ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
-    if (surveying_) {
-        return;
-    }
     // Turned any way, it stays within the circle about its centre through its corners.
     const double reach = std::hypot(dstW, dstH) / 2.0 + 1.0;
-    if (coveredLater({static_cast<float>(cx - reach), static_cast<float>(cy - reach),
-                      static_cast<float>(2 * reach), static_cast<float>(2 * reach)})) {
+    const SDL_FRect around{static_cast<float>(cx - reach), static_cast<float>(cy - reach),
+                           static_cast<float>(2 * reach), static_cast<float>(2 * reach)};
+    if (surveying_) {
+        surveyBounds(around);
+        return;
+    }
+    if (coveredLater(around)) {
         return;
     }
     beforeDraw(nullptr);
@@ -685,6 +848,19 @@ void Renderer::drawGeometry(const Texture* texture, const SDL_Vertex* vertices, 
                             const int* indices, int numIndices, BlendMode mode) {
     startDraw();
     if (surveying_) {
+        if (numVertices > 0) {
+            float x0 = vertices[0].position.x;
+            float y0 = vertices[0].position.y;
+            float x1 = x0;
+            float y1 = y0;
+            for (int i = 1; i < numVertices; ++i) {
+                x0 = std::min(x0, vertices[i].position.x);
+                y0 = std::min(y0, vertices[i].position.y);
+                x1 = std::max(x1, vertices[i].position.x);
+                y1 = std::max(y1, vertices[i].position.y);
+            }
+            surveyBounds({x0, y0, x1 - x0, y1 - y0});
+        }
         return;
     }
     beforeDraw(nullptr);

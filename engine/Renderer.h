@@ -4,6 +4,7 @@
 #include <SDL_rect.h>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ union SDL_Event;
 
 namespace engine {
 
+class DisplayObject;
 class Stage;
 class Texture;
 
@@ -52,8 +54,10 @@ public:
     // text renders at this density, so that it is drawn at its own size.
     [[nodiscard]] double localPixelScale() const;
 
-    // Clears to the stage colour and draws the stage; presenting is the caller's.
-    void render(Stage& stage);
+    // Clears to the stage colour and draws the stage, then each of `above` that is not null in its own
+    // transform (the runtime's splash, the house ad's card: what is drawn over the whole game), all as one
+    // frame, so that what covers the game spares drawing what it hides; presenting is the caller's.
+    void render(Stage& stage, std::initializer_list<DisplayObject*> above = {});
 
     // A copy of the current render target as RGBA32; null on failure.
     [[nodiscard]] SurfacePtr readPixels() const;
@@ -82,6 +86,8 @@ public:
     [[nodiscard]] int culledCount() const { return culledCount_; }
     // Draws (or a picture's spans) left out as a later solid copy covers them whole.
     [[nodiscard]] int coveredCount() const { return coveredCount_; }
+    // Veils blended once with the veil under them (see drawVeil).
+    [[nodiscard]] int mergedVeilCount() const { return mergedVeilCount_; }
     // Pictures drawn from their still copies.
     [[nodiscard]] int stillCopyCount() const { return stillCopyCount_; }
 
@@ -117,10 +123,21 @@ private:
     // that replace their pixels outright (a panel's solid middle) are drawn at once and leave holes in it,
     // and the veil is blended around them before the first draw that is not such a copy. False when the
     // strip cannot be made.
+    //
+    // Two veils over the same rectangle (the house ad's over the game over's), the same in this frame as in
+    // the last, are blended once where nothing is drawn between them: as one veil of the colour and alpha
+    // the two make together, within a level of a channel of the two blended in turn.
     bool drawVeil(const SDL_FRect& rect, SDL_Color color);
     void settleVeil();
-    // The veil's strips over a rectangle of whole pixels.
-    void blendVeil(const SDL_Rect& rect);
+    // The veil's strips over a rectangle of whole pixels, less what later copies cover.
+    void blendVeil(const SDL_Rect& rect, int veil, std::uint8_t alpha);
+    // The strip of a colour (0xRRGGBB), made if need be; -1 when it cannot be.
+    int veilStrip(std::uint32_t color);
+    // Whole pixels of the target a fill covers, as SDL takes them (cut down).
+    [[nodiscard]] SDL_Rect targetPixels(const SDL_FRect& rect) const;
+    // In the survey: a veil, and the bounds of every other draw (those between two veils).
+    void surveyVeil(const SDL_FRect& rect, SDL_Color color);
+    void surveyBounds(const SDL_FRect& rect);
     void dropVeils();
     // A destination within a rounding error of whole pixels (and of the source's size), made whole.
     static SDL_FRect wholePixels(SDL_FRect dst, const SDL_Rect& src);
@@ -139,9 +156,10 @@ private:
     std::size_t laterOccluders(const SDL_Rect& rect, int draw, std::array<SDL_Rect, 32>& into) const;
     // Counted (coveredCount) when it is.
     [[nodiscard]] bool coveredLater(const SDL_FRect& rect);
+    [[nodiscard]] bool coveredAfter(const SDL_Rect& rect, int draw) const;
     // A copy of a texture's pixels at their size, less what later copies cover.
     void copyUncovered(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
-    void renderTree(Stage& stage);
+    void renderTree(Stage& stage, std::initializer_list<DisplayObject*> above);
     // Whether the picture can be drawn as its spans alone (see AlphaSpans), and drawing it so.
     bool drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
                       const SDL_FRect& dst) const;
@@ -166,6 +184,8 @@ private:
     bool stillCopiesOn_ = true;
     bool occlusionOn_ = true;
     bool surveying_ = false;
+    // Within render: draws may wait for the ones after them (a veil for the copies after it).
+    bool inFrame_ = false;
     int drawIndex_ = 0;
     int currentDraw_ = 0;
     std::array<Occluder, 32> occluders_{};
@@ -181,20 +201,43 @@ private:
     int culledCount_ = 0;
     int stillCopyCount_ = 0;
     int coveredCount_ = 0;
+    int mergedVeilCount_ = 0;
     std::vector<Texture*> textures_;
     // The veils' strips, by colour, as wide as the target when they were made.
     struct Veil {
-        std::uint32_t color;
-        int width;
-        SDL_Texture* texture;
+        std::uint32_t color = 0;
+        int width = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t used = 0;
     };
     static constexpr int VEIL_ROWS = 32;
-    static constexpr std::size_t MAX_VEILS = 4;
-    std::vector<Veil> veils_;
-    // The veil waiting for the draws after it, and the holes they leave in it.
-    const Veil* pendingVeil_ = nullptr;
+    std::array<Veil, 8> veils_{};
+    std::uint64_t frames_ = 0;
+    // The veils the survey found, and the bounds of what is drawn after each before the next.
+    struct SurveyedVeil {
+        int draw = 0;
+        SDL_Rect rect{};
+        SDL_Color color{};
+        SDL_Rect between{};
+    };
+    std::array<SurveyedVeil, 4> surveyedVeils_{};
+    std::size_t surveyedVeilCount_ = 0;
+    // The veils' colours in the last frame: veils the same as then may be merged.
+    std::array<SDL_Color, 4> lastVeilColors_{};
+    std::size_t lastVeilCount_ = 0;
+    bool veilsStill_ = false;
+    // The veil waiting for the draws after it, and the holes they leave in it; outside `ownBox`, the merged
+    // veil's strip and alpha are blended instead.
+    int pendingVeil_ = -1;
     int pendingVeilDraw_ = 0;
+    std::uint8_t pendingVeilAlpha_ = 0;
     SDL_Rect pendingVeilRect_{};
+    int mergedVeil_ = -1;
+    std::uint8_t mergedVeilAlpha_ = 0;
+    SDL_Rect ownBox_{};
+    // The next veil is to be merged with the one before it, outside this box.
+    bool mergeNext_ = false;
+    SDL_Rect mergeBox_{};
     std::array<SDL_Rect, 32> veilHoles_{};
     std::size_t veilHoleCount_ = 0;
 };

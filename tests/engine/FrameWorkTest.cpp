@@ -431,3 +431,49 @@ TEST_F(VeilHolesTest, WhatALaterSolidCopyCoversIsLeftOutAndTheFrameIsTheSame) {
         EXPECT_TRUE(leftOut == frameBytes());
     }
 }
+
+// A second veil over the first (an advertisement over the game over), the same as in the frame before, is
+// blended once with it where nothing is drawn between them.
+TEST_F(VeilHolesTest, TwoVeilsHeldStillAreBlendedOnceWhereNothingLiesBetween) {
+    auto big = panel(150, 100);
+    Stage stage(W, H);
+    background(stage);
+    stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0x102030))->setAlpha(0.55);
+    stage.getChildAt(stage.numChildren() - 1)->setPosition(-1, -1);
+    // Between the veils: a panel and a translucent quad on its edge.
+    stage.addChild(std::make_unique<Image>(big.get()))->setPosition(50, 30);
+    stage.addChild(std::make_unique<Quad>(30, 20, 0xFFFFFF))->setPosition(40, 25);
+    stage.getChildAt(stage.numChildren() - 1)->setAlpha(0.5);
+    auto* second = stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0xE0C080));
+    second->setPosition(-1, -1);
+    second->setAlpha(0.35);
+
+    const auto frame = [&] {
+        renderer_->render(stage);
+        readBack();
+        return frameBytes();
+    };
+    renderer_->setOcclusion(false);
+    const std::string inTurn = frame();
+    renderer_->setOcclusion(true);
+    frame();
+    EXPECT_EQ(renderer_->mergedVeilCount(), 0);
+    const std::string merged = frame();
+    EXPECT_EQ(renderer_->mergedVeilCount(), 1);
+    int most = 0;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        most = std::max(
+            most, std::abs(static_cast<unsigned char>(merged[i]) - static_cast<unsigned char>(inTurn[i])));
+    }
+    EXPECT_LE(most, 2);
+    // Where something lies between them, each veil is blended in turn: the very pixels.
+    const auto at = [](const std::string& bytes, int x, int y) {
+        return bytes.substr((y * W + x) * 4, 4);
+    };
+    EXPECT_EQ(at(merged, 45, 28), at(inTurn, 45, 28));
+    EXPECT_EQ(at(merged, 100, 80), at(inTurn, 100, 80));
+    // A veil changing from frame to frame is not merged.
+    second->setAlpha(0.3);
+    frame();
+    EXPECT_EQ(renderer_->mergedVeilCount(), 0);
+}
