@@ -91,6 +91,52 @@ void forEachUncovered(const SDL_Rect& area, const std::array<SDL_Rect, N>& cover
 
 } // namespace
 
+void Renderer::hashDraw(const void* data, std::size_t size) {
+    // FNV-1a.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash_ = (hash_ ^ bytes[i]) * 1099511628211ULL;
+    }
+}
+
+void Renderer::hashState() {
+    const Matrix& m = matrix();
+    const double values[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    hashDraw(values, sizeof values);
+    hashValue(blendMode());
+}
+
+void Renderer::captureHeld() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!heldPixels_ || heldPixels_->w != w || heldPixels_->h != h) {
+        heldPixels_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
+        if (heldTexture_ != nullptr) {
+            SDL_DestroyTexture(heldTexture_);
+        }
+        heldTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    if (!heldPixels_ || heldTexture_ == nullptr ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, heldPixels_->pixels,
+                             heldPixels_->pitch) != 0 ||
+        SDL_UpdateTexture(heldTexture_, nullptr, heldPixels_->pixels, heldPixels_->pitch) != 0) {
+        heldValid_ = false;
+        return;
+    }
+    SDL_SetTextureBlendMode(heldTexture_, SDL_BLENDMODE_NONE);
+    heldValid_ = true;
+    heldHash_ = prefixHash_;
+    heldDraw_ = prefixDraw_;
+}
+
+void Renderer::dropHeld() {
+    heldValid_ = false;
+    lastPrefixDraw_ = -1;
+    held_ = Held::NONE;
+}
+
 void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
 }
@@ -105,6 +151,9 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(r
 Renderer::~Renderer() {
     dropVeils();
     stillCopies_.clear();
+    if (heldTexture_ != nullptr) {
+        SDL_DestroyTexture(heldTexture_);
+    }
     for (Texture* texture : textures_) {
         texture->destroySdlTexture();
         texture->renderer_ = nullptr;
@@ -172,13 +221,28 @@ void Renderer::render(Stage& stage, std::initializer_list<DisplayObject*> above)
     occluderCount_ = 0;
     surveyedVeilCount_ = 0;
     ++frames_;
+    held_ = Held::NONE;
+    prefixDraw_ = -1;
     if (occlusionOn_ && drawsWindowPixels_) {
+        hash_ = 14695981039346656037ULL;
+        hashValue(viewport_.width);
+        hashValue(viewport_.height);
+        hashValue(clearColor_);
         surveying_ = true;
         renderTree(stage, above);
         surveying_ = false;
         drawCount_ = 0;
         culledCount_ = 0;
     }
+    if (prefixDraw_ >= 0 && software_ && stillCopiesOn_) {
+        if (heldValid_ && heldHash_ == prefixHash_ && heldDraw_ == prefixDraw_) {
+            held_ = Held::REUSE;
+        } else if (lastPrefixDraw_ == prefixDraw_ && lastPrefixHash_ == prefixHash_) {
+            held_ = Held::CAPTURE;
+        }
+    }
+    lastPrefixHash_ = prefixHash_;
+    lastPrefixDraw_ = prefixDraw_;
     bool same = surveyedVeilCount_ == lastVeilCount_;
     for (std::size_t i = 0; i < surveyedVeilCount_; ++i) {
         const SDL_Color a = surveyedVeils_[i].color;
@@ -189,6 +253,13 @@ void Renderer::render(Stage& stage, std::initializer_list<DisplayObject*> above)
     lastVeilCount_ = surveyedVeilCount_;
     veilsStill_ = same;
     inFrame_ = true;
+    if (held_ == Held::REUSE) {
+        // The screen as the held draws left it, less what the solid copies after them cover.
+        clearPending_ = false;
+        currentDraw_ = prefixDraw_;
+        const SDL_Rect whole{0, 0, static_cast<int>(viewport_.width), static_cast<int>(viewport_.height)};
+        copyUncovered(heldTexture_, whole, whole);
+    }
     renderTree(stage, above);
     settleClear();
     settleVeil();
@@ -247,7 +318,7 @@ std::size_t Renderer::laterOccluders(const SDL_Rect& rect, int draw, std::array<
     std::size_t count = 0;
     for (std::size_t i = 0; i < occluderCount_; ++i) {
         const Occluder& o = occluders_[i];
-        if (o.index > draw && o.rect.x < rect.x + rect.w && o.rect.x + o.rect.w > rect.x &&
+        if (mayOcclude(o.index, draw) && o.rect.x < rect.x + rect.w && o.rect.x + o.rect.w > rect.x &&
             o.rect.y < rect.y + rect.h && o.rect.y + o.rect.h > rect.y) {
             into[count++] = o.rect;
         }
@@ -258,7 +329,7 @@ std::size_t Renderer::laterOccluders(const SDL_Rect& rect, int draw, std::array<
 bool Renderer::coveredLater(const SDL_FRect& rect) {
     for (std::size_t i = 0; i < occluderCount_; ++i) {
         const Occluder& o = occluders_[i];
-        if (o.index > currentDraw_ && static_cast<float>(o.rect.x) <= std::floor(rect.x) &&
+        if (mayOcclude(o.index, currentDraw_) && static_cast<float>(o.rect.x) <= std::floor(rect.x) &&
             static_cast<float>(o.rect.y) <= std::floor(rect.y) &&
             static_cast<float>(o.rect.x + o.rect.w) >= std::ceil(rect.x + rect.w) &&
             static_cast<float>(o.rect.y + o.rect.h) >= std::ceil(rect.y + rect.h)) {
@@ -352,7 +423,9 @@ void Renderer::settleClear() {
         covers[count++] = leading_[i];
     }
     for (std::size_t i = 0; i < occluderCount_; ++i) {
-        covers[count++] = occluders_[i].rect;
+        if (mayOcclude(occluders_[i].index, -1)) {
+            covers[count++] = occluders_[i].rect;
+        }
     }
     forEachUncovered(screen, covers, count,
                      [this](const SDL_Rect& gap) { SDL_RenderFillRect(renderer_, &gap); });
@@ -396,6 +469,14 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
     const SDL_Color c = toColor(color, alpha);
     ++drawCount_;
     startDraw();
+    if (surveying_) {
+        hashState();
+        hashValue(width);
+        hashValue(height);
+        hashValue(c);
+    } else if (heldSkips()) {
+        return;
+    }
     if (m.b == 0.0 && m.c == 0.0) {
         const Point p0 = m.transformPoint({0.0, 0.0});
         const Point p1 = m.transformPoint({width, height});
@@ -418,16 +499,20 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
         }
         beforeDraw(nullptr);
         settleVeil();
+        const bool capturing = held_ == Held::CAPTURE && currentDraw_ == prefixDraw_;
         if (blendMode() == BlendMode::NORMAL && c.a < 255 && rect.w * rect.h >= VEIL_PIXELS &&
             drawVeil(rect, c)) {
-            if (!inFrame_) {
+            if (!inFrame_ || capturing) {
                 settleVeil();
             }
-            return;
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, toSdl(blendMode()));
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &rect);
         }
-        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blendMode()));
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &rect);
+        if (capturing) {
+            captureHeld();
+        }
         return;
     }
     SDL_Vertex vertices[4];
@@ -515,6 +600,9 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 } // namespace
 
 void Renderer::surveyVeil(const SDL_FRect& rect, SDL_Color color) {
+    // The draws up to the last veil, this one included, may be held (see hashDraw).
+    prefixHash_ = hash_;
+    prefixDraw_ = currentDraw_;
     if (surveyedVeilCount_ < surveyedVeils_.size()) {
         surveyedVeils_[surveyedVeilCount_++] =
             SurveyedVeil{currentDraw_, targetPixels(rect), color, SDL_Rect{}};
@@ -666,6 +754,19 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
     }
     ++drawCount_;
     startDraw();
+    if (surveying_) {
+        hashState();
+        hashValue(texture.sdlTexture());
+        hashValue(texture.region());
+        hashValue(texture.frame().value_or(Rectangle{}));
+        hashValue(texture.rotated());
+        hashValue(width);
+        hashValue(height);
+        hashValue(tint);
+        hashValue(alpha);
+    } else if (heldSkips()) {
+        return;
+    }
     const Rectangle& region = texture.region();
     const SDL_Rect src{static_cast<int>(region.x), static_cast<int>(region.y), static_cast<int>(region.width),
                        static_cast<int>(region.height)};
@@ -847,7 +948,14 @@ void Renderer::drawSpans(const Texture& texture, int x, int y) {
 void Renderer::drawGeometry(const Texture* texture, const SDL_Vertex* vertices, int numVertices,
                             const int* indices, int numIndices, BlendMode mode) {
     startDraw();
+    if (!surveying_ && heldSkips()) {
+        return;
+    }
     if (surveying_) {
+        hashValue(texture != nullptr ? texture->sdlTexture() : nullptr);
+        hashValue(mode);
+        hashDraw(vertices, sizeof(SDL_Vertex) * static_cast<std::size_t>(std::max(numVertices, 0)));
+        hashDraw(indices, sizeof(int) * static_cast<std::size_t>(std::max(numIndices, 0)));
         if (numVertices > 0) {
             float x0 = vertices[0].position.x;
             float y0 = vertices[0].position.y;
@@ -909,6 +1017,12 @@ void Renderer::handleEvent(const SDL_Event& event) {
 void Renderer::recreateTextures() {
     dropVeils();
     stillCopies_.clear();
+    dropHeld();
+    if (heldTexture_ != nullptr) {
+        SDL_DestroyTexture(heldTexture_);
+        heldTexture_ = nullptr;
+    }
+    heldPixels_.reset();
     for (Texture* texture : textures_) {
         try {
             texture->recreate();
@@ -925,6 +1039,7 @@ void Renderer::registerTexture(Texture* texture) {
 
 void Renderer::forgetSdlTexture(const SDL_Texture* texture) {
     stillCopies_.forget(texture);
+    dropHeld();
 }
 
 void Renderer::unregisterTexture(Texture* texture) {

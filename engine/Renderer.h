@@ -86,6 +86,8 @@ public:
     [[nodiscard]] int culledCount() const { return culledCount_; }
     // Draws (or a picture's spans) left out as a later solid copy covers them whole.
     [[nodiscard]] int coveredCount() const { return coveredCount_; }
+    // Whether the last frame was drawn from the picture of its draws held still up to its last veil.
+    [[nodiscard]] bool drewHeld() const { return held_ == Held::REUSE; }
     // Veils blended once with the veil under them (see drawVeil).
     [[nodiscard]] int mergedVeilCount() const { return mergedVeilCount_; }
     // Pictures drawn from their still copies.
@@ -160,6 +162,21 @@ private:
     // A copy of a texture's pixels at their size, less what later copies cover.
     void copyUncovered(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
     void renderTree(Stage& stage, std::initializer_list<DisplayObject*> above);
+    // A frame held still up to its last veil (a pause, a game over over a frozen run) is drawn from a picture
+    // of what that veil left on the screen: the survey hashes every draw, and when the draws up to the last
+    // veil are as they were in the frame before, that frame's screen after the veil is kept and later
+    // frames copy it instead of drawing what lies under the veil. Any texture going invalidates it.
+    void hashDraw(const void* data, std::size_t size);
+    template <typename T> void hashValue(const T& value) { hashDraw(&value, sizeof value); }
+    void hashState();
+    [[nodiscard]] bool heldSkips() const { return held_ == Held::REUSE && currentDraw_ <= prefixDraw_; }
+    // Whether an occluder may leave out part of a draw: not one after the held prefix while it is captured.
+    [[nodiscard]] bool mayOcclude(int occluderDraw, int draw) const {
+        return occluderDraw > draw &&
+               !(held_ == Held::CAPTURE && draw <= prefixDraw_ && occluderDraw > prefixDraw_);
+    }
+    void captureHeld();
+    void dropHeld();
     // Whether the picture can be drawn as its spans alone (see AlphaSpans), and drawing it so.
     bool drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
                       const SDL_FRect& dst) const;
@@ -184,6 +201,18 @@ private:
     bool stillCopiesOn_ = true;
     bool occlusionOn_ = true;
     bool surveying_ = false;
+    enum class Held { NONE, CAPTURE, REUSE };
+    Held held_ = Held::NONE;
+    std::uint64_t hash_ = 0;
+    std::uint64_t prefixHash_ = 0;
+    int prefixDraw_ = -1;
+    std::uint64_t lastPrefixHash_ = 0;
+    int lastPrefixDraw_ = -1;
+    SDL_Texture* heldTexture_ = nullptr;
+    SurfacePtr heldPixels_;
+    bool heldValid_ = false;
+    std::uint64_t heldHash_ = 0;
+    int heldDraw_ = -1;
     // Within render: draws may wait for the ones after them (a veil for the copies after it).
     bool inFrame_ = false;
     int drawIndex_ = 0;

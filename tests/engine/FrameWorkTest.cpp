@@ -477,3 +477,52 @@ TEST_F(VeilHolesTest, TwoVeilsHeldStillAreBlendedOnceWhereNothingLiesBetween) {
     frame();
     EXPECT_EQ(renderer_->mergedVeilCount(), 0);
 }
+
+// A screen held still under a veil (a pause) is drawn from the picture of what the veil left, and whatever
+// changes, under the veil or over it, is drawn as it would be.
+TEST_F(VeilHolesTest, FrameHeldStillUnderItsVeilIsCopiedAndAChangeShows) {
+    auto big = panel(150, 100);
+    auto small = panel(40, 40);
+    Stage stage(W, H);
+    background(stage);
+    auto* under = stage.addChild(std::make_unique<Image>(small.get()));
+    under->setPosition(20, 30);
+    under->setRotation(0.2);
+    stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0x102030))->setAlpha(0.6);
+    auto* panelOver = stage.addChild(std::make_unique<Image>(big.get()));
+    panelOver->setPosition(50, 30);
+
+    const auto frame = [&] {
+        renderer_->render(stage);
+        readBack();
+        return frameBytes();
+    };
+    // The reference: every frame drawn in full.
+    const auto drawnInFull = [&] {
+        renderer_->setStillCopies(false);
+        const std::string bytes = frame();
+        renderer_->setStillCopies(true);
+        return bytes;
+    };
+    const std::string still = drawnInFull();
+    for (int i = 0; i < 4; ++i) {
+        dirtyTarget();
+        EXPECT_TRUE(frame() == still) << i;
+        // The first frame like the one before keeps the picture; the next ones copy it.
+        EXPECT_EQ(renderer_->drewHeld(), i > 0) << i;
+    }
+    // The panel over the veil moves: what it covered shows, veiled.
+    panelOver->setPosition(90, 50);
+    const std::string moved = drawnInFull();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(frame() == moved) << i;
+    }
+    // What lies under the veil moves.
+    under->setX(70);
+    const std::string movedUnder = drawnInFull();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(frame() == movedUnder) << i;
+        EXPECT_EQ(renderer_->drewHeld(), i > 0) << i;
+    }
+    EXPECT_FALSE(moved == movedUnder);
+}
