@@ -159,6 +159,10 @@ engine::Stage* Session::stage() const {
     return brackwell_ && brackwell_->framework() ? &brackwell_->framework()->stage() : nullptr;
 }
 
+const engine::DisplayObject* Session::adCard() const {
+    return services_ && services_->ads().isShowing() ? adCard_.get() : nullptr;
+}
+
 const std::filesystem::path& Session::storageDirectory() const {
     static const std::filesystem::path none;
     return services_ && !storageRefused_ ? services_->storageDirectory() : none;

@@ -1,10 +1,12 @@
 #include "game/HouseAd.h"
 
 #include "engine/AssetManager.h"
+#include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
+#include "engine/ui/TouchAreas.h"
 #include "game/GameConstants.h"
 #include "game/ui/RoundedPlate.h"
 
@@ -19,6 +21,8 @@ constexpr double CARD_WIDTH = 640;
 constexpr double CARD_HEIGHT = 340;
 constexpr double CREW_TOP = 100;
 constexpr double CREW_GAP = 18;
+// The close button's distance from the card's top and right edges.
+constexpr double CLOSE_INSET = 10;
 
 std::unique_ptr<engine::TextField> line(double width, double height, const std::string& text, double size,
                                         std::uint32_t colour, bool bold) {
@@ -65,7 +69,7 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
         plate->setPosition(left, top);
     }
 
-    auto title = line(cardWidth, 56 * k, card.title, 36 * k, card.titleColour, true);
+    auto title = line(cardWidth, 56 * k, card.title, 34 * k, card.titleColour, true);
     title->setPosition(left, top + 26 * k);
     sprite->addChild(std::move(title));
 
@@ -101,11 +105,17 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
 
     if (assets != nullptr) {
         if (engine::Texture* close = assets->getTexture("adCloseButton")) {
-            auto* button = sprite->addChild(std::make_unique<engine::Image>(close));
+            auto* button = sprite->addChild(std::make_unique<engine::Button>(close));
             button->setName("adCloseButton");
             button->setScale(k);
-            // Over the card's top right corner, as a phone's ad shows its close control.
-            button->setPosition(left + cardWidth - button->width() * 0.75, top - button->height() * 0.25);
+            // In the card's top right corner, as a phone's ad shows its close control. The card takes any
+            // tap, so the button only shows where; it takes a finger's press like every other control.
+            button->setPosition(left + cardWidth - button->width() - CLOSE_INSET * k, top + CLOSE_INSET * k);
+            engine::TouchAreaFitter fitter;
+            fitter.fit({button},
+                       std::min(width, height) * GameConstants::FINGER_DP /
+                           GameConstants::SCREEN_SHORT_SIDE_DP,
+                       {0.0, 0.0, width, height});
         }
     }
     return sprite;

@@ -22,6 +22,7 @@ namespace {
 constexpr double LEFT = 40;
 constexpr double PANEL_WIDTH = 880;
 constexpr double TITLE_INSET = 48;
+constexpr double TITLE_TOP = 16;
 constexpr double ROW_TOP = 78;
 constexpr double ROW_HEIGHT = 64;
 constexpr double ROW_STEP = 72;
@@ -50,34 +51,38 @@ std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, doub
 } // namespace
 
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
-                                   int credit, double shownScale)
-    : rowFrame_(plateTexture(assets, PANEL_WIDTH, ROW_HEIGHT, shownScale)),
-      titleFrame_(plateTexture(assets, PANEL_WIDTH - TITLE_INSET, TITLE_HEIGHT, shownScale)),
-      shownScale_(shownScale) {
+                                   int credit, double shownScale, double height, double finger)
+    : shownScale_(shownScale) {
+    const double startHeight = assets.getTexture("startButton")->height();
+    const RowLayout layout =
+        rowLayout(static_cast<int>(ItemKinds::PANEL_ORDER.size()), height, startHeight, finger);
+    rowFrame_ = plateTexture(assets, PANEL_WIDTH, layout.rowHeight, shownScale);
+    titleFrame_ = plateTexture(assets, PANEL_WIDTH - TITLE_INSET, TITLE_HEIGHT, shownScale);
+
     // The title's frame starts clear of the sound button in the corner.
-    addPlate(*this, titleFrame_.get(), LEFT + TITLE_INSET, 16);
-    addText(*this, LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
-    addText(*this, LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
-    creditValue_ = addText(*this, LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
+    const double titleTop = TITLE_TOP + layout.drop;
+    addPlate(*this, titleFrame_.get(), LEFT + TITLE_INSET, titleTop);
+    addText(*this, LEFT + 70, titleTop + 8, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
+    addText(*this, LEFT + 470, titleTop + 12, 200, 30, 20, "YOUR CREDIT:", true);
+    creditValue_ = addText(*this, LEFT + 680, titleTop + 8, 180, 36, 28, std::to_string(credit), true);
     creditValue_->setColor(GOLD);
 
     // The rows stand in a layer of their own, drawn smaller when the list would reach the buttons below it.
     auto rows = std::make_unique<engine::Sprite>();
-    const double shrink = rowsScale(static_cast<int>(ItemKinds::PANEL_ORDER.size()),
-                                    buttonsTop(assets.getTexture("startButton")->height()));
-    if (shrink < 1) {
+    if (layout.scale < 1) {
         rows->setPivotX(LEFT + PANEL_WIDTH / 2);
-        rows->setPivotY(ROW_TOP);
-        rows->setPosition(LEFT + PANEL_WIDTH / 2, ROW_TOP);
-        rows->setScale(shrink);
+        rows->setPivotY(layout.top);
+        rows->setPosition(LEFT + PANEL_WIDTH / 2, layout.top);
+        rows->setScale(layout.scale);
     }
     rowsLayer_ = addChild(std::move(rows));
     for (std::size_t i = 0; i < ItemKinds::PANEL_ORDER.size(); ++i) {
-        buildRow(assets, consumables, ItemKinds::PANEL_ORDER[i], ROW_TOP + static_cast<double>(i) * ROW_STEP);
+        buildRow(assets, consumables, ItemKinds::PANEL_ORDER[i],
+                 layout.top + static_cast<double>(i) * layout.step, layout.rowHeight);
     }
 
     auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
-    start->setPosition(LEFT + PANEL_WIDTH - start->width(), buttonsTop(start->height()));
+    start->setPosition(LEFT + PANEL_WIDTH - start->width(), height - startHeight - BUTTONS_MARGIN);
     startButton_ = addChild(std::move(start));
     auto back = std::make_unique<engine::Button>(assets.getTexture("leadboard_backButton"));
     back->setPosition(startButton_->x() - 20 - back->width(),
@@ -87,17 +92,29 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
 
 ConsumablesPanel::~ConsumablesPanel() = default;
 
-double ConsumablesPanel::buttonsTop(double startHeight) {
-    return 540 - startHeight - BUTTONS_MARGIN;
-}
-
-double ConsumablesPanel::rowsScale(int count, double buttonsTop) {
+ConsumablesPanel::RowLayout ConsumablesPanel::rowLayout(int count, double height, double startHeight,
+                                                        double finger) {
+    RowLayout layout{0, ROW_TOP, std::max(ROW_STEP, std::ceil(finger)), 0, 1};
+    layout.rowHeight = layout.step - (ROW_STEP - ROW_HEIGHT);
     if (count <= 0) {
-        return 1;
+        return layout;
     }
-    const double natural = (count - 1) * ROW_STEP + ROW_HEIGHT;
-    const double room = buttonsTop - ROW_GAP - ROW_TOP;
-    return natural <= room ? 1 : room / natural;
+    const double buttonsTop = height - startHeight - BUTTONS_MARGIN;
+    // Start takes a press over a finger's height about its picture, held above the screen's bottom edge; the
+    // last row's button takes one about its middle, which must end above Start's.
+    const double startReach =
+        std::min(buttonsTop - std::max(0.0, (finger - startHeight) / 2), height - finger);
+    const double lowest =
+        std::min(buttonsTop - ROW_GAP, startReach - std::max(0.0, (finger - layout.rowHeight) / 2));
+    const double natural = (count - 1) * layout.step + layout.rowHeight;
+    const double room = lowest - ROW_TOP;
+    if (natural <= room) {
+        layout.drop = (room - natural) / 2;
+        layout.top += layout.drop;
+    } else {
+        layout.scale = room / natural;
+    }
+    return layout;
 }
 
 void ConsumablesPanel::addPlate(engine::DisplayObjectContainer& parent, engine::Texture* texture, double x,
@@ -119,11 +136,13 @@ engine::TextField* ConsumablesPanel::addText(engine::DisplayObjectContainer& par
 }
 
 void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
-                                Consumable kind, double y) {
+                                Consumable kind, double rowTop, double rowHeight) {
+    // The row's content keeps its place in the middle of a taller row.
+    const double y = rowTop + (rowHeight - ROW_HEIGHT) / 2;
     const ConsumableKindRow& text = ItemKinds::of(kind);
     const int index = static_cast<int>(ItemKinds::row(kind));
     const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
-    addPlate(*rowsLayer_, rowFrame_.get(), LEFT, y);
+    addPlate(*rowsLayer_, rowFrame_.get(), LEFT, rowTop);
 
     // The lives rows show one heart per life they add, side by side and a little smaller, so +1 and +2 read
     // apart at a glance.
