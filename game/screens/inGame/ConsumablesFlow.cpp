@@ -22,7 +22,7 @@ ConsumablesFlow::~ConsumablesFlow() = default;
 
 void ConsumablesFlow::readCredit() {
     try {
-        if (const std::optional<int> balance = context_.scores.records().getCreditLocalDB()) {
+        if (const std::optional<int> balance = context_.records.scores.records().getCreditLocalDB()) {
             credit_ = *balance;
         }
     } catch (const std::exception& e) {
@@ -40,17 +40,17 @@ void ConsumablesFlow::show() {
     closedPanel_.reset();
     // The panel takes the screen's whole height, in its own units, so that on a screen taller than 16:9 its
     // rows spread out to a finger's height each.
-    const double interface = context_.scale.interfaceScale;
+    const double interface = context_.screen.scale.interfaceScale;
     const double finger =
         std::min(run_.W, run_.H) * GameConstants::FINGER_DP / GameConstants::SCREEN_SHORT_SIDE_DP / interface;
-    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_, interface,
-                                                    run_.H / interface, finger);
+    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.catalogues.CONSUMABLES, credit_,
+                                                    interface, run_.H / interface, finger);
     panel->setScale(interface);
     panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2, 0);
     panel_ = screen_.addChild(std::move(panel));
 
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
-        const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(i)];
+        const ConsumableRow& row = context_.catalogues.CONSUMABLES[static_cast<std::size_t>(i)];
         panel_->setLook(i, run_.active[static_cast<std::size_t>(i)] ? ConsumablesPanel::Look::ACTIVE
                            : credit_ >= row.price                   ? ConsumablesPanel::Look::ENABLED
                                                                     : ConsumablesPanel::Look::DISABLED);
@@ -69,10 +69,10 @@ void ConsumablesFlow::hide() {
 }
 
 void ConsumablesFlow::activate(int index) {
-    const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(index)];
+    const ConsumableRow& row = context_.catalogues.CONSUMABLES[static_cast<std::size_t>(index)];
     const ConsumableKindRow& kind = ItemKinds::CONSUMABLES[static_cast<std::size_t>(index)];
     credit_ -= row.price;
-    context_.scores.records().updateOnlyCreditLocalDB(credit_);
+    context_.records.scores.records().updateOnlyCreditLocalDB(credit_);
     if (kind.extraLives) {
         run_.lives = GameConstants::HERO_LIVES + row.amount;
     }
@@ -100,7 +100,7 @@ void ConsumablesFlow::onStart(engine::Event&) {
 }
 
 void ConsumablesFlow::onBack(engine::Event&) {
-    context_.sounds.sndCoffee.play();
+    context_.media.sounds.sndCoffee.play();
     panel_->setVisible(false);
     closedPanel_ = screen_.removeChild(panel_);
     panel_ = nullptr;
