@@ -45,15 +45,16 @@ constexpr double BUTTON_GAP = 10;
 constexpr double EDGE = 10;
 constexpr double OVERLAY_BLEED = 1;
 // The card's edge keeps this far from what it holds and from the button row.
-constexpr double CARD_PADDING = 8;
+constexpr double CARD_PADDING = 12;
+constexpr double ROW_SHIFT = 4;
 constexpr double CARD_MARGIN = 10;
 // The card's top edge above the first line of figures, under the title.
 constexpr double CARD_TOP = 7;
 // From the gold rule down to the day badges.
 constexpr double RULE_GAP = 14;
-// At most this much room between the credits and the rule, and under the day slots inside the card.
-constexpr double MOST_ABOVE_RULE = 70;
-constexpr double MOST_BELOW_ROW = 24;
+// At most this much room between the figures and the credits, and between the credits and the rule.
+constexpr double MOST_ABOVE_CREDITS = 28;
+constexpr double MOST_ABOVE_RULE = 56;
 // The come-back text wraps to two lines beside the day slots, so the card stays clear of the rate-me button.
 constexpr double COME_BACK_WIDTH = 170;
 constexpr double COME_BACK_GAP = 12;
@@ -137,19 +138,22 @@ void GameOverContainer::drawGameOver() {
     }
     storeButtonNew_->setPosition(storeButton_->x(), bottom - storeButtonNew_->height());
 
-    // Under the credits, a gold rule heads the day slots. On a screen taller than the design the card keeps
-    // its content together and ends above the buttons, leaving the rest of the height to the dimmed sky.
-    const double creditsBottom = creditsText_->y() + creditsText_->height();
+    // Under the credits, a gold rule heads the day slots. The room left opens the card's three parts apart: a
+    // little between the figures and the credits, the rest between the credits and the rule; the card then
+    // ends under the day slots as closely as it starts above the figures, and on a tall screen the rest of
+    // the height is the dimmed sky's.
     const double rowTop = bottom - rowHeight;
     const double lowest = rowTop - CARD_MARGIN * s;
     const double slots = streakRowHeight(s);
-    const double spare = std::max(0.0, lowest - CARD_PADDING * s - creditsBottom - RULE_GAP * s - slots);
-    const double above = std::min(spare * 0.55, MOST_ABOVE_RULE * s);
-    const double below = std::min(spare - above, MOST_BELOW_ROW * s);
-    const double ruleY = creditsBottom + above;
+    const double spare = std::max(
+        0.0, lowest - CARD_PADDING * s - (creditsText_->y() + creditsText_->height()) - RULE_GAP * s - slots);
+    const double aboveCredits = std::min(spare * 0.4, MOST_ABOVE_CREDITS * s);
+    creditsText_->setY(creditsText_->y() + aboveCredits);
+    const double ruleY =
+        creditsText_->y() + creditsText_->height() + std::min(spare - aboveCredits, MOST_ABOVE_RULE * s);
     const double streakBottom = ruleY + RULE_GAP * s + slots;
     drawStreakRow(W, s, streakBottom);
-    drawCard(W, s, streakBottom + CARD_PADDING * s + below, ruleY);
+    drawCard(W, s, streakBottom + CARD_PADDING * s, ruleY);
 
     rateMeButton_ = addButton("rateMeButton", &GameOverContainer::onRateMeBtnClick);
     rateMeButton_->setPosition(W - rateMeButton_->width() - EDGE * s, EDGE * s);
@@ -197,8 +201,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
     const double labelHeight = 20 * s;
     const double pileHeight = assets_.getTexture(PILE)->height() * s;
     const double slotHeight = streakRowHeight(s);
-    const double rowWidth = streakRowWidth(s);
-    const double left = (W - rowWidth) / 2;
+    const double left = streakRowLeft(W, s);
     const double top = rowBottom - slotHeight;
 
     comeBackText_ = addChild(text(textWidth, 50 * s, "Come back tomorrow to gain more credits", 14 * s, CREAM,
@@ -250,6 +253,12 @@ double GameOverContainer::streakRowHeight(double s) const {
     return badgeSize + labelHeight + assets_.getTexture(PILE)->height() * s + labelHeight + 6 * s;
 }
 
+double GameOverContainer::streakRowLeft(double W, double s) const {
+    // A little left of the middle: the last slot's labels reach past its badge, and the card, which keeps
+    // its padding around them, must still end left of the rate-me button.
+    return (W - streakRowWidth(s)) / 2 - ROW_SHIFT * s;
+}
+
 double GameOverContainer::streakRowWidth(double s) const {
     const double badgeSize = assets_.getTexture("bonusDay1")->width() * s;
     return (COME_BACK_WIDTH + COME_BACK_GAP) * s + 5 * badgeSize + 4 * SLOT_GAP * s;
@@ -259,17 +268,18 @@ void GameOverContainer::drawCard(double W, double s, double bottom, double ruleY
     // One card holds the run's result and the streak, under the title and above the buttons; it keeps clear
     // of the rate-me button in the corner.
     const double width = streakRowWidth(s) + 2 * CARD_PADDING * s;
+    const double left = streakRowLeft(W, s) - CARD_PADDING * s;
     const double top = scoreTop() - CARD_TOP * s;
     auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top, 1, s);
     card->setName("gameOverCard");
-    card->setPosition((W - width) / 2, top);
+    card->setPosition(left, top);
     card->setTouchable(false);
     // Above the overlay, below every text.
     addChildAt(std::move(card), getChildIndex(overlay_) + 1);
 
     // A gold rule over the day slots, from the first badge's left to the last one's right.
-    const double slotsLeft = (W - streakRowWidth(s)) / 2 + (COME_BACK_WIDTH + COME_BACK_GAP) * s;
-    const double ruleWidth = (W + streakRowWidth(s)) / 2 - slotsLeft;
+    const double slotsLeft = streakRowLeft(W, s) + (COME_BACK_WIDTH + COME_BACK_GAP) * s;
+    const double ruleWidth = streakRowLeft(W, s) + streakRowWidth(s) - slotsLeft;
     auto rule = std::make_unique<engine::Quad>(ruleWidth, std::max(1.0, std::round(2 * s)), GOLD);
     rule->setAlpha(0.6);
     rule->setPosition(slotsLeft, std::round(ruleY));

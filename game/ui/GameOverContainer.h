@@ -54,6 +54,7 @@ private:
     [[nodiscard]] double scoreTop() const;
     [[nodiscard]] double streakRowHeight(double s) const;
     [[nodiscard]] double streakRowWidth(double s) const;
+    [[nodiscard]] double streakRowLeft(double W, double s) const;
     engine::Button* addButton(const char* textureName,
                               void (GameOverContainer::*onTriggered)(engine::Event&));
     void redrawStreakRow();
