@@ -18,8 +18,9 @@ namespace {
 
 // The card in reference pixels (the 960x540 design), scaled to fit the screen.
 constexpr double CARD_WIDTH = 640;
-constexpr double CARD_HEIGHT = 340;
-constexpr double CREW_TOP = 100;
+constexpr double CARD_HEIGHT = 322;
+constexpr double WINDOW_TOP = 86;
+constexpr double CREW_TOP = 92;
 constexpr double CREW_GAP = 18;
 // The close button's distance from the card's top and right edges.
 constexpr double CLOSE_INSET = 10;
@@ -74,7 +75,13 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
     sprite->addChild(std::move(title));
 
     if (assets != nullptr) {
-        // The whole crew of the store, side by side, each a little larger than in play.
+        // A window on the sky under the crew.
+        if (engine::Texture* window = assets->getTexture("adWindow")) {
+            auto* image = sprite->addChild(std::make_unique<engine::Image>(window));
+            image->setScale(k);
+            image->setPosition(left + (cardWidth - image->width()) / 2, top + WINDOW_TOP * k);
+        }
+        // The whole crew of the store, side by side, each a little larger than in play, flying across it.
         double crewWidth = 0;
         std::vector<engine::Texture*> crew;
         for (const CharacterRow& pirate : GameConstants::CHARACTERS_BUILT_IN) {
@@ -82,7 +89,7 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
                 crew.push_back(texture);
             }
         }
-        const double zoom = 1.15 * k;
+        const double zoom = 1.05 * k;
         for (engine::Texture* texture : crew) {
             crewWidth += texture->width() * zoom;
         }
@@ -97,10 +104,10 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
     }
 
     auto pitch = line(cardWidth, 34 * k, card.line, 21 * k, card.lineColour, false);
-    pitch->setPosition(left, top + 228 * k);
+    pitch->setPosition(left, top + 226 * k);
     sprite->addChild(std::move(pitch));
     auto hint = line(cardWidth, 26 * k, card.hint, 16 * k, card.hintColour, false);
-    hint->setPosition(left, top + cardHeight - 44 * k);
+    hint->setPosition(left, top + cardHeight - 42 * k);
     sprite->addChild(std::move(hint));
 
     if (assets != nullptr) {

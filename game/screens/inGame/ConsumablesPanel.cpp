@@ -39,6 +39,8 @@ constexpr double TEXT_SIZE = 15;
 constexpr double SMALL_SIZE = 13;
 constexpr double PRICE_SIZE = 20;
 constexpr std::uint32_t CREAM = 0xFFF3D6;
+// The grey of the padlocked button's face.
+constexpr std::uint32_t OUT_OF_REACH = 0x999DA9;
 constexpr double TITLE_HEIGHT = 52;
 
 std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, double width, double height,
@@ -147,7 +149,7 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
     // The lives rows show one heart per life they add, side by side and a little smaller, so +1 and +2 read
     // apart at a glance.
     const int hearts = text.extraLives ? std::max(1, consumable.amount) : 1;
-    const double iconScale = hearts > 1 ? 0.7 : 1.0;
+    const double iconScale = hearts > 1 ? 0.62 : 1.0;
     constexpr double HEART_GAP = 2;
     for (int h = 0; h < hearts; ++h) {
         auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
@@ -160,14 +162,15 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
 
     // What the row gives leads in bold white; the price stands out in gold; the fixed words stay quiet.
     addText(*rowsLayer_, LEFT + LABEL_X, y + 8, 190, 22, SMALL_SIZE, text.label)->setColor(CREAM);
-    addText(*rowsLayer_, LEFT + PRICE_X, y + 4, 90, 28, PRICE_SIZE, std::to_string(consumable.price), true)
-        ->setColor(GOLD);
+    Row& row = rows_[ItemKinds::row(kind)];
+    row.price = addText(*rowsLayer_, LEFT + PRICE_X, y + 4, 90, 28, PRICE_SIZE,
+                        std::to_string(consumable.price), true);
+    row.price->setColor(GOLD);
     addText(*rowsLayer_, LEFT + BONUS_X, y + 8, 300, 22, SMALL_SIZE, "BONUS DURATION: 1 TIME ")
         ->setColor(CREAM);
     addText(*rowsLayer_, LEFT + LABEL_X, y + 32, BONUS_X + 200 - LABEL_X, 26, TEXT_SIZE + 1, text.description,
             true);
 
-    Row& row = rows_[ItemKinds::row(kind)];
     const double buttonRight = LEFT + PANEL_WIDTH - 14;
     auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
     enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);
@@ -186,6 +189,8 @@ void ConsumablesPanel::setLook(int index, Look look) {
     row.enabled->setVisible(look == Look::ENABLED);
     row.disabled->setVisible(look == Look::DISABLED);
     row.active->setVisible(look == Look::ACTIVE);
+    // A price out of reach is greyed with its padlocked button.
+    row.price->setColor(look == Look::DISABLED ? OUT_OF_REACH : GOLD);
 }
 
 ConsumablesPanel::Look ConsumablesPanel::look(int index) const {

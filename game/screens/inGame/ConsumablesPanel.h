@@ -65,6 +65,7 @@ private:
         engine::Button* enabled = nullptr;
         engine::Image* disabled = nullptr;
         engine::Image* active = nullptr;
+        engine::TextField* price = nullptr;
     };
 
     void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
