@@ -53,7 +53,7 @@ constexpr double CARD_TOP = 7;
 // From the gold rule down to the day badges.
 constexpr double RULE_GAP = 14;
 // At most this much room between the figures and the credits, and between the credits and the rule.
-constexpr double MOST_ABOVE_CREDITS = 28;
+constexpr double MOST_ABOVE_CREDITS = 16;
 constexpr double MOST_ABOVE_RULE = 56;
 // The come-back text wraps to two lines beside the day slots, so the card stays clear of the rate-me button.
 constexpr double COME_BACK_WIDTH = 170;
