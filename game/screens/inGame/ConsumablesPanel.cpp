@@ -59,14 +59,14 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
     const RowLayout layout =
         rowLayout(static_cast<int>(ItemKinds::PANEL_ORDER.size()), height, startHeight, finger);
     rowFrame_ = plateTexture(assets, PANEL_WIDTH, layout.rowHeight, shownScale);
-    titleFrame_ = plateTexture(assets, PANEL_WIDTH - TITLE_INSET, TITLE_HEIGHT, shownScale);
+    titleFrame_ = plateTexture(assets, PANEL_WIDTH - 2 * TITLE_INSET, TITLE_HEIGHT, shownScale);
 
-    // The title's frame starts clear of the sound button in the corner.
+    // The title's frame, centred over the rows, starts clear of the sound button in the corner.
     const double titleTop = TITLE_TOP + layout.drop;
     addPlate(*this, titleFrame_.get(), LEFT + TITLE_INSET, titleTop);
     addText(*this, LEFT + 70, titleTop + 8, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
-    addText(*this, LEFT + 470, titleTop + 12, 200, 30, 20, "YOUR CREDIT:", true);
-    creditValue_ = addText(*this, LEFT + 680, titleTop + 8, 180, 36, 28, std::to_string(credit), true);
+    addText(*this, LEFT + 480, titleTop + 12, 200, 30, 20, "YOUR CREDIT:", true);
+    creditValue_ = addText(*this, LEFT + 690, titleTop + 8, 140, 36, 28, std::to_string(credit), true);
     creditValue_->setColor(GOLD);
 
     // The rows stand in a layer of their own, drawn smaller when the list would reach the buttons below it.
