@@ -151,6 +151,11 @@ void GameOverContainer::drawGameOver() {
     creditsText_->setY(creditsText_->y() + aboveCredits);
     const double ruleY =
         creditsText_->y() + creditsText_->height() + std::min(spare - aboveCredits, MOST_ABOVE_RULE * s);
+    // The room over the rule is the mission badge's, when a game over pays the daily bonus; otherwise the
+    // credits stand in the middle between the figures and the rule.
+    creditsWithBonusY_ = creditsText_->y();
+    const double figuresBottom = scoreText_->y() + scoreText_->height();
+    creditsAloneY_ = std::max(creditsWithBonusY_, (figuresBottom + ruleY - creditsText_->height()) / 2);
     const double streakBottom = ruleY + RULE_GAP * s + slots;
     drawStreakRow(W, s, streakBottom);
     drawCard(W, s, streakBottom + CARD_PADDING * s, ruleY);
@@ -328,6 +333,7 @@ void GameOverContainer::initialize(int score, int distance, int diamondNumber) {
         placeMissionBadge();
     }
     dailyBonusText_->setVisible(result_.dailyBonusPaid);
+    creditsText_->setY(result_.dailyBonusPaid ? creditsWithBonusY_ : creditsAloneY_);
     missionBadge_->setVisible(result_.dailyBonusPaid);
 
     rateMeButton_->setVisible(getTotalCreditLocalDB() >= GameConstants::rateMeLimit);

@@ -104,6 +104,9 @@ private:
     engine::TextField* bestScoreText_ = nullptr;
     engine::TextField* totalScoreText_ = nullptr;
     engine::TextField* creditsText_ = nullptr;
+    // Where the credits stand when the daily bonus is paid (its badge floats over the rule) and otherwise.
+    double creditsWithBonusY_ = 0;
+    double creditsAloneY_ = 0;
     engine::TextField* comeBackText_ = nullptr;
     engine::TextField* dailyBonusText_ = nullptr;
     engine::Image* missionBadge_ = nullptr;
