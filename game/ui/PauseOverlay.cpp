@@ -21,7 +21,8 @@ constexpr std::uint32_t DIM_COLOUR = 0x1D2640; // the outline navy
 constexpr double PLATE_WIDTH = 420;
 constexpr double PLATE_HEIGHT = 116;
 constexpr double PLATE_ABOVE = 70;
-constexpr std::uint32_t HINT_COLOUR = 0xFFF3D6; // cream
+constexpr std::uint32_t HINT_COLOUR = 0xFFF3D6;  // cream
+constexpr std::uint32_t TITLE_COLOUR = 0xFFCC33; // gold, as the other panels' titles
 
 } // namespace
 
@@ -39,7 +40,7 @@ PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const
     plate->setPosition(W / 2 - plate->width() / 2, H / 2 - PLATE_ABOVE * scale.SCALE_Y);
     addChild(std::move(plate));
 
-    title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF, scale));
+    title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, TITLE_COLOUR, scale));
     title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
     hint_ = addChild(RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE,
                                       HINT_COLOUR, scale));
