@@ -311,7 +311,8 @@ void Session::render() {
         if (!adCard_) {
             const game::Game* root = game();
             adCard_ = game::HouseAd::build(services_->ads().card(), options_.width, options_.height,
-                                           root != nullptr ? root->assets() : nullptr);
+                                           root != nullptr ? root->assets() : nullptr,
+                                           context_ ? context_->media.dataFiles.outputScale() : 1.0);
         }
         renderer.pushState(adCard_->transformationMatrix(), engine::BlendMode::NORMAL);
         adCard_->render(renderer, 1.0);

@@ -49,7 +49,8 @@ platform::HouseAdCard HouseAd::card() {
 }
 
 std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCard& card, double width,
-                                                      double height, engine::AssetManager* assets) {
+                                                      double height, engine::AssetManager* assets,
+                                                      double density) {
     const double k =
         std::min(width / GameConstants::SCREEN_REF_WIDTH, height / GameConstants::SCREEN_REF_HEIGHT);
     auto sprite = std::make_unique<engine::Sprite>();
@@ -64,8 +65,8 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
     const double top = (height - cardHeight) / 2;
     if (assets != nullptr) {
         // Solid: the panel under the ad must not show through the card.
-        auto* plate =
-            sprite->addChild(std::make_unique<Plate>(assets->renderer(), cardWidth, cardHeight, 1, k, 1.0));
+        auto* plate = sprite->addChild(
+            std::make_unique<Plate>(assets->renderer(), cardWidth, cardHeight, density, k, 1.0));
         plate->setName("houseAdCard");
         plate->setPosition(left, top);
     }

@@ -19,9 +19,12 @@ struct HouseAd {
     // with the headline, the crew of pirates flying across a window on the sky, the line, the hint that a
     // tap closes it and a close button in its top right corner, whose touch area is fitted to a finger (any
     // tap closes the card; the button shows where). Without assets (before the game's pictures are loaded)
-    // the card has its texts only.
-    [[nodiscard]] static std::unique_ptr<engine::DisplayObject>
-    build(const platform::HouseAdCard& card, double width, double height, engine::AssetManager* assets);
+    // the card has its texts only. `density`: the output pixels per device pixel, which its plate is drawn
+    // at.
+    [[nodiscard]] static std::unique_ptr<engine::DisplayObject> build(const platform::HouseAdCard& card,
+                                                                      double width, double height,
+                                                                      engine::AssetManager* assets,
+                                                                      double density = 1);
 };
 
 } // namespace game

@@ -275,7 +275,8 @@ void GameOverContainer::drawCard(double W, double s, double bottom, double ruleY
     const double width = streakRowWidth(s) + 2 * CARD_PADDING * s;
     const double left = streakRowLeft(W, s) - CARD_PADDING * s;
     const double top = scoreTop() - CARD_TOP * s;
-    auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top, 1, s);
+    auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top,
+                                        context_.media.dataFiles.outputScale(), s);
     card->setName("gameOverCard");
     card->setPosition(left, top);
     card->setTouchable(false);

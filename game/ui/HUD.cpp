@@ -126,7 +126,8 @@ void HUD::onAddedToStage(engine::Event&) {
 
 void HUD::addPlate(double left, double right, double bottom) {
     // Solid: the items of the run pass under it.
-    auto plate = std::make_unique<Plate>(assets_.renderer(), std::round(right - left), std::round(bottom), 1,
+    auto plate = std::make_unique<Plate>(assets_.renderer(), std::round(right - left), std::round(bottom),
+                                         context_.media.dataFiles.outputScale(),
                                          context_.screen.scale.interfaceScale, 1.0);
     plate->setPosition(std::round(left), 0);
     plate->setTouchable(false);

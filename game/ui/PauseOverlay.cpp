@@ -26,7 +26,8 @@ constexpr std::uint32_t TITLE_COLOUR = 0xFFCC33; // gold, as the other panels' t
 
 } // namespace
 
-PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const Scale& scale) {
+PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const Scale& scale,
+                           double density) {
     setTouchable(false);
     // A pixel past every edge, so that a window scaling the screen by a fraction leaves no undimmed column.
     auto dim = std::make_unique<engine::Quad>(W + 2, H + 2, DIM_COLOUR);
@@ -36,7 +37,7 @@ PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const
 
     // The words stand on a plate in the middle of the dimmed run, like the other panels' texts.
     auto plate = std::make_unique<Plate>(renderer, PLATE_WIDTH * scale.SCALE_X, PLATE_HEIGHT * scale.SCALE_Y,
-                                         1, scale.SCALE_Y);
+                                         density, scale.SCALE_Y);
     plate->setPosition(W / 2 - plate->width() / 2, H / 2 - PLATE_ABOVE * scale.SCALE_Y);
     addChild(std::move(plate));
 

@@ -25,7 +25,7 @@ public:
     static constexpr int ROWS = static_cast<int>(ItemKinds::CONSUMABLES.size());
     enum class Look { ENABLED, DISABLED, ACTIVE };
 
-    // `shownScale`: the device pixels one unit of the panel covers once it is placed; its plates are drawn at
+    // `shownScale`: the output pixels one unit of the panel covers once it is placed; its plates are drawn at
     // that size. `height`: the panel's height in its units, the screen's height (540 on the reference screen;
     // more on a screen taller than 16:9, where the rows spread out). `finger`: how many of its units a finger
     // press spans, which each row's button must take a press over without reaching its neighbours'.
