@@ -26,9 +26,9 @@ constexpr double RIGHT_MARGIN = 20;
 // Right-aligned spaced labels in touching boxes read as one word ("C O I N S D I S T A N C E"): the coins
 // group keeps this much more room from the distance.
 constexpr double COINS_GAP = 18;
-// The hearts reach past the right edge of their label; this keeps them clear of the diamonds, and the lives
-// where they were before the coins made room, clear of the power-up header.
-constexpr double LIVES_GAP = 60 - COINS_GAP;
+// The hearts reach past the right edge of their label, under the diamonds' label: this keeps them a little
+// clear of the diamonds, and leaves the power-up header as much room as it can.
+constexpr double LIVES_GAP = 26;
 constexpr std::uint32_t LABEL_COLOR = 0xFFCC33;
 constexpr std::uint32_t VALUE_COLOR = 0xFFFFFF;
 // The groups stand on two plates, the lives and diamonds on one and the coins and distance on the other, so
