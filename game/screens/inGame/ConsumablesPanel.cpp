@@ -41,6 +41,7 @@ constexpr double PRICE_SIZE = 20;
 constexpr std::uint32_t CREAM = 0xFFF3D6;
 // The grey of the padlocked button's face.
 constexpr std::uint32_t OUT_OF_REACH = 0x999DA9;
+constexpr double OUT_OF_REACH_ALPHA = 0.5;
 constexpr double TITLE_HEIGHT = 52;
 
 std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, double width, double height,
@@ -148,6 +149,7 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
 
     // The lives rows show one heart per life they add, side by side and a little smaller, so +1 and +2 read
     // apart at a glance.
+    Row& row = rows_[ItemKinds::row(kind)];
     const int hearts = text.extraLives ? std::max(1, consumable.amount) : 1;
     const double iconScale = hearts > 1 ? 0.62 : 1.0;
     constexpr double HEART_GAP = 2;
@@ -158,11 +160,11 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
         const double lift = hearts > 1 ? (h % 2 == 0 ? -3 : 3) : 0;
         icon->setPosition(LEFT + 40 - icon->width() / 2 + offset,
                           y + (ROW_HEIGHT - icon->height()) / 2 + lift);
+        row.icons.push_back(icon);
     }
 
     // What the row gives leads in bold white; the price stands out in gold; the fixed words stay quiet.
     addText(*rowsLayer_, LEFT + LABEL_X, y + 8, 190, 22, SMALL_SIZE, text.label)->setColor(CREAM);
-    Row& row = rows_[ItemKinds::row(kind)];
     row.price = addText(*rowsLayer_, LEFT + PRICE_X, y + 4, 90, 28, PRICE_SIZE,
                         std::to_string(consumable.price), true);
     row.price->setColor(GOLD);
@@ -189,8 +191,11 @@ void ConsumablesPanel::setLook(int index, Look look) {
     row.enabled->setVisible(look == Look::ENABLED);
     row.disabled->setVisible(look == Look::DISABLED);
     row.active->setVisible(look == Look::ACTIVE);
-    // A price out of reach is greyed with its padlocked button.
+    // A row out of reach is greyed with its padlocked button: its price, and its picture faded.
     row.price->setColor(look == Look::DISABLED ? OUT_OF_REACH : GOLD);
+    for (engine::Image* icon : row.icons) {
+        icon->setAlpha(look == Look::DISABLED ? OUT_OF_REACH_ALPHA : 1.0);
+    }
 }
 
 ConsumablesPanel::Look ConsumablesPanel::look(int index) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class AssetManager;
@@ -66,6 +67,7 @@ private:
         engine::Image* disabled = nullptr;
         engine::Image* active = nullptr;
         engine::TextField* price = nullptr;
+        std::vector<engine::Image*> icons;
     };
 
     void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
