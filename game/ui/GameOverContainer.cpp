@@ -46,7 +46,6 @@ constexpr double EDGE = 10;
 constexpr double OVERLAY_BLEED = 1;
 // The card's edge keeps this far from what it holds and from the button row.
 constexpr double CARD_PADDING = 12;
-constexpr double ROW_SHIFT = 4;
 constexpr double CARD_MARGIN = 10;
 // The card's top edge above the first line of figures, under the title.
 constexpr double CARD_TOP = 7;
@@ -259,9 +258,9 @@ double GameOverContainer::streakRowHeight(double s) const {
 }
 
 double GameOverContainer::streakRowLeft(double W, double s) const {
-    // A little left of the middle: the last slot's labels reach past its badge, and the card, which keeps
-    // its padding around them, must still end left of the rate-me button.
-    return (W - streakRowWidth(s)) / 2 - ROW_SHIFT * s;
+    // Centred from the come-back text to the last slot's labels, which reach past its badge; the card keeps
+    // its padding around them and still ends left of the rate-me button.
+    return (W - streakRowWidth(s) - LABEL_OVERHANG * s) / 2;
 }
 
 double GameOverContainer::streakRowWidth(double s) const {
