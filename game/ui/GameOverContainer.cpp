@@ -52,8 +52,8 @@ constexpr double CARD_TOP = 7;
 // From the gold rule down to the day badges.
 constexpr double RULE_GAP = 14;
 // At most this much room between the figures and the credits, and between the credits and the rule.
-constexpr double MOST_ABOVE_CREDITS = 16;
-constexpr double MOST_ABOVE_RULE = 56;
+constexpr double MOST_ABOVE_CREDITS = 36;
+constexpr double MOST_ABOVE_RULE = 84;
 // The come-back text wraps to two lines beside the day slots, so the card stays clear of the rate-me button.
 constexpr double COME_BACK_WIDTH = 170;
 constexpr double COME_BACK_GAP = 12;
@@ -146,7 +146,7 @@ void GameOverContainer::drawGameOver() {
     const double slots = streakRowHeight(s);
     const double spare = std::max(
         0.0, lowest - CARD_PADDING * s - (creditsText_->y() + creditsText_->height()) - RULE_GAP * s - slots);
-    const double aboveCredits = std::min(spare * 0.4, MOST_ABOVE_CREDITS * s);
+    const double aboveCredits = std::min(spare * 0.2, MOST_ABOVE_CREDITS * s);
     creditsText_->setY(creditsText_->y() + aboveCredits);
     const double ruleY =
         creditsText_->y() + creditsText_->height() + std::min(spare - aboveCredits, MOST_ABOVE_RULE * s);
