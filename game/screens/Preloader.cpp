@@ -14,6 +14,7 @@
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
 #include "game/ui/Backdrop.h"
+#include "game/ui/RoundedPlate.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -25,6 +26,9 @@
 namespace game {
 
 namespace {
+
+// How far the bar's frame reaches past the bar, in reference pixels.
+constexpr double BAR_FRAME = 4;
 
 std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name, double scale) {
     // Made once at the size it is drawn at, so that no frame stretches it.
@@ -90,6 +94,15 @@ void Preloader::onAddedToStage(engine::Event&) {
     bar->setMinimum(0);
     bar->setMaximum(100);
     bar->setPosition(W / 2 - 75 * scale, H * 4 / 5);
+    // The bar sits in a pill of the panels' plate, drawn at its shown size, so it reads as part of the art.
+    if (context_.renderer != nullptr) {
+        const double margin = BAR_FRAME * scale;
+        auto frame = std::make_unique<Plate>(*context_.renderer, 150 * scale + 2 * margin,
+                                             20 * scale + 2 * margin, 1, scale);
+        frame->setPosition(bar->x() - margin, bar->y() - margin);
+        frame->setTouchable(false);
+        barFrame_ = addChild(std::move(frame));
+    }
     progressBar_ = addChild(std::move(bar));
 
     const double boxWidth = 0.8 * W;

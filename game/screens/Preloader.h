@@ -47,6 +47,7 @@ private:
     engine::Image* wordRight_ = nullptr;
     engine::Image* star_ = nullptr;
     engine::Button* logo_ = nullptr;
+    engine::Image* barFrame_ = nullptr;
     engine::ProgressBar* progressBar_ = nullptr;
     engine::TextField* loadingText_ = nullptr;
     std::unique_ptr<engine::Tween> starTween_;

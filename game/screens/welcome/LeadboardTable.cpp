@@ -1,6 +1,7 @@
 #include "game/screens/welcome/LeadboardTable.h"
 
 #include "engine/Image.h"
+#include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 #include "game/GameConstants.h"
@@ -8,6 +9,7 @@
 #include "game/ui/RoundedPlate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -25,6 +27,8 @@ constexpr double LINE_HEIGHT = 26;
 constexpr int MOST_LINES = 10;
 // How far the plate reaches past the last column's left edge: its widest heading and a margin.
 constexpr double BACKDROP_RIGHT = 112;
+constexpr double BAND_ALPHA = 0.07;
+constexpr double RULE_ALPHA = 0.8;
 
 } // namespace
 
@@ -35,16 +39,10 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
     // The table stands on a plate like the other panels'; the menu's title sign makes room beside it.
     const double lineHeight = LINE_HEIGHT * art_.scale().interfaceScale;
     const double top = 0.04 * H - art_.px(8);
-    // The plate ends under the longest column, with room for one line when there are no scores yet, so an
-    // empty table is no tall empty box.
-    std::size_t longest = 1;
-    if (scores) {
-        for (const auto* list :
-             {&scores->dayArray, &scores->weekArray, &scores->monthArray, &scores->allTimeArray}) {
-            longest = std::max(longest, std::min(list->size(), static_cast<std::size_t>(MOST_LINES)));
-        }
-    }
-    const double bottom = 0.1 * H + 0.025 * H + lineHeight * (static_cast<double>(longest) + 1) + art_.px(12);
+    // The plate always holds ten lines, each column's places laid out as bands, so an empty table reads as
+    // a scoreboard waiting for its first runs rather than a box with nothing in it.
+    const double linesTop = 0.1 * H + 0.025 * H + lineHeight;
+    const double bottom = linesTop + lineHeight * MOST_LINES + art_.px(10);
     const double left = 0.08 * W;
     const double width = (COLUMN_LEFT.back() - 0.08) * W + art_.px(BACKDROP_RIGHT);
     plateTexture_ = RoundedPlate::texture(renderer, static_cast<int>(width), static_cast<int>(bottom - top),
@@ -52,6 +50,21 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
     auto backdrop = std::make_unique<engine::Image>(plateTexture_.get());
     backdrop->setPosition(left, top);
     backdrop_ = addChild(std::move(backdrop));
+
+    // Every other line on a faint lighter band, and a gold rule under the column headings.
+    const double inset = art_.px(10);
+    const double bandTop = linesTop - art_.px(3);
+    for (int line = 0; line < MOST_LINES; line += 2) {
+        auto band = std::make_unique<engine::Quad>(width - 2 * inset, lineHeight, 0xFFFFFF);
+        band->setAlpha(BAND_ALPHA);
+        band->setPosition(left + inset, std::round(bandTop + line * lineHeight));
+        addChild(std::move(band));
+    }
+    auto rule =
+        std::make_unique<engine::Quad>(width - 2 * inset, std::max(1.0, std::round(art_.px(2))), 0xFFCC33);
+    rule->setAlpha(RULE_ALPHA);
+    rule->setPosition(left + inset, std::round(bandTop - art_.px(4)));
+    addChild(std::move(rule));
 
     heading_ = addChild(art_.text(420, 40, "HIGHSCORES - TOP 10", HEADING_SIZE, true));
     heading_->setPosition(0.1 * W, 0.04 * H);

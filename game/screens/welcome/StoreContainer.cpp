@@ -20,6 +20,9 @@ constexpr double LABEL_SIZE = 20;
 constexpr double VALUE_SIZE = 32;
 constexpr double PRICE_SIZE = 18;
 constexpr double PLATE_WIDTH = 320;
+// The plate's coins: their side, and how far each stands in from the plate's end.
+constexpr double COIN_SIDE = 44;
+constexpr double COIN_INSET = 18;
 // The still frames are small beside the menu's buttons; the store shows them larger.
 constexpr double PICTURE_ZOOM = 1.75;
 
@@ -43,6 +46,17 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
     value->setHAlign(engine::HAlign::CENTER);
     value->setPosition(W / 2 - value->width() / 2, creditLabel_->y() + creditLabel_->height());
     creditValue_ = addChild(std::move(value));
+    // A coin at either end of the plate, clear of the centred texts, says what the balance counts.
+    const double coinSide = art_.px(COIN_SIDE);
+    for (const double side : {-1.0, 1.0}) {
+        auto coin = art_.image("coinConsum");
+        coin->setScale(coin->scaleY() * coinSide / coin->height());
+        const double fromMiddle = art_.px(PLATE_WIDTH / 2 - COIN_INSET) - coinSide / 2;
+        coin->setPosition(W / 2 + side * fromMiddle - coinSide / 2,
+                          creditPlate_->y() + (creditPlate_->height() - coinSide) / 2);
+        coin->setTouchable(false);
+        addChild(std::move(coin));
+    }
 
     auto picture = art_.image(character.stillTexture);
     picture->setScaleX(picture->scaleX() * PICTURE_ZOOM);
