@@ -81,7 +81,12 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
     pad = 16
     lx, avail = w / 2, w - 2 * pad
     lock = 0.8 if spacing else 1.0
-    if icon or disabled:
+    if icon == "play":
+        # a round navy badge with a white triangle before the caption: the menu's first call to action
+        badge_r = (h - 3) * 0.3
+        avail -= badge_r * 2 + 10
+        lx += badge_r + 5
+    elif icon or disabled:
         avail -= 26 * lock
         lx += 13 * lock
     if ribbon:
@@ -99,9 +104,22 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
         s.add(padlock(12 * lock, (h - 3) / 2 - 3 * lock, lock))
     elif icon == "tick":
         s.add(tick(13, (h - 3) / 2 + 1, 1.0))
+    elif icon == "play":
+        s.add(play_badge(s, w, h, label, avail, size, lx))
     if ribbon:
         s.add(ribbon_badge(w - RIBBON_W - 3, 3, RIBBON_W, 19, ribbon))
     return s.render()
+
+
+def play_badge(s, w, h, label, avail, size, lx):
+    """The play badge, set against the caption so that the two stand centred together on the face."""
+    from style import fit_size, text_width
+    r = (h - 3) * 0.3
+    cy = (h - 3) / 2 + 1
+    caption_w = text_width(label, fit_size(label, avail, size))
+    cx = lx - caption_w / 2 - 10 - r
+    tri = "M%s,%s L%s,%s L%s,%s Z" % (f(cx - r * 0.32), f(cy - r * 0.52), f(cx + r * 0.58), f(cy), f(cx - r * 0.32), f(cy + r * 0.52))
+    return circle(cx, cy, r, s.vgrad(NAVY_FACE[0], NAVY_FACE[1], "playbadge"), LINE) + path(tri, WHITE, 2.5)
 
 
 RIBBON_W = 50  # the NEW! tag's width, in the button's top-right corner
