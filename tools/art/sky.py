@@ -306,25 +306,27 @@ def bg_welcome():
     for i, (x, base, w, h, o) in enumerate(((170, 150, 230, 54, 0.95), (430, 92, 170, 40, 0.85), (905, 218, 150, 38, 0.9),
                                            (640, 250, 120, 30, 0.7), (70, 268, 130, 32, 0.8))):
         s.add(soft_cloud(s, x, base, w, h, WHITE, light(pink, 0.45), "cl%d" % i, o))
-    for (x, y, sc) in ((700, 196, 1.0), (724, 184, 0.8), (744, 200, 0.7)):
+    for (x, y, sc) in ((696, 216, 1.0), (720, 205, 0.8), (740, 220, 0.7)):
         s.add(gull(x, y, sc))
     s.add(balloon_small(150, 215, 0.55, LEAF))
-    s.add(balloon_small(822, 268, 0.8, RED))
+    s.add(balloon_small(926, 262, 0.7, RED))
     # The far cloud sea the harbour floats on, pink with the sunset.
     s.add(cloud_sea(s, 452, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "seaback", 17))
     # The harbour keeps to the edges (left of x 200 and right of x 725), where neither the menu's buttons nor
     # the store's arrows, pirate, captions and buttons ever stand at any screen size: a pier with a moored
     # airship at the left, under the menu's flying captain; the lighthouse island at the right, under the
     # title sign.
-    s.add(rect(-10, 438, 185, 11, 3, s.vgrad(light(WOOD, 0.15), dark(WOOD, 0.15))))
-    for x in (20, 80, 140):
+    s.add(rect(-10, 438, 200, 11, 3, s.vgrad(light(WOOD, 0.15), dark(WOOD, 0.15))))
+    for x in (20, 80, 130, 178):
         s.add('<path d="M%d,449 V500" %s/>' % (x, stroke(7)))
         s.add('<path d="M%d,449 V500" stroke="%s" stroke-width="3.5"/>' % (x, WOOD))
-    s.add(ship(96, 419, 1.2))
-    s.add(floating_rock(s, 742, 432, 240, 96))
-    s.add(house(s, 756, 432, 44, 40, CREAM, RED))
-    s.add(house(s, 812, 432, 36, 30, mix(CREAM, SUNSET, 0.3), SEA))
-    s.add(lighthouse(s, 874, 432, 176))
+    # The airship and the lighthouse stand far enough in that a 4:3 screen, which shows the middle 720
+    # columns, still shows them.
+    s.add(ship(144, 421, 1.15))
+    s.add(floating_rock(s, 736, 432, 240, 96))
+    s.add(lighthouse(s, 762, 432, 176))
+    s.add(house(s, 818, 432, 44, 40, CREAM, RED))
+    s.add(house(s, 876, 432, 36, 30, mix(CREAM, SUNSET, 0.3), SEA))
     # The near cloud sea along the bottom, in front of everything.
     s.add(cloud_sea(s, 508, 26, WHITE, mix(CREAM, SUNSET, 0.35), "seafront", 29, outline=1.5))
     return s.render()
@@ -362,15 +364,16 @@ def bg_preloader():
     s.add(circle(730, 100, 40, s.vgrad(CREAM, mix(CREAM, GOLD, 0.35), "moon"), 0, 'mask="url(#moonCut)"'))
     # Far floating islands in silhouette, a lit window or two, low over the night cloud sea.
     far = mix(NAVY, SEA, 0.3)
-    for (x, y, w) in ((60, 420, 150), (590, 412, 180)):
+    for (x, y, w) in ((60, 420, 150), (560, 412, 170)):
         s.add(path("M%s,%s H%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
             f(x), f(y), f(x + w), f(x + w * 0.95), f(y + 20), f(x + w * 0.7), f(y + 30), f(x + w * 0.55), f(y + 56),
             f(x + w * 0.38), f(y + 30), f(x + w * 0.05), f(y + 22), f(x), f(y)), far, 0))
     s.add(rect(88, 396, 26, 24, 3, far, 0) + path("M84,398 L101,383 L118,398 Z", far, 0) + rect(97, 404, 7, 7, 1.5, GOLD, 0, 'opacity="0.85"'))
-    # The far lighthouse stands left of where the preloader's star comes to rest in the bottom-right corner.
-    s.add(circle(721, 346, 30, s.rgrad([(0, GOLD, 0.5), (1, GOLD, 0)], "farlamp"), 0))
-    s.add(rect(711, 350, 20, 62, 3, far, 0) + rect(707, 340, 28, 12, 3, far, 0) + rect(714, 342, 14, 8, 2, GOLD, 0))
-    s.add(rect(620, 392, 24, 20, 3, far, 0) + path("M616,394 L632,380 L648,394 Z", far, 0) + rect(628, 398, 7, 7, 1.5, GOLD, 0, 'opacity="0.85"'))
+    # The far lighthouse stands on the left island, away from where the preloader's star spins and comes to
+    # rest near the bottom-right corner at every screen shape.
+    s.add(circle(176, 362, 30, s.rgrad([(0, GOLD, 0.5), (1, GOLD, 0)], "farlamp"), 0))
+    s.add(rect(166, 366, 20, 54, 3, far, 0) + rect(162, 356, 28, 12, 3, far, 0) + rect(169, 358, 14, 8, 2, GOLD, 0))
+    s.add(rect(592, 392, 24, 20, 3, far, 0) + path("M588,394 L604,380 L620,394 Z", far, 0) + rect(600, 398, 7, 7, 1.5, GOLD, 0, 'opacity="0.85"'))
     # The cloud sea: a back bank in the night's blue and a front one with a moonlit rim.
     s.add(cloud_sea(s, 470, 34, mix(NAVY, SEA, 0.55), mix(NAVY, SEA, 0.4), "nightback", 19))
     s.add(cloud_sea(s, 508, 30, mix(SEA, CREAM, 0.25), mix(NAVY, SEA, 0.45), "nightfront", 31))
