@@ -309,7 +309,7 @@ def bg_welcome():
     for (x, y, sc) in ((696, 216, 1.0), (720, 205, 0.8), (740, 220, 0.7)):
         s.add(gull(x, y, sc))
     s.add(balloon_small(150, 215, 0.55, LEAF))
-    s.add(balloon_small(926, 262, 0.7, RED))
+    s.add(balloon_small(900, 262, 0.7, RED))
     # The far cloud sea the harbour floats on, pink with the sunset.
     s.add(cloud_sea(s, 452, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "seaback", 17))
     # The harbour keeps to the edges (left of x 200 and right of x 725), where neither the menu's buttons nor
@@ -438,7 +438,7 @@ def splash():
     s.add(circle(480, 470, 96, s.vgrad(light(GOLD, 0.7), light(GOLD, 0.2), "risedisc"), 0))
     pink = mix(SUNSET, RED, 0.2)
     # Clouds keep to the corners, clear of the title.
-    for i, (x, base, w, h) in enumerate(((130, 110, 210, 50), (840, 90, 230, 52), (70, 360, 150, 36), (905, 300, 140, 34))):
+    for i, (x, base, w, h) in enumerate(((130, 128, 210, 50), (840, 118, 230, 52), (70, 360, 150, 36), (905, 300, 140, 34))):
         s.add(soft_cloud(s, x, base, w, h, WHITE, light(pink, 0.5), "sc%d" % i, 0.95))
     s.add(balloon_small(190, 262, 0.6, LEAF))
     s.add(balloon_small(760, 190, 0.5, RED))

@@ -149,8 +149,9 @@ void StoreContainer::addSelectButton() {
 }
 
 void StoreContainer::addBackButton() {
+    // Centred under the pirate and the select or unlock button, so the store's column of controls lines up.
     auto back = art_.button("leadboard_backButton");
-    back->setPosition(art_.px(450), H_ - art_.px(10) - back->height());
+    back->setPosition(W_ / 2 - back->width() / 2, H_ - art_.px(10) - back->height());
     backButton_ = addChild(std::move(back));
 }
 
