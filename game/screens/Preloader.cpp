@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
+#include "engine/Quad.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
@@ -29,6 +30,7 @@ namespace {
 
 // How far the bar's frame reaches past the bar, in reference pixels.
 constexpr double BAR_FRAME = 4;
+constexpr double GLOSS_ALPHA = 0.4;
 
 std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name, double scale) {
     // Made once at the size it is drawn at, so that no frame stretches it.
@@ -103,7 +105,17 @@ void Preloader::onAddedToStage(engine::Event&) {
         frame->setTouchable(false);
         barFrame_ = addChild(std::move(frame));
     }
+    // A gloss over the top of the fill, as the buttons have: it grows with the bar, by its scale alone.
+    const double border = bar->look().borderWidth;
+    auto gloss = std::make_unique<engine::Quad>(
+        bar->barWidth() - 2 * border - 2, std::max(1.0, std::round((bar->barHeight() - 2 * border) * 0.4)),
+        0xFFFFFF);
+    gloss->setAlpha(GLOSS_ALPHA);
+    gloss->setPosition(bar->x() + border + 1, bar->y() + border + 1);
+    gloss->setScaleX(0);
+    gloss->setTouchable(false);
     progressBar_ = addChild(std::move(bar));
+    barGloss_ = addChild(std::move(gloss));
 
     const double boxWidth = 0.8 * W;
     const double boxHeight = 60 * scale;
@@ -123,6 +135,7 @@ void Preloader::initialize() {
     const double H = stage()->stageHeight();
     progressBar_->setVisible(true);
     progressBar_->setValue(0);
+    barGloss_->setScaleX(0);
     light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
     hero_->setPosition(W / 2 - hero_->width() / 2, H / 2);
     star_->setVisible(false);
@@ -148,6 +161,7 @@ void Preloader::floatingAnimation(engine::Event&) {
     const double H = stage()->stageHeight();
 
     progressBar_->setValue(t / preloaderDuration * 100);
+    barGloss_->setScaleX(progressBar_->ratio());
 
     if (t > 500 && !leftStarted_) {
         leftStarted_ = true;
