@@ -40,6 +40,7 @@ def sheet0():
         "padlock": ui.padlock_icon(),
         "adCloseButton": ui.close_button(),
         "storeSelected": ui.store_selected(),
+        "leadboardTrophy": ui.trophy(),
         "coinConsum": ui.coin_consum(),
         "heartConsum": ui.heart(48, 44, True, 3),
         "coinsPileRidotto": ui.coins_pile(False),

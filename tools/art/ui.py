@@ -398,3 +398,19 @@ def stars_around(s, cx, cy, rx, ry, n=3, sc=1.0, rot=0):
         a = math.radians(rot + i * 360 / n)
         out.append(path(star_points(cx + rx * math.cos(a), cy + ry * math.sin(a), 8 * sc, 3.5 * sc), GOLD, 2))
     return "".join(out)
+
+
+def trophy():
+    """52x44: the leaderboard's gold cup beside its heading, a star on the cup."""
+    s = Svg(52, 44)
+    gold = s.shade(GOLD)
+    # handles behind the cup
+    for d in ("M15,9 C3,9 3,25 16,25", "M37,9 C49,9 49,25 36,25"):
+        s.add('<path d="%s" fill="none" %s/>' % (d, stroke(7)))
+        s.add('<path d="%s" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>' % (d, GOLD))
+    s.add(rect(15, 35, 22, 7, 2.5, s.shade(WOOD), 2.5))
+    s.add(path("M22,27 H30 L31,35 H21 Z", dark(GOLD, 0.1), 2.5))
+    s.add(path("M12,4 H40 V12 C40,22 33,28 26,28 C19,28 12,22 12,12 Z", gold, 3))
+    s.add(path(star_points(26, 14.5, 6.5, 2.8), WHITE, 0, 'opacity="0.9"'))
+    s.add(rect(15, 6, 4, 12, 2, WHITE, 0, 'opacity="0.45"'))
+    return s.render()

@@ -29,6 +29,7 @@ constexpr int MOST_LINES = 10;
 constexpr double BACKDROP_RIGHT = 112;
 constexpr double BAND_ALPHA = 0.07;
 constexpr double RULE_ALPHA = 0.8;
+constexpr double TROPHY_INSET = 14;
 
 } // namespace
 
@@ -68,6 +69,12 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
 
     heading_ = addChild(art_.text(420, 40, "HIGHSCORES - TOP 10", HEADING_SIZE, true));
     heading_->setPosition(0.1 * W, 0.04 * H);
+    // The gold cup in the plate's top-right corner, above the last column's heading.
+    auto trophy = art_.image("leadboardTrophy");
+    trophy->setPosition(std::round(left + width - art_.px(TROPHY_INSET) - trophy->width()),
+                        std::round(top + art_.px(TROPHY_INSET / 2)));
+    trophy->setTouchable(false);
+    trophy_ = addChild(std::move(trophy));
 
     columns_ = addChild(std::make_unique<engine::Sprite>());
     columns_->setY(0.1 * H);
