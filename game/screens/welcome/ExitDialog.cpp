@@ -15,7 +15,7 @@ namespace {
 
 // How far the dialog's card reaches past what it holds, in reference pixels.
 constexpr double CARD_SIDE = 24;
-constexpr double CARD_TOP = 16;
+constexpr double CARD_TOP = 12;
 constexpr double CARD_BOTTOM = 20;
 constexpr double RULE_ALPHA = 0.6;
 
@@ -43,13 +43,14 @@ ExitDialog::ExitDialog(const MenuArt& art, double W, double H) : art_(art) {
     rateMeButton_ = addChild(art_.button("rateMeExitButton"));
     rateMeButton_->setPosition(W / 2 + gap, linksY);
 
-    // The question, the answers and the links stand on one plate, under them all, so the dialog reads as
-    // one card over the dimmed menu.
+    // The answers and the links stand on one plate, a tray under the question's card, so the dialog reads
+    // as one piece over the dimmed menu. (It keeps below the question: a plate under the whole dialog would
+    // double what the software renderer blends on the biggest screens.)
     const double left = std::min(moreGamesButton_->x(), yesButton_->x()) - art_.px(CARD_SIDE);
     const double right =
         std::max(rateMeButton_->x() + rateMeButton_->width(), noButton_->x() + noButton_->width()) +
         art_.px(CARD_SIDE);
-    const double top = pirate_->y() - art_.px(CARD_TOP);
+    const double top = answersY - art_.px(CARD_TOP);
     const double bottom = std::max(moreGamesButton_->y() + moreGamesButton_->height(),
                                    rateMeButton_->y() + rateMeButton_->height()) +
                           art_.px(CARD_BOTTOM);

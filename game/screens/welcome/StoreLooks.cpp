@@ -46,10 +46,10 @@ void StoreLooks::celebrate(engine::Sprite& burst, const MenuArt& art, engine::Ju
         engine::Image* placed = burst.addChild(std::move(image));
         juggler.tween(placed, BURST_SECONDS,
                       {{engine::TweenProperty::X, x + reach * std::cos(angle)},
-                       {engine::TweenProperty::Y, y + reach * std::sin(angle)},
-                       {engine::TweenProperty::ROTATION, std::numbers::pi}},
+                       {engine::TweenProperty::Y, y + reach * std::sin(angle)}},
                       engine::Transitions::EASE_OUT);
-        // The sparkles fly out bright and fade only as they slow down.
+        // The sparkles fly out upright (a turned picture costs many times a plain one to draw), bright, and
+        // fade only as they slow down.
         juggler.tween(placed, BURST_SECONDS, {{engine::TweenProperty::ALPHA, 0.0}},
                       engine::Transitions::EASE_IN);
     }
