@@ -13,11 +13,11 @@ namespace game {
 
 namespace {
 
-// How far the dialog's card reaches past what it holds, in reference pixels.
-constexpr double CARD_SIDE = 24;
-constexpr double CARD_TOP = 12;
-constexpr double CARD_BOTTOM = 20;
-constexpr double RULE_ALPHA = 0.6;
+// How far the dialog's tray reaches past what it holds, in reference pixels.
+constexpr double TRAY_SIDE = 24;
+constexpr double TRAY_TOP = 12;
+constexpr double TRAY_BOTTOM = 20;
+constexpr double DIVIDER_ALPHA = 0.6;
 
 } // namespace
 
@@ -46,24 +46,24 @@ ExitDialog::ExitDialog(const MenuArt& art, double W, double H) : art_(art) {
     // The answers and the links stand on one plate, a tray under the question's card, so the dialog reads
     // as one piece over the dimmed menu. (It keeps below the question: a plate under the whole dialog would
     // double what the software renderer blends on the biggest screens.)
-    const double left = std::min(moreGamesButton_->x(), yesButton_->x()) - art_.px(CARD_SIDE);
+    const double left = std::min(moreGamesButton_->x(), yesButton_->x()) - art_.px(TRAY_SIDE);
     const double right =
         std::max(rateMeButton_->x() + rateMeButton_->width(), noButton_->x() + noButton_->width()) +
-        art_.px(CARD_SIDE);
-    const double top = answersY - art_.px(CARD_TOP);
+        art_.px(TRAY_SIDE);
+    const double top = answersY - art_.px(TRAY_TOP);
     const double bottom = std::max(moreGamesButton_->y() + moreGamesButton_->height(),
                                    rateMeButton_->y() + rateMeButton_->height()) +
-                          art_.px(CARD_BOTTOM);
+                          art_.px(TRAY_BOTTOM);
     const double scale = art_.scale().interfaceScale;
-    auto card = art_.plate((right - left) / scale, (bottom - top) / scale);
-    card->setPosition(left, top);
-    card->setTouchable(false);
-    card_ = addChildAt(std::move(card), getChildIndex(pirate_));
+    auto tray = art_.plate((right - left) / scale, (bottom - top) / scale);
+    tray->setPosition(left, top);
+    tray->setTouchable(false);
+    tray_ = addChildAt(std::move(tray), getChildIndex(pirate_));
     // A rule halfway between the answers and the links sets the two apart.
-    const double inset = art_.px(CARD_SIDE * 2);
+    const double inset = art_.px(TRAY_SIDE * 2);
     auto rule = std::make_unique<engine::Quad>(right - left - 2 * inset,
                                                std::max(1.0, std::round(art_.px(2))), 0xFFCC33);
-    rule->setAlpha(RULE_ALPHA);
+    rule->setAlpha(DIVIDER_ALPHA);
     rule->setPosition(left + inset, std::round((yesButton_->y() + yesButton_->height() + linksY) / 2));
     rule->setTouchable(false);
     addChildAt(std::move(rule), getChildIndex(pirate_));

@@ -28,7 +28,7 @@ constexpr int MOST_LINES = 10;
 // How far the plate reaches past the last column's left edge: its widest heading and a margin.
 constexpr double BACKDROP_RIGHT = 112;
 constexpr double BAND_ALPHA = 0.07;
-constexpr double RULE_ALPHA = 0.8;
+constexpr double HEADINGS_RULE_ALPHA = 0.8;
 constexpr double TROPHY_INSET = 14;
 
 } // namespace
@@ -63,7 +63,7 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
     }
     auto rule =
         std::make_unique<engine::Quad>(width - 2 * inset, std::max(1.0, std::round(art_.px(2))), 0xFFCC33);
-    rule->setAlpha(RULE_ALPHA);
+    rule->setAlpha(HEADINGS_RULE_ALPHA);
     rule->setPosition(left + inset, std::round(bandTop - art_.px(4)));
     addChild(std::move(rule));
 
