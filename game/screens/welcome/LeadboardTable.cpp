@@ -1,7 +1,6 @@
 #include "game/screens/welcome/LeadboardTable.h"
 
 #include "engine/Image.h"
-#include "engine/Quad.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 #include "game/GameConstants.h"
@@ -10,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -31,6 +32,26 @@ constexpr double BAND_ALPHA = 0.07;
 constexpr double HEADINGS_RULE_ALPHA = 0.8;
 constexpr double TROPHY_INSET = 14;
 
+// Mixes a colour into rows [from, to) of 0xAARRGGBB pixels, inset from both sides, keeping each pixel's
+// alpha.
+void tintRows(std::vector<std::uint32_t>& pixels, int width, int inset, int from, int to, std::uint32_t rgb,
+              double amount) {
+    const int rows = static_cast<int>(pixels.size()) / std::max(width, 1);
+    for (int y = std::max(from, 0); y < std::min(to, rows); ++y) {
+        for (int x = inset; x < width - inset; ++x) {
+            std::uint32_t& pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                          static_cast<std::size_t>(x)];
+            std::uint32_t mixed = pixel & 0xFF000000U;
+            for (const int shift : {16, 8, 0}) {
+                const double a = static_cast<double>((pixel >> shift) & 0xFFU);
+                const double b = static_cast<double>((rgb >> shift) & 0xFFU);
+                mixed |= static_cast<std::uint32_t>(std::lround(a + (b - a) * amount)) << shift;
+            }
+            pixel = mixed;
+        }
+    }
+}
+
 } // namespace
 
 LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
@@ -46,26 +67,28 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
     const double bottom = linesTop + lineHeight * MOST_LINES + art_.px(10);
     const double left = 0.08 * W;
     const double width = (COLUMN_LEFT.back() - 0.08) * W + art_.px(BACKDROP_RIGHT);
-    plateTexture_ = RoundedPlate::texture(renderer, static_cast<int>(width), static_cast<int>(bottom - top),
-                                          art_.px(RoundedPlate::RADIUS), art_.px(RoundedPlate::BORDER));
+    // Every other line on a faint lighter band, and a gold rule under the column headings, painted into the
+    // plate's own pixels: the plate is blended once a frame, with nothing more over it.
+    const int plateWidth = static_cast<int>(width);
+    const int plateHeight = static_cast<int>(bottom - top);
+    // Wholly opaque: over the harbour's masts and balloons even the plates' faint see-through would show.
+    std::vector<std::uint32_t> pixels = RoundedPlate::pixels(
+        plateWidth, plateHeight, art_.px(RoundedPlate::RADIUS), art_.px(RoundedPlate::BORDER), 1.0);
+    const int inset = static_cast<int>(std::lround(art_.px(10)));
+    const double bandTop = linesTop - art_.px(3) - top;
+    for (int line = 0; line < MOST_LINES; line += 2) {
+        const double from = std::round(bandTop + line * lineHeight);
+        tintRows(pixels, plateWidth, inset, static_cast<int>(from),
+                 static_cast<int>(std::round(from + lineHeight)), 0xFFFFFF, BAND_ALPHA);
+    }
+    const int ruleTop = static_cast<int>(std::round(bandTop - art_.px(4)));
+    tintRows(pixels, plateWidth, inset, ruleTop,
+             ruleTop + static_cast<int>(std::max(1.0, std::round(art_.px(2)))), 0xFFCC33,
+             HEADINGS_RULE_ALPHA);
+    plateTexture_ = engine::Texture::fromPixels(renderer, plateWidth, plateHeight, pixels.data(), "plate");
     auto backdrop = std::make_unique<engine::Image>(plateTexture_.get());
     backdrop->setPosition(left, top);
     backdrop_ = addChild(std::move(backdrop));
-
-    // Every other line on a faint lighter band, and a gold rule under the column headings.
-    const double inset = art_.px(10);
-    const double bandTop = linesTop - art_.px(3);
-    for (int line = 0; line < MOST_LINES; line += 2) {
-        auto band = std::make_unique<engine::Quad>(width - 2 * inset, lineHeight, 0xFFFFFF);
-        band->setAlpha(BAND_ALPHA);
-        band->setPosition(left + inset, std::round(bandTop + line * lineHeight));
-        addChild(std::move(band));
-    }
-    auto rule =
-        std::make_unique<engine::Quad>(width - 2 * inset, std::max(1.0, std::round(art_.px(2))), 0xFFCC33);
-    rule->setAlpha(HEADINGS_RULE_ALPHA);
-    rule->setPosition(left + inset, std::round(bandTop - art_.px(4)));
-    addChild(std::move(rule));
 
     heading_ = addChild(art_.text(420, 40, "HIGHSCORES - TOP 10", HEADING_SIZE, true));
     heading_->setPosition(0.1 * W, 0.04 * H);
