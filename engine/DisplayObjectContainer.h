@@ -38,6 +38,8 @@ public:
     void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
 
     [[nodiscard]] int numChildren() const { return static_cast<int>(children_.size()); }
+    // Counts the changes of this container's own list of children; treeRevision counts them too.
+    [[nodiscard]] std::uint64_t childrenRevision() const { return childrenRevision_; }
     // Null when out of range.
     [[nodiscard]] DisplayObject* getChildAt(int index) const;
     // -1 when not a child.
@@ -54,7 +56,10 @@ protected:
     void setStage(Stage* stage) override;
 
 private:
+    void childrenChanged();
+
     std::vector<std::unique_ptr<DisplayObject>> children_;
+    std::uint64_t childrenRevision_ = 0;
 };
 
 template <class T> T* DisplayObjectContainer::addChild(std::unique_ptr<T> child) {
