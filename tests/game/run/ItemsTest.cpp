@@ -96,7 +96,7 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
         run().seconds(game::SPEED) = 0;
         run().seconds(game::ATTRACTION) = 0;
         run().diamondItems = 0;
-        f.harness().context().TODAY_DIAMOND_NUMBER = 3;
+        f.harness().context().mission.TODAY_DIAMOND_NUMBER = 3;
         run().active[2] = c.coinActive;
         itemAt(c.type, 300, 250);
         steps().animateFoodItems();
@@ -107,7 +107,7 @@ TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
         EXPECT_DOUBLE_EQ(run().seconds(game::SPEED), c.coffee);
         EXPECT_DOUBLE_EQ(run().seconds(game::ATTRACTION), c.mushroom);
         EXPECT_EQ(run().diamondItems, c.diamonds);
-        EXPECT_EQ(f.harness().context().TODAY_DIAMOND_NUMBER, 3 + c.diamonds);
+        EXPECT_EQ(f.harness().context().mission.TODAY_DIAMOND_NUMBER, 3 + c.diamonds);
     }
     EXPECT_EQ(f.screen().hud()->diamondScore(), 4);
 }
@@ -256,12 +256,12 @@ TEST_F(Items, PatternsLayTheirItemsBeyondTheRightEdge) {
     EXPECT_GT(powerUps[6], 70);
     EXPECT_GT(powerUps[7], 70);
     p.pattern = 12;
-    f.harness().context().TODAY_DIAMOND_NUMBER = 9;
+    f.harness().context().mission.TODAY_DIAMOND_NUMBER = 9;
     steps().reuseAndConfigureFoodItem();
     ASSERT_EQ(steps().itemsToAnimate().size(), 1u);
     EXPECT_EQ(steps().itemsToAnimate()[0]->foodItemType(), 12);
     placedYs();
-    f.harness().context().TODAY_DIAMOND_NUMBER = 10;
+    f.harness().context().mission.TODAY_DIAMOND_NUMBER = 10;
     steps().reuseAndConfigureFoodItem();
     EXPECT_TRUE(placedYs().empty());
     // Outside every event window the event pattern places nothing either.
