@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Rectangle.h"
@@ -25,15 +26,21 @@ public:
 
     void fit(const std::vector<Button*>& buttons, double minimum, const Rectangle& screen);
     // Fits together every button under `root` that is shown and that a press can reach (it and its
-    // containers visible and touchable); a button's own children are not searched.
+    // containers visible, touchable and not fully transparent); a button's own children are not searched.
+    // Which buttons the tree holds is kept while the root's treeRevision stays the same; whether a press
+    // reaches them is read every time.
     void fitReachable(DisplayObject& root, double minimum, const Rectangle& screen);
 
     // One button's picture and area while they are fitted.
     struct Fitted;
 
 private:
+    // Every button under `object`, shown or not, in drawing order.
     void collect(DisplayObject& object);
 
+    std::vector<Button*> held_;
+    const DisplayObject* heldRoot_ = nullptr;
+    std::uint64_t heldRevision_ = 0;
     std::vector<Button*> buttons_;
     std::vector<Fitted> fitted_;
 };
