@@ -149,7 +149,9 @@ void DisplayObjectContainer::sortChildren(
 }
 
 void DisplayObjectContainer::childrenChanged() {
-    ++childrenRevision_;
+    for (DisplayObjectContainer* container = this; container != nullptr; container = container->parent()) {
+        ++container->shapeRevision_;
+    }
     treeChanged();
 }
 

@@ -171,8 +171,8 @@ void ScreenView::look(engine::Stage& stage, const game::InGame* run) {
 
 // The counts move on by every change inside an object, so the difference of the stage's and the run
 // screen's stays the same while all the changes are inside the run screen (the unsigned arithmetic wraps
-// around the same way both times). While the run screen's own list is the same, its children are the same
-// objects, and the play's top, one of them, stands where it stood.
+// around the same way both times). While no list of children in the run screen has changed, its children
+// are the same objects, and the play's top, one of them, stands where it stood.
 ScreenView::Walked ScreenView::walkedFrom(const engine::Stage& stage, const game::InGame* run,
                                           const Walked& last) {
     Walked walked{&stage, run};
@@ -186,8 +186,8 @@ ScreenView::Walked ScreenView::walkedFrom(const engine::Stage& stage, const game
         return walked;
     }
     walked.outsideRun -= run->treeRevision();
-    walked.runChildren = run->childrenRevision();
-    const bool sameList = last.run == run && last.runOnStage && last.runChildren == walked.runChildren;
+    walked.runShape = run->shapeRevision();
+    const bool sameList = last.run == run && last.runOnStage && last.runShape == walked.runShape;
     walked.playIndex = sameList ? last.playIndex : run->playIndex();
     for (int i = walked.playIndex; i < run->numChildren(); ++i) {
         walked.abovePlay += run->getChildAt(i)->treeRevision();

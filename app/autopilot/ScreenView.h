@@ -143,9 +143,9 @@ private:
         const engine::DisplayObject* panel = nullptr;
         int playIndex = 0;
         // The stage's changes outside the run screen (all of them when it is not on the stage), those of
-        // the run screen's own list of children, and those inside its children above the play.
+        // the lists of children in the run screen, and those inside its children above the play.
         std::uint64_t outsideRun = 0;
-        std::uint64_t runChildren = 0;
+        std::uint64_t runShape = 0;
         std::uint64_t abovePlay = 0;
         bool operator==(const Walked&) const = default;
     };

@@ -145,10 +145,10 @@ void TouchAreaFitter::collect(DisplayObject& object) {
     }
 }
 
-void TouchAreaFitter::fitReachable(DisplayObject& root, double minimum, const Rectangle& screen) {
-    if (&root != heldRoot_ || root.treeRevision() != heldRevision_) {
+void TouchAreaFitter::fitReachable(DisplayObjectContainer& root, double minimum, const Rectangle& screen) {
+    if (&root != heldRoot_ || root.shapeRevision() != heldRevision_) {
         heldRoot_ = &root;
-        heldRevision_ = root.treeRevision();
+        heldRevision_ = root.shapeRevision();
         held_.clear();
         collect(root);
     }

@@ -9,6 +9,7 @@ namespace engine {
 
 class Button;
 class DisplayObject;
+class DisplayObjectContainer;
 
 // Sets the touch margins of buttons shown together so that each takes a press over at least `minimum`
 // units of their root's space each way, without drawing any of them larger. A small picture's area grows
@@ -27,9 +28,9 @@ public:
     void fit(const std::vector<Button*>& buttons, double minimum, const Rectangle& screen);
     // Fits together every button under `root` that is shown and that a press can reach (it and its
     // containers visible, touchable and not fully transparent); a button's own children are not searched.
-    // Which buttons the tree holds is kept while the root's treeRevision stays the same; whether a press
+    // Which buttons the tree holds is kept while the root's shapeRevision stays the same; whether a press
     // reaches them is read every time.
-    void fitReachable(DisplayObject& root, double minimum, const Rectangle& screen);
+    void fitReachable(DisplayObjectContainer& root, double minimum, const Rectangle& screen);
 
     // One button's picture and area while they are fitted.
     struct Fitted;

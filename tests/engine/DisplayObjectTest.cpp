@@ -171,24 +171,26 @@ TEST(DisplayObjectContainer, TreeRevisionCountsChangesOfChildrenBelowAndNoProper
     for (const auto& [name, change] : changes) {
         const std::uint64_t rootBefore = root.treeRevision();
         const std::uint64_t panelBefore = panel->treeRevision();
-        const std::uint64_t panelListBefore = panel->childrenRevision();
-        const std::uint64_t rowListBefore = row->childrenRevision();
+        const std::uint64_t rootShapeBefore = root.shapeRevision();
         const std::uint64_t asideBefore = aside->treeRevision();
+        const std::uint64_t asideShapeBefore = aside->shapeRevision();
         change();
         EXPECT_GT(root.treeRevision(), rootBefore) << name;
         EXPECT_GT(panel->treeRevision(), panelBefore) << name;
-        EXPECT_GT(row->childrenRevision(), rowListBefore) << name;
-        EXPECT_EQ(panel->childrenRevision(), panelListBefore) << name;
+        EXPECT_GT(root.shapeRevision(), rootShapeBefore) << name;
         EXPECT_EQ(aside->treeRevision(), asideBefore) << name;
+        EXPECT_EQ(aside->shapeRevision(), asideShapeBefore) << name;
     }
     // What a property shows is read where it is needed; changing one is no change of the tree.
     const std::uint64_t before = root.treeRevision();
+    const std::uint64_t shapeBefore = root.shapeRevision();
     b->setPosition(5, 6);
     b->setAlpha(0.5);
     b->setVisible(false);
     b->setScale(2);
     row->setTouchable(false);
     EXPECT_EQ(root.treeRevision(), before);
+    EXPECT_EQ(root.shapeRevision(), shapeBefore);
 }
 
 } // namespace

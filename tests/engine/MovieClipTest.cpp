@@ -34,6 +34,7 @@ TEST_F(MovieClipTest, ANewTextureIsATreeChangeAndAClipsFramesAreNot) {
     EXPECT_EQ(root.treeRevision(), before) << "the same texture again";
     clip->setTexture(frames_[3]);
     EXPECT_EQ(root.treeRevision(), before + 1);
+    EXPECT_EQ(root.shapeRevision(), 1u) << "a new texture changes no list of children";
 }
 
 TEST_F(MovieClipTest, StepsAtItsFrameRateAndReportsTheFrameSize) {
