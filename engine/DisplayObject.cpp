@@ -190,6 +190,12 @@ void DisplayObject::listenersOfTypeChanged(const std::string& type, bool hasList
     }
 }
 
+void DisplayObject::treeChanged() {
+    for (DisplayObject* node = this; node != nullptr; node = node->parent_) {
+        ++node->treeRevision_;
+    }
+}
+
 void DisplayObject::setStage(Stage* stage) {
     if (stage_ == stage) {
         return;

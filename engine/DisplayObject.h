@@ -67,6 +67,12 @@ public:
         return kind_ == DisplayKind::IMAGE || kind_ == DisplayKind::MOVIE_CLIP;
     }
 
+    // Counts the changes in this object's subtree that no property shows: a child added, removed or
+    // reordered anywhere in it, or an image in it given another texture (a movie clip stepping through its
+    // frames aside). Whoever reads a part of the tree can keep what it found there while the counts of that
+    // part stay the same, and reread only the properties that animate.
+    [[nodiscard]] std::uint64_t treeRevision() const { return treeRevision_; }
+
     [[nodiscard]] DisplayObjectContainer* parent() const { return parent_; }
     // The stage this object is shown on, or null while it is not connected to one.
     [[nodiscard]] Stage* stage() const { return stage_; }
@@ -106,6 +112,8 @@ protected:
     [[nodiscard]] Rectangle transformedBounds(const Rectangle& local, const DisplayObject* targetSpace) const;
     // Called (on the whole subtree) when the object joins or leaves a stage; events come afterwards.
     virtual void setStage(Stage* stage);
+    // Counts a change in this object's treeRevision and in those of all the containers above it.
+    void treeChanged();
 
 private:
     friend class DisplayObjectContainer;
@@ -127,6 +135,7 @@ private:
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;
     bool enterFrameSubscribed_ = false;
+    std::uint64_t treeRevision_ = 0;
     mutable Matrix matrix_;
     mutable bool matrixDirty_ = true;
 };

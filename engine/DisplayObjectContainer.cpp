@@ -65,6 +65,7 @@ DisplayObject* DisplayObjectContainer::addChildObjectAt(std::unique_ptr<DisplayO
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, std::move(child));
     object->parent_ = this;
+    childrenChanged();
     ObjectWatch watch(object);
     object->dispatchEventWith(Event::ADDED, true);
     if (watch.alive() && stage() != nullptr && object->parent_ == this) {
@@ -100,6 +101,7 @@ std::unique_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
         std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == object; });
     std::unique_ptr<DisplayObject> owned = std::move(*it);
     children_.erase(it);
+    childrenChanged();
     owned->parent_ = nullptr;
     owned->setStage(nullptr);
     return owned;
@@ -123,6 +125,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     std::unique_ptr<DisplayObject> owned = std::move(children_[old]);
     children_.erase(children_.begin() + old);
     children_.insert(children_.begin() + index, std::move(owned));
+    childrenChanged();
 }
 
 void DisplayObjectContainer::bringToFront(DisplayObject* child) {
@@ -134,6 +137,7 @@ void DisplayObjectContainer::swapChildren(DisplayObject* first, DisplayObject* s
     const int b = getChildIndex(second);
     if (a >= 0 && b >= 0) {
         std::swap(children_[a], children_[b]);
+        childrenChanged();
     }
 }
 
@@ -141,6 +145,14 @@ void DisplayObjectContainer::sortChildren(
     const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
     std::stable_sort(children_.begin(), children_.end(),
                      [&](const auto& a, const auto& b) { return less(*a, *b); });
+    childrenChanged();
+}
+
+void DisplayObjectContainer::childrenChanged() {
+    for (DisplayObjectContainer* container = this; container != nullptr; container = container->parent()) {
+        ++container->shapeRevision_;
+    }
+    treeChanged();
 }
 
 DisplayObject* DisplayObjectContainer::getChildAt(int index) const {

@@ -38,6 +38,9 @@ public:
     void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
 
     [[nodiscard]] int numChildren() const { return static_cast<int>(children_.size()); }
+    // Counts the changes of the lists of children in this container's subtree, its own included: the part
+    // of treeRevision that changes which objects the tree holds and in what order.
+    [[nodiscard]] std::uint64_t shapeRevision() const { return shapeRevision_; }
     // Null when out of range.
     [[nodiscard]] DisplayObject* getChildAt(int index) const;
     // -1 when not a child.
@@ -54,7 +57,10 @@ protected:
     void setStage(Stage* stage) override;
 
 private:
+    void childrenChanged();
+
     std::vector<std::unique_ptr<DisplayObject>> children_;
+    std::uint64_t shapeRevision_ = 0;
 };
 
 template <class T> T* DisplayObjectContainer::addChild(std::unique_ptr<T> child) {

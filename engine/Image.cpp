@@ -14,6 +14,13 @@ Image::Image(Texture* texture)
 Image::~Image() = default;
 
 void Image::setTexture(Texture* texture) {
+    if (texture != texture_) {
+        texture_ = texture;
+        treeChanged();
+    }
+}
+
+void Image::showFrameTexture(Texture* texture) {
     texture_ = texture;
 }
 

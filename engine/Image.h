@@ -20,6 +20,10 @@ public:
 
     void render(Renderer& renderer, double parentAlpha) override;
 
+protected:
+    // A movie clip's step to its next frame, which counts as no change of the tree (see treeRevision).
+    void showFrameTexture(Texture* texture);
+
 private:
     Texture* texture_;
 };

@@ -67,7 +67,7 @@ void MovieClip::addFrame(Texture* texture) {
 void MovieClip::showFrame(int frame) {
     if (frame != currentFrame_ || texture() != frames_[frame]) {
         currentFrame_ = frame;
-        setTexture(frames_[frame]);
+        showFrameTexture(frames_[frame]);
         readjustSize();
     }
 }

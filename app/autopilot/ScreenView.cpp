@@ -123,6 +123,8 @@ ScreenView::ScreenView() {
     obstacles_.reserve(16);
     rows_.reserve(8);
     above_.reserve(32);
+    nodes_.reserve(64);
+    open_.reserve(32);
 }
 
 std::string_view ScreenView::textureOf(Control control) {
@@ -148,7 +150,10 @@ void ScreenView::look(engine::Stage& stage, const game::InGame* run) {
     storePirate_ = {};
     width_ = stage.stageWidth();
     height_ = stage.stageHeight();
-    visit(stage, 1.0);
+    if (const Walked now = walkedFrom(stage, run, walked_); !(now == walked_)) {
+        walk(stage, now);
+    }
+    readKept();
     // A face under another screen is not there for the player: only what a tap on its centre reaches counts.
     for (Shown& control : controls_) {
         if (!control.shown) {
@@ -162,6 +167,172 @@ void ScreenView::look(engine::Stage& stage, const game::InGame* run) {
         control.shown = hit != nullptr;
     }
     std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.y < b.y; });
+}
+
+// The counts move on by every change inside an object, so the difference of the stage's and the run
+// screen's stays the same while all the changes are inside the run screen (the unsigned arithmetic wraps
+// around the same way both times). While no list of children in the run screen has changed, its children
+// are the same objects, and the play's top, one of them, stands where it stood.
+ScreenView::Walked ScreenView::walkedFrom(const engine::Stage& stage, const game::InGame* run,
+                                          const Walked& last) {
+    Walked walked{&stage, run};
+    walked.outsideRun = stage.treeRevision();
+    if (run == nullptr) {
+        return walked;
+    }
+    walked.panel = run->consumablesContainer();
+    walked.runOnStage = run->stage() == &stage;
+    if (!walked.runOnStage) {
+        return walked;
+    }
+    walked.outsideRun -= run->treeRevision();
+    walked.runShape = run->shapeRevision();
+    const bool sameList = last.run == run && last.runOnStage && last.runShape == walked.runShape;
+    walked.playIndex = sameList ? last.playIndex : run->playIndex();
+    for (int i = walked.playIndex; i < run->numChildren(); ++i) {
+        walked.abovePlay += run->getChildAt(i)->treeRevision();
+    }
+    return walked;
+}
+
+void ScreenView::walk(const engine::Stage& stage, const Walked& from) {
+    walked_ = from;
+    nodes_.clear();
+    keep(stage);
+}
+
+// Visibility and alpha are read every frame, so hidden and transparent parts are walked too: a panel shown
+// later is already in the list. Plain images can be kept by their texture, since a new one moves the
+// revision; a movie clip's frames do not, so every clip is kept and its texture read each frame.
+void ScreenView::keep(const engine::DisplayObject& object) {
+    switch (object.kind()) {
+    case engine::DisplayKind::BUTTON:
+        nodes_.push_back({&object, nodes_.size() + 1, Role::BUTTON});
+        return;
+    case engine::DisplayKind::MOVIE_CLIP:
+        nodes_.push_back({&object, nodes_.size() + 1, Role::CLIP});
+        return;
+    case engine::DisplayKind::IMAGE: {
+        const engine::Texture* texture = static_cast<const engine::Image&>(object).texture();
+        if (texture != nullptr && Note::of(*texture).picture() != Picture::NONE) {
+            nodes_.push_back({&object, nodes_.size() + 1, Role::PICTURE});
+        }
+        return;
+    }
+    case engine::DisplayKind::CONTAINER: {
+        const auto& container = static_cast<const engine::DisplayObjectContainer&>(object);
+        const std::size_t at = nodes_.size();
+        Role role = Role::CONTAINER;
+        int from = 0;
+        if (run_ != nullptr && &container == run_) {
+            // The play is read from the screen's lists; only what stands above it is walked.
+            role = Role::PLAY;
+            from = run_->playIndex();
+        } else if (run_ != nullptr && &container == walked_.panel) {
+            role = Role::ROWS;
+        }
+        nodes_.push_back({&object, 0, role});
+        for (int i = from; i < container.numChildren(); ++i) {
+            keep(*container.getChildAt(i));
+        }
+        if (role == Role::CONTAINER && nodes_.size() == at + 1) {
+            // Nothing to read inside.
+            nodes_.pop_back();
+            return;
+        }
+        nodes_[at].end = nodes_.size();
+        return;
+    }
+    case engine::DisplayKind::OBJECT:
+    case engine::DisplayKind::QUAD:
+        return;
+    }
+}
+
+void ScreenView::readKept() {
+    open_.clear();
+    above_.clear();
+    std::size_t i = 0;
+    while (i < nodes_.size()) {
+        while (!open_.empty() && open_.back().end <= i) {
+            if (open_.back().moves) {
+                above_.pop_back();
+            }
+            open_.pop_back();
+        }
+        const Node& node = nodes_[i];
+        const engine::DisplayObject& object = *node.object;
+        const double alpha = (open_.empty() ? 1.0 : open_.back().alpha) * object.alpha();
+        if (!object.visible() || alpha <= 0.0) {
+            i = node.end;
+            continue;
+        }
+        switch (node.role) {
+        case Role::BUTTON:
+            readButton(object, alpha);
+            break;
+        case Role::CLIP:
+        case Role::PICTURE:
+            readImage(object);
+            break;
+        case Role::CONTAINER:
+        case Role::PLAY:
+        case Role::ROWS: {
+            const engine::Matrix& matrix = object.transformationMatrix();
+            const bool moves = !(matrix == engine::Matrix{});
+            if (moves) {
+                above_.push_back(&matrix);
+            }
+            if (node.role == Role::PLAY) {
+                readPlay(*run_, alpha);
+            } else if (node.role == Role::ROWS) {
+                readRows(static_cast<const engine::DisplayObjectContainer&>(object), alpha);
+            }
+            open_.push_back({node.end, alpha, moves});
+            break;
+        }
+        }
+        ++i;
+    }
+}
+
+void ScreenView::readButton(const engine::DisplayObject& object, double alpha) {
+    const auto& button = static_cast<const engine::Button&>(object);
+    if (button.upState() == nullptr || !button.touchable() || !button.enabled() || alpha < SEEN_ALPHA) {
+        return;
+    }
+    const Note note = Note::of(*button.upState());
+    // The game-over panel's store buttons share their faces with the menu's; both slots are filled and the
+    // caller asks for the one its screen has. The later face in drawing order is the one on top.
+    if (note.faces() != 0) {
+        const engine::Rectangle b = button.getBounds(nullptr);
+        for (std::size_t i = 0; i < FACES.size(); ++i) {
+            if ((note.faces() >> i & 1U) != 0) {
+                controls_[i] = {true, b, &button};
+            }
+        }
+    }
+}
+
+void ScreenView::readImage(const engine::DisplayObject& object) {
+    const auto& image = static_cast<const engine::Image&>(object);
+    if (image.texture() == nullptr) {
+        return;
+    }
+    const Note note = Note::of(*image.texture());
+    if (note.heroFrame() && object.kind() == engine::DisplayKind::MOVIE_CLIP) {
+        // The art's own size about its middle: the tilt widens the bounds, not the hero.
+        const engine::Rectangle b = globalBounds(image);
+        const double w = image.texture()->width() * image.scaleX();
+        const double h = image.texture()->height() * image.scaleY();
+        heroShown_ = true;
+        hero_ = {b.x + (b.width - w) / 2, b.y + (b.height - h) / 2, w, h};
+        return;
+    }
+    if (note.picture() == Picture::PIRATE) {
+        storePirate_ =
+            game::GameConstants::CHARACTERS_BUILT_IN[static_cast<std::size_t>(note.number())].stillTexture;
+    }
 }
 
 // getBounds(nullptr) folds the transforms from the object up to the stage; skipping those that are the
@@ -193,86 +364,6 @@ engine::Rectangle ScreenView::globalBounds(const engine::Quad& quad) const {
         toStage = toStage.concat(*above_[i]);
     }
     return toStage.transformRect({0.0, 0.0, quad.localWidth(), quad.localHeight()});
-}
-
-void ScreenView::visit(const engine::DisplayObject& object, double alpha) {
-    alpha *= object.alpha();
-    if (!object.visible() || alpha <= 0.0) {
-        return;
-    }
-    switch (object.kind()) {
-    case engine::DisplayKind::BUTTON: {
-        const auto& button = static_cast<const engine::Button&>(object);
-        if (button.upState() == nullptr || !button.touchable() || !button.enabled() || alpha < SEEN_ALPHA) {
-            return;
-        }
-        const Note note = Note::of(*button.upState());
-        // The game-over panel's store buttons share their faces with the menu's; both slots are filled and
-        // the caller asks for the one its screen has. The later face in drawing order is the one on top.
-        if (note.faces() != 0) {
-            const engine::Rectangle b = button.getBounds(nullptr);
-            for (std::size_t i = 0; i < FACES.size(); ++i) {
-                if ((note.faces() >> i & 1U) != 0) {
-                    controls_[i] = {true, b, &button};
-                }
-            }
-        }
-        return;
-    }
-    case engine::DisplayKind::IMAGE:
-    case engine::DisplayKind::MOVIE_CLIP: {
-        const auto& image = static_cast<const engine::Image&>(object);
-        if (image.texture() == nullptr) {
-            return;
-        }
-        const Note note = Note::of(*image.texture());
-        if (note.heroFrame() && object.kind() == engine::DisplayKind::MOVIE_CLIP) {
-            // The art's own size about its middle: the tilt widens the bounds, not the hero.
-            const engine::Rectangle b = globalBounds(image);
-            const double w = image.texture()->width() * image.scaleX();
-            const double h = image.texture()->height() * image.scaleY();
-            heroShown_ = true;
-            hero_ = {b.x + (b.width - w) / 2, b.y + (b.height - h) / 2, w, h};
-            return;
-        }
-        if (note.picture() == Picture::PIRATE) {
-            storePirate_ = game::GameConstants::CHARACTERS_BUILT_IN[static_cast<std::size_t>(note.number())]
-                               .stillTexture;
-        }
-        return;
-    }
-    case engine::DisplayKind::CONTAINER: {
-        const auto& container = static_cast<const engine::DisplayObjectContainer&>(object);
-        const engine::Matrix& matrix = container.transformationMatrix();
-        const bool moves = !(matrix == engine::Matrix{});
-        if (moves) {
-            above_.push_back(&matrix);
-        }
-        if (run_ != nullptr && &container == run_) {
-            // The play is read from the screen's lists; the tree walk takes only what stands above it.
-            readPlay(*run_, alpha);
-            visitChildren(container, run_->playIndex(), alpha);
-        } else if (run_ != nullptr && &container == run_->consumablesContainer()) {
-            readRows(container, alpha);
-            visitChildren(container, 0, alpha);
-        } else {
-            visitChildren(container, 0, alpha);
-        }
-        if (moves) {
-            above_.pop_back();
-        }
-        return;
-    }
-    case engine::DisplayKind::OBJECT:
-    case engine::DisplayKind::QUAD:
-        return;
-    }
-}
-
-void ScreenView::visitChildren(const engine::DisplayObjectContainer& container, int from, double alpha) {
-    for (int i = from; i < container.numChildren(); ++i) {
-        visit(*container.getChildAt(i), alpha);
-    }
 }
 
 engine::Rectangle ScreenView::boundsWithin(const engine::DisplayObject& holder, const engine::Quad& quad) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,13 @@ enum class Control {
 // places, read from the run screen's own objects (an item's kind is its row of the table, whatever picture
 // it wears). Only what is drawn and on screen counts: an obstacle still waiting beyond the right edge is not
 // seen.
+//
+// The tree is walked again only when a part of it the walk reads has changed (see treeRevision: children
+// added, removed or reordered, an image given another texture), which the play's own layers, read from the
+// screen's lists, do not count in. The walk keeps the objects it reads (the buttons, the movie clips, the
+// pirate's picture, the run screen and the consumables panel) and the containers on the way to them, hidden
+// or not, and each frame reads their visibility, alpha, transforms and states from that short list: the view
+// is the one a walk of the whole tree would give.
 class ScreenView {
 public:
     struct Thing {
@@ -112,9 +120,46 @@ private:
         engine::Rectangle bounds;
         const engine::DisplayObject* button = nullptr;
     };
+    // What a kept object is read for.
+    enum class Role : std::uint8_t { CONTAINER, PLAY, ROWS, BUTTON, CLIP, PICTURE };
+    // A kept object; the ones after it up to `end` lie inside it. In drawing order.
+    struct Node {
+        const engine::DisplayObject* object = nullptr;
+        std::size_t end = 0;
+        Role role = Role::CONTAINER;
+    };
+    // A container being read: where its part of the list ends, its alpha, whether it moved above_.
+    struct Open {
+        std::size_t end = 0;
+        double alpha = 1.0;
+        bool moves = false;
+    };
+
+    // What the kept list depends on: the objects it was walked from and the changes of the parts it read.
+    struct Walked {
+        const engine::Stage* stage = nullptr;
+        const game::InGame* run = nullptr;
+        bool runOnStage = false;
+        const engine::DisplayObject* panel = nullptr;
+        int playIndex = 0;
+        // The stage's changes outside the run screen (all of them when it is not on the stage), those of
+        // the lists of children in the run screen, and those inside its children above the play.
+        std::uint64_t outsideRun = 0;
+        std::uint64_t runShape = 0;
+        std::uint64_t abovePlay = 0;
+        bool operator==(const Walked&) const = default;
+    };
+
     static constexpr std::size_t index(Control control) { return static_cast<std::size_t>(control); }
-    void visit(const engine::DisplayObject& object, double alpha);
-    void visitChildren(const engine::DisplayObjectContainer& container, int from, double alpha);
+    [[nodiscard]] static Walked walkedFrom(const engine::Stage& stage, const game::InGame* run,
+                                           const Walked& last);
+    // Walks the tree above the play and keeps what it reads, and the way to it, in nodes_.
+    void walk(const engine::Stage& stage, const Walked& from);
+    void keep(const engine::DisplayObject& object);
+    // Reads the kept objects as a walk of the whole tree would.
+    void readKept();
+    void readButton(const engine::DisplayObject& object, double alpha);
+    void readImage(const engine::DisplayObject& object);
     // The run screen's hero, items and obstacles, from its lists; `alpha` is the screen's own.
     void readPlay(const game::InGame& run, double alpha);
     // The consumables panel's rows, by their looks.
@@ -131,6 +176,9 @@ private:
     std::vector<Thing> items_;
     std::vector<Thing> obstacles_;
     std::vector<Row> rows_;
+    std::vector<Node> nodes_;
+    std::vector<Open> open_;
+    Walked walked_;
     // The transforms of the containers being visited that are not the identity, outermost first.
     std::vector<const engine::Matrix*> above_;
     std::string_view storePirate_;

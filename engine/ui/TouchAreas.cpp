@@ -135,11 +135,8 @@ TouchAreaFitter::TouchAreaFitter() {
 TouchAreaFitter::~TouchAreaFitter() = default;
 
 void TouchAreaFitter::collect(DisplayObject& object) {
-    if (!object.visible() || !object.touchable() || object.alpha() <= 0.0) {
-        return;
-    }
     if (object.kind() == DisplayKind::BUTTON) {
-        buttons_.push_back(static_cast<Button*>(&object));
+        held_.push_back(static_cast<Button*>(&object));
     } else if (object.isContainer()) {
         auto& container = static_cast<DisplayObjectContainer&>(object);
         for (int i = 0; i < container.numChildren(); ++i) {
@@ -148,9 +145,30 @@ void TouchAreaFitter::collect(DisplayObject& object) {
     }
 }
 
-void TouchAreaFitter::fitReachable(DisplayObject& root, double minimum, const Rectangle& screen) {
+void TouchAreaFitter::fitReachable(DisplayObjectContainer& root, double minimum, const Rectangle& screen) {
+    if (&root != heldRoot_ || root.shapeRevision() != heldRevision_) {
+        heldRoot_ = &root;
+        heldRevision_ = root.shapeRevision();
+        held_.clear();
+        collect(root);
+    }
     buttons_.clear();
-    collect(root);
+    for (Button* button : held_) {
+        // A press reaches it when it and every container up to the root are shown and touchable.
+        bool reached = false;
+        for (const DisplayObject* node = button; node != nullptr; node = node->parent()) {
+            if (!node->visible() || !node->touchable() || node->alpha() <= 0.0) {
+                break;
+            }
+            if (node == &root) {
+                reached = true;
+                break;
+            }
+        }
+        if (reached) {
+            buttons_.push_back(button);
+        }
+    }
     fit(buttons_, minimum, screen);
 }
 

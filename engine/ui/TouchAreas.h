@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Rectangle.h"
@@ -8,6 +9,7 @@ namespace engine {
 
 class Button;
 class DisplayObject;
+class DisplayObjectContainer;
 
 // Sets the touch margins of buttons shown together so that each takes a press over at least `minimum`
 // units of their root's space each way, without drawing any of them larger. A small picture's area grows
@@ -25,15 +27,21 @@ public:
 
     void fit(const std::vector<Button*>& buttons, double minimum, const Rectangle& screen);
     // Fits together every button under `root` that is shown and that a press can reach (it and its
-    // containers visible and touchable); a button's own children are not searched.
-    void fitReachable(DisplayObject& root, double minimum, const Rectangle& screen);
+    // containers visible, touchable and not fully transparent); a button's own children are not searched.
+    // Which buttons the tree holds is kept while the root's shapeRevision stays the same; whether a press
+    // reaches them is read every time.
+    void fitReachable(DisplayObjectContainer& root, double minimum, const Rectangle& screen);
 
     // One button's picture and area while they are fitted.
     struct Fitted;
 
 private:
+    // Every button under `object`, shown or not, in drawing order.
     void collect(DisplayObject& object);
 
+    std::vector<Button*> held_;
+    const DisplayObject* heldRoot_ = nullptr;
+    std::uint64_t heldRevision_ = 0;
     std::vector<Button*> buttons_;
     std::vector<Fitted> fitted_;
 };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,72 @@ TEST(DisplayObjectContainer, RemoveReturnsOwnershipAndAddMovesToTop) {
     EXPECT_EQ(parent.getChildAt(2), b);
     EXPECT_EQ(parent.removeChild(&parent), nullptr);
     EXPECT_EQ(parent.getChildAt(3), nullptr);
+}
+
+TEST(DisplayObjectContainer, TreeRevisionCountsChangesOfChildrenBelowAndNoProperty) {
+    Sprite root;
+    auto* panel = root.addChild(std::make_unique<Sprite>());
+    auto* row = panel->addChild(std::make_unique<Sprite>());
+    auto* a = row->addChild(std::make_unique<Quad>(1, 1));
+    auto* b = row->addChild(std::make_unique<Quad>(1, 1));
+    auto* aside = root.addChild(std::make_unique<Sprite>());
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"add",
+         [&] {
+             row->addChild(std::make_unique<Quad>(1, 1));
+         }},
+        {"add at",
+         [&] {
+             row->addChildAt(std::make_unique<Quad>(1, 1), 0);
+         }},
+        {"reorder",
+         [&] {
+             row->setChildIndex(b, 0);
+         }},
+        {"bring to front",
+         [&] {
+             row->bringToFront(b);
+         }},
+        {"swap",
+         [&] {
+             row->swapChildren(a, b);
+         }},
+        {"sort",
+         [&] {
+             row->sortChildren([](const DisplayObject&, const DisplayObject&) { return false; });
+         }},
+        {"remove",
+         [&] {
+             row->addChild(row->removeChild(a));
+         }},
+        {"remove all",
+         [&] {
+             row->removeChildren(2);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        const std::uint64_t rootBefore = root.treeRevision();
+        const std::uint64_t panelBefore = panel->treeRevision();
+        const std::uint64_t rootShapeBefore = root.shapeRevision();
+        const std::uint64_t asideBefore = aside->treeRevision();
+        const std::uint64_t asideShapeBefore = aside->shapeRevision();
+        change();
+        EXPECT_GT(root.treeRevision(), rootBefore) << name;
+        EXPECT_GT(panel->treeRevision(), panelBefore) << name;
+        EXPECT_GT(root.shapeRevision(), rootShapeBefore) << name;
+        EXPECT_EQ(aside->treeRevision(), asideBefore) << name;
+        EXPECT_EQ(aside->shapeRevision(), asideShapeBefore) << name;
+    }
+    // What a property shows is read where it is needed; changing one is no change of the tree.
+    const std::uint64_t before = root.treeRevision();
+    const std::uint64_t shapeBefore = root.shapeRevision();
+    b->setPosition(5, 6);
+    b->setAlpha(0.5);
+    b->setVisible(false);
+    b->setScale(2);
+    row->setTouchable(false);
+    EXPECT_EQ(root.treeRevision(), before);
+    EXPECT_EQ(root.shapeRevision(), shapeBefore);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "engine/MovieClip.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 using namespace engine;
@@ -20,6 +21,21 @@ protected:
     std::vector<std::unique_ptr<Texture>> textures_;
     std::vector<Texture*> frames_;
 };
+
+TEST_F(MovieClipTest, ANewTextureIsATreeChangeAndAClipsFramesAreNot) {
+    Sprite root;
+    auto* clip = root.addChild(std::make_unique<MovieClip>(frames_, 10));
+    const std::uint64_t before = root.treeRevision();
+    clip->advanceTime(0.25);
+    clip->setCurrentFrame(1);
+    ASSERT_EQ(clip->texture(), frames_[1]);
+    EXPECT_EQ(root.treeRevision(), before);
+    clip->setTexture(frames_[1]);
+    EXPECT_EQ(root.treeRevision(), before) << "the same texture again";
+    clip->setTexture(frames_[3]);
+    EXPECT_EQ(root.treeRevision(), before + 1);
+    EXPECT_EQ(root.shapeRevision(), 1u) << "a new texture changes no list of children";
+}
 
 TEST_F(MovieClipTest, StepsAtItsFrameRateAndReportsTheFrameSize) {
     MovieClip clip(frames_, 10);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,49 @@ TEST_F(ButtonTest, FittedTouchAreasReachTheSizeWithinTheScreenAndNeverEachOther)
             EXPECT_NEAR(area.width, want.width, 1e-9) << c.what << ", button " << i;
             EXPECT_NEAR(area.height, want.height, 1e-9) << c.what << ", button " << i;
         }
+    }
+}
+
+// A fitter used frame after frame, as the game uses it, fits what a fresh one would as buttons are shown,
+// added, removed and made unreachable; one near the first cuts its area.
+TEST_F(ButtonTest, AFitterKeptFromFrameToFrameFitsWhatAFreshOneWould) {
+    auto face = Texture::empty(*renderer_, 20, 20);
+    Stage stage(200, 100);
+    auto* a = stage.addChild(std::make_unique<Button>(face.get()));
+    a->setPosition(50, 40);
+    auto* panel = stage.addChild(std::make_unique<Sprite>());
+    panel->setVisible(false);
+    panel->addChild(std::make_unique<Button>(face.get()))->setPosition(80, 40);
+    TouchAreaFitter kept;
+    Button* added = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool alone;
+    };
+    const Step steps[] = {
+        {"alone", [] {}, true},
+        {"a panel shown", [&] { panel->setVisible(true); }, false},
+        {"the panel untouchable", [&] { panel->setTouchable(false); }, true},
+        {"the panel transparent",
+         [&] {
+             panel->setTouchable(true);
+             panel->setAlpha(0);
+         },
+         true},
+        {"a button added",
+         [&] { (added = stage.addChild(std::make_unique<Button>(face.get())))->setPosition(50, 5); }, false},
+        {"the button removed", [&] { stage.removeChild(added); }, true},
+        {"the panel back", [&] { panel->setAlpha(1); }, false},
+    };
+    const Rectangle alone{-10, -10, 40, 40};
+    for (const Step& step : steps) {
+        step.change();
+        kept.fitReachable(stage, 40, {0, 0, 200, 100});
+        const Rectangle keptArea = a->touchArea();
+        TouchAreaFitter().fitReachable(stage, 40, {0, 0, 200, 100});
+        EXPECT_EQ(keptArea, a->touchArea()) << step.what;
+        EXPECT_EQ(keptArea == alone, step.alone) << step.what;
     }
 }
 
