@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Renderer.h"
+#include "tests/support/SoftwareRenderer.h"
 
 struct SDL_Renderer;
-struct SDL_Window;
 
 // A real SDL software renderer on the dummy video driver, with pixel readback.
 class RenderFixture : public ::testing::Test {
@@ -25,8 +25,8 @@ protected:
     void readBack();
     static std::filesystem::path fixture(const char* name);
 
-    SDL_Window* window_ = nullptr;
+    std::unique_ptr<support::SoftwareRenderer> software_;
     SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<engine::Renderer> renderer_;
+    engine::Renderer* renderer_ = nullptr;
     engine::Renderer::SurfacePtr frame_;
 };

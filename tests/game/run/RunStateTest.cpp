@@ -3,6 +3,7 @@
 
 #include "game/screens/inGame/RunState.h"
 #include "game/gameElements/ItemKinds.h"
+#include "tests/game/run/ShieldRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,8 @@
 
 namespace {
 
-// A shield that absorbs hits and does nothing else, in the slot after the shipped ones.
-const std::array<game::TimedEffectRow, 3> EFFECTS = {{
-    game::SPEED,
-    game::ATTRACTION,
-    {2, 8, game::Consumable::LIFE_1, nullptr, nullptr, nullptr, false, false, true, 7},
-}};
-const game::TimedEffectRow& SHIELD = EFFECTS[2];
+const auto& EFFECTS = runtest::SHIELD_EFFECTS;
+const game::TimedEffectRow& SHIELD = runtest::SHIELD;
 
 game::RunState runWith(const std::array<double, 3>& seconds) {
     game::RunState run;
