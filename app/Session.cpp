@@ -262,7 +262,7 @@ void Session::frame() {
 }
 
 void Session::retryPendingRuns(double now) {
-    if (context_->pendingSettlements.runs().empty() || now < nextRetryMs_) {
+    if (context_->records.pendingSettlements.runs().empty() || now < nextRetryMs_) {
         return;
     }
     // One try every few seconds: each fails at once, or within one busy time-out on a lock held elsewhere.
@@ -273,7 +273,7 @@ void Session::retryPendingRuns(double now) {
 }
 
 void Session::keepPendingRunsAtQuit() {
-    game::PendingSettlements& pending = context_->pendingSettlements;
+    game::PendingSettlements& pending = context_->records.pendingSettlements;
     if (pending.runs().empty()) {
         return;
     }

@@ -39,7 +39,7 @@ public:
         game::GameContext context(platform::services());
         game::MigrateScoreToLocalDB(context).migrate();
         std::mt19937 random(static_cast<unsigned>(size));
-        game::ScoreLocalDB& db = context.scores.database();
+        game::ScoreLocalDB& db = context.records.scores.database();
         game::Transaction scope(db);
         int total = 0;
         for (int i = 0; i < size; ++i) {

@@ -57,7 +57,7 @@ int ArtSet::wanted(double drawScale) {
 
 void ArtSet::swapIn(int scale, GameContext& context, engine::AssetManager& atlases) {
     const std::uint64_t began = SDL_GetTicks64();
-    DataFiles& data = context.dataFiles;
+    DataFiles& data = context.media.dataFiles;
     data.useArtSet(scale, data.outputScale());
     // The atlases in the order the screen manager loads them.
     const std::string sheets[][2] = {
@@ -77,7 +77,7 @@ void ArtSet::swapIn(int scale, GameContext& context, engine::AssetManager& atlas
             spdlog::error("art: cannot take the atlas {}: {}", sheets[i][1], e.what());
         }
     }
-    const int pictures = context.assets.reload() + context.preloaderAssets.reload();
+    const int pictures = context.media.assets.reload() + context.media.preloaderAssets.reload();
     spdlog::info("art: now using the {}x set ({} atlases, {} pictures, {} ms)", data.artScale(), atlasesTaken,
                  pictures, SDL_GetTicks64() - began);
 }

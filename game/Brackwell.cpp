@@ -48,9 +48,10 @@ void Brackwell::onAddedToStage() {
     const double screenH = app.fullScreenHeight();
     const double cover = Backdrop::coverScale(screenW, screenH);
     int fileScale = 1;
-    const std::string splashFile = context_.dataFiles.artFile(AssetCatalogue::SPLASH, fileScale).string();
+    const std::string splashFile =
+        context_.media.dataFiles.artFile(AssetCatalogue::SPLASH, fileScale).string();
     splashTexture_ = engine::Texture::fromFileResized(*context_.renderer, splashFile, fileScale, cover, cover,
-                                                      context_.dataFiles.outputScale(), "Splash");
+                                                      context_.media.dataFiles.outputScale(), "Splash");
     splashScreen_ = addChild(Backdrop::image(splashTexture_.get(), screenW, screenH));
     if (onSplashShown) {
         onSplashShown();
@@ -61,38 +62,39 @@ void Brackwell::onAddedToStage() {
     migrateScore_->migrate();
 
     // The endpoints are settings supplied with the build.
-    context_.URL_WORK = services.settings->URL_WORK;
-    context_.URL_TEST = services.settings->URL_TEST;
-    context_.URL_REPORT_WORK = services.settings->URL_REPORT_WORK;
-    context_.URL_REPORT_TEST = services.settings->URL_REPORT_TEST;
+    context_.launch.URL_WORK = services.settings->URL_WORK;
+    context_.launch.URL_TEST = services.settings->URL_TEST;
+    context_.launch.URL_REPORT_WORK = services.settings->URL_REPORT_WORK;
+    context_.launch.URL_REPORT_TEST = services.settings->URL_REPORT_TEST;
 
     // 3-4. Launch identity.
-    context_.sessionID = generateSessionID(context_, 20);
-    context_.versionNumber = BRACKWELL_VERSION_TEXT;
+    context_.launch.sessionID = generateSessionID(context_, 20);
+    context_.launch.versionNumber = BRACKWELL_VERSION_TEXT;
 
     // 5. The launch report; asking for the installation id makes the installation file on first launch.
-    SaveReport(context_).save(Installation::id(context_), "START SESSION", context_.sessionID,
-                              context_.versionNumber);
+    SaveReport(context_).save(Installation::id(context_), "START SESSION", context_.launch.sessionID,
+                              context_.launch.versionNumber);
     // Runs an earlier launch could not store go in before anything newer (and are posted once stored).
     RunSettlement(context_).settleAtLaunch();
 
     // 6. Analytics.
-    services.analytics->setSessionId(context_.sessionID);
+    services.analytics->setSessionId(context_.launch.sessionID);
     services.analytics->startSession(services.settings->analyticsKey);
 
     // 8. Ads.
-    context_.adUnitId = services.settings->adUnitId;
-    services.ads->initialize(context_.adUnitId);
+    context_.launch.adUnitId = services.settings->adUnitId;
+    services.ads->initialize(context_.launch.adUnitId);
 
     // 9. Keep the screen awake.
     app.setKeepAwake(true);
 
     // 10-11. Screen size and the scale factors.
-    context_.fullScreenWidth = app.fullScreenWidth();
-    context_.fullScreenHeight = app.fullScreenHeight();
-    context_.scale = Scale::forScreen(context_.fullScreenWidth, context_.fullScreenHeight);
+    context_.screen.fullScreenWidth = app.fullScreenWidth();
+    context_.screen.fullScreenHeight = app.fullScreenHeight();
+    context_.screen.scale =
+        Scale::forScreen(context_.screen.fullScreenWidth, context_.screen.fullScreenHeight);
 
-    context_.sounds.load();
+    context_.media.sounds.load();
 
     // 12. The display framework with the screen manager as its root. SDL's renderer restores its own
     // textures after a device reset, so there is nothing to ask for a lost context.

@@ -24,7 +24,7 @@ Game::~Game() = default;
 void Game::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Game::onAddedToStage);
     assets_ = std::make_unique<engine::AssetManager>(*context_.renderer);
-    const DataFiles& data = context_.dataFiles;
+    const DataFiles& data = context_.media.dataFiles;
     // Made at the scale the interfaces are drawn at, so that their pictures are copied, not stretched.
     assets_->enqueueAtlas(EmbeddedAssets::mySpritesheet0(data), EmbeddedAssets::mySpritesheetXml0(data),
                           data.interfaceDrawScale());
@@ -61,7 +61,7 @@ void Game::initScreens() {
     screenPreloader_->initialize();
 
     pendingSoundButton_ = std::make_unique<SoundButton>(*assets_);
-    context_.scale.applyInterfaceTo(*pendingSoundButton_);
+    context_.screen.scale.applyInterfaceTo(*pendingSoundButton_);
     pendingSoundButton_->setPosition(static_cast<int>(pendingSoundButton_->width() * 0.2),
                                      static_cast<int>(pendingSoundButton_->height() * 0.2));
     pendingSoundButton_->addEventListener(engine::Event::TRIGGERED, this, &Game::onSoundButtonClick);
@@ -204,17 +204,17 @@ void Game::raiseSoundButton() {
 }
 
 void Game::onSoundButtonClick(engine::Event&) {
-    if (context_.sounds.muted) {
-        context_.sounds.muted = false;
+    if (context_.media.sounds.muted) {
+        context_.media.sounds.muted = false;
         if (screenWelcome_->visible()) {
-            context_.sounds.sndBgMain.play(999);
+            context_.media.sounds.sndBgMain.play(999);
         } else if (screenInGame_->visible()) {
-            context_.sounds.sndBgGame.play(999);
+            context_.media.sounds.sndBgGame.play(999);
         }
         soundButton_->showUnmuteState();
     } else {
-        context_.sounds.muted = true;
-        context_.sounds.stopAll();
+        context_.media.sounds.muted = true;
+        context_.media.sounds.stopAll();
         soundButton_->showMuteState();
     }
 }

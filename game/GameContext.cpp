@@ -29,13 +29,18 @@ void Scale::applyInterfaceTo(engine::DisplayObject& object) const {
     object.setScale(interfaceScale);
 }
 
+Media::Media(platform::Services& services, engine::Renderer* renderer, DataFiles files)
+    : dataFiles(std::move(files)), assets(renderer, dataFiles), preloaderAssets(renderer, dataFiles),
+      sounds(services, dataFiles) {}
+
+StoredRuns::StoredRuns(platform::Services& services) : scores(services) {}
+
 GameContext::GameContext(platform::Services& services, engine::Renderer* renderer, DataFiles dataFiles)
-    : services(services), renderer(renderer), dataFiles(std::move(dataFiles)),
-      assets(renderer, this->dataFiles), preloaderAssets(renderer, this->dataFiles),
-      sounds(services, this->dataFiles), scores(services) {}
+    : services(services), renderer(renderer), media(services, renderer, std::move(dataFiles)),
+      records(services) {}
 
 int GameContext::checkForEvent() const {
-    return GameConstants::checkForEventAt(EVENTS, services.clock->nowMs());
+    return GameConstants::checkForEventAt(catalogues.EVENTS, services.clock->nowMs());
 }
 
 double GameContext::random() const {

@@ -11,7 +11,7 @@
 namespace game {
 
 std::optional<std::string> Installation::id(GameContext& context) {
-    std::optional<std::string>& sID = context.installationId;
+    std::optional<std::string>& sID = context.launch.installationId;
     if (sID) {
         return sID;
     }
@@ -46,7 +46,7 @@ std::string Installation::readInstallationFile(const std::filesystem::path& file
 }
 
 void Installation::writeInstallationFile(GameContext& context, const std::filesystem::path& file) {
-    if (!platform::writeFileAtomic(file, GUID::create(context.services, context.guidCounter))) {
+    if (!platform::writeFileAtomic(file, GUID::create(context.services, context.launch.guidCounter))) {
         throw std::runtime_error("cannot write " + file.string());
     }
 }

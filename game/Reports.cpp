@@ -9,7 +9,8 @@
 namespace game {
 
 void sendReport(GameContext& context, const std::string& event) {
-    SaveReport(context).save(Installation::id(context), event, context.sessionID, context.versionNumber);
+    SaveReport(context).save(Installation::id(context), event, context.launch.sessionID,
+                             context.launch.versionNumber);
 }
 
 void logAnalytics(const GameContext& context, const std::string& name) {

@@ -28,7 +28,7 @@ int RunLog::balance() const {
     // The bot reads the database as the screens do: a read that fails is logged and the game goes on, here
     // with the balance last read.
     try {
-        lastBalance_ = session_.context()->scores.records().getCreditLocalDB().value_or(0);
+        lastBalance_ = session_.context()->records.scores.records().getCreditLocalDB().value_or(0);
     } catch (const std::exception& e) {
         spdlog::error("autopilot: the balance cannot be read, taking the last one read ({}): {}",
                       lastBalance_, e.what());
@@ -124,7 +124,7 @@ std::string RunLog::summaryJson() const {
     int records = -1;
     try {
         records = session_.context()
-                      ->scores.database()
+                      ->records.scores.database()
                       .connection()
                       .execAndGet("SELECT COUNT(*) FROM scoresPartialData")
                       .getInt();

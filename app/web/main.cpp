@@ -110,7 +110,7 @@ void followForeground() {
 // The sharper set is asked for once the menu is up, so that it never delays the menu.
 void followArtSet() {
     WebGame& game = web();
-    if (game.artRequested || game.artWanted <= game.session->context()->dataFiles.artScale()) {
+    if (game.artRequested || game.artWanted <= game.session->context()->media.dataFiles.artScale()) {
         return;
     }
     const game::ScreenStack* screens = game.session->game()->screens();
@@ -146,7 +146,7 @@ bool start() {
     spdlog::info("brackwell {}: {}x{} device screen, data in {}, storage in {}", BRACKWELL_VERSION_TEXT,
                  options.width, options.height, game.session->dataDirectory().string(), STORAGE_DIRECTORY);
     game.startedAtMs = emscripten_get_now();
-    const game::DataFiles& data = game.session->context()->dataFiles;
+    const game::DataFiles& data = game.session->context()->media.dataFiles;
     game.artWanted =
         game::ArtSet::wanted(game::ArtSet::drawScale(options.width, options.height, data.outputScale()));
     if (game.artWanted > data.artScale()) {
@@ -245,7 +245,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brackwell_inspect() {
     if (stage != nullptr) {
         const game::Game* screens = game.session->game();
         game.view.look(*stage, screens != nullptr ? screens->screenInGame() : nullptr);
-        out["artScale"] = game.session->context()->dataFiles.artScale();
+        out["artScale"] = game.session->context()->media.dataFiles.artScale();
         out["artWanted"] = game.artWanted;
         out["width"] = game.view.width();
         out["height"] = game.view.height();

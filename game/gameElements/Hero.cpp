@@ -19,9 +19,10 @@ Hero::~Hero() = default;
 void Hero::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Hero::onAddedToStage);
     state_ = HeroState::IDLE;
-    const CharacterRow& character = context_.CHARACTERS.at(context_.characterNumberSelected);
+    const CharacterRow& character =
+        context_.catalogues.CHARACTERS.at(context_.catalogues.characterNumberSelected);
     auto art = std::make_unique<engine::MovieClip>(assets_.getTextures(character.framePrefix), character.fps);
-    context_.scale.applyTo(*art);
+    context_.screen.scale.applyTo(*art);
     art->setPosition(std::ceil(-art->width() / 2), std::ceil(-art->height() / 2));
     heroArt_ = addChild(std::move(art));
     stage()->juggler().add(heroArt_);

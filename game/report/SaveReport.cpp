@@ -12,7 +12,7 @@ void SaveReport::save(const std::optional<std::string>& idApp, const std::string
     // The context outlives every request: the session polls the client only while the game exists.
     auto onReportEnd = [&context = context_](const platform::HttpResult&) {
         platform::Application* application = context.services.application;
-        if (context.exitGame && application != nullptr) {
+        if (context.pacing.exitGame && application != nullptr) {
             application->quit();
         }
     };
@@ -22,8 +22,8 @@ void SaveReport::save(const std::optional<std::string>& idApp, const std::string
         onReportEnd({});
         return;
     }
-    const std::string& url =
-        GameConstants::SAVE_REPORT_TO_SERVER_TEST ? context_.URL_REPORT_TEST : context_.URL_REPORT_WORK;
+    const std::string& url = GameConstants::SAVE_REPORT_TO_SERVER_TEST ? context_.launch.URL_REPORT_TEST
+                                                                       : context_.launch.URL_REPORT_WORK;
     http->postForm(url,
                    {{"idApp", idApp.value_or("")},
                     {"event", event},

@@ -48,36 +48,36 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, const std::s
 } // namespace
 
 MigrateScoreToLocalDB::MigrateScoreToLocalDB(GameContext& context)
-    : context_(context), file_(context.scores.file()) {}
+    : context_(context), file_(context.records.scores.file()) {}
 
 ScoreLocalDB& MigrateScoreToLocalDB::current() {
-    return context_.scores.database();
+    return context_.records.scores.database();
 }
 
 ScoreLocalDB& MigrateScoreToLocalDB::reopen() {
-    context_.scores.close();
-    return context_.scores.database();
+    context_.records.scores.close();
+    return context_.records.scores.database();
 }
 
 void MigrateScoreToLocalDB::migrate() {
-    context_.pendingSettlements.load(file_.parent_path() / PendingSettlements::FILE_NAME,
-                                     context_.services.clock->nowMs());
-    const auto characters = context_.CHARACTERS;
-    const auto consumables = context_.CONSUMABLES;
-    const int selected = context_.characterNumberSelected;
+    context_.records.pendingSettlements.load(file_.parent_path() / PendingSettlements::FILE_NAME,
+                                             context_.services.clock->nowMs());
+    const auto characters = context_.catalogues.CHARACTERS;
+    const auto consumables = context_.catalogues.CONSUMABLES;
+    const int selected = context_.catalogues.characterNumberSelected;
     const auto restoreCatalogues = [&] {
-        context_.CHARACTERS = characters;
-        context_.CONSUMABLES = consumables;
-        context_.characterNumberSelected = selected;
+        context_.catalogues.CHARACTERS = characters;
+        context_.catalogues.CONSUMABLES = consumables;
+        context_.catalogues.characterNumberSelected = selected;
     };
     try {
         migrateOnce();
         return;
     } catch (const SQLite::Exception& e) {
         if (isDamaged(e)) {
-            context_.scores.abandon(); // its log stays whole, for the copy kept aside
+            context_.records.scores.abandon(); // its log stays whole, for the copy kept aside
         } else {
-            context_.scores.close();
+            context_.records.scores.close();
         }
         restoreCatalogues();
         if (!isDamaged(e)) {
@@ -87,7 +87,7 @@ void MigrateScoreToLocalDB::migrate() {
         }
         spdlog::error("database {} is damaged: {}", file_.string(), e.what());
     } catch (const std::exception& e) {
-        context_.scores.close();
+        context_.records.scores.close();
         restoreCatalogues();
         spdlog::error("database {} cannot be used, starting on the built-in values: {}", file_.string(),
                       e.what());
@@ -103,7 +103,7 @@ void MigrateScoreToLocalDB::migrate() {
         // The states kept go into the catalogues.
         migrateOnce();
     } catch (const std::exception& e) {
-        context_.scores.close();
+        context_.records.scores.close();
         restoreCatalogues();
         spdlog::error("a new database {} cannot be made, starting on the built-in values: {}", file_.string(),
                       e.what());
@@ -281,7 +281,7 @@ void MigrateScoreToLocalDB::firstLaunch() {
         current().connection().exec("PRAGMA user_version = " + std::to_string(SET_UP_VERSION));
         scope.commit();
     }
-    context_.characterNumberSelected = 0;
+    context_.catalogues.characterNumberSelected = 0;
     if (copied) {
         store.clear();
     }
@@ -323,11 +323,11 @@ bool MigrateScoreToLocalDB::copyOlderRecords(const LegacyScoreStore& store) {
 }
 
 void MigrateScoreToLocalDB::seedCharacters() {
-    for (std::size_t i = 0; i < context_.CHARACTERS.size(); ++i) {
+    for (std::size_t i = 0; i < context_.catalogues.CHARACTERS.size(); ++i) {
         const CharacterRow& builtIn = GameConstants::CHARACTERS_BUILT_IN[i];
         const bool first = i == 0;
         saveCharacter(builtIn.idPirata, builtIn.sbloccato, first ? 1 : 0, first ? 0 : 1);
-        context_.CHARACTERS[i].nuovo = first ? 0 : 1;
+        context_.catalogues.CHARACTERS[i].nuovo = first ? 0 : 1;
     }
 }
 
@@ -340,23 +340,23 @@ void MigrateScoreToLocalDB::updateCharacters() {
     const std::size_t storedCount = stored ? stored->size() : 0;
     if (!hadNewColumn) {
         for (std::size_t i = 0; i < storedCount; ++i) {
-            if (i < context_.CHARACTERS.size()) {
-                context_.CHARACTERS[i].nuovo = 0;
+            if (i < context_.catalogues.CHARACTERS.size()) {
+                context_.catalogues.CHARACTERS[i].nuovo = 0;
             }
             current().updateNewState((*stored)[i].idPirata, 0);
         }
     }
-    auto& catalogue = context_.CHARACTERS;
+    auto& catalogue = context_.catalogues.CHARACTERS;
     for (std::size_t i = 0; i < std::min(storedCount, catalogue.size()); ++i) {
         const CharacterState& row = (*stored)[i];
         catalogue[i].sbloccato = row.sbloccato;
         catalogue[i].nuovo = hadNewColumn ? row.nuovo.value_or(0) : 0;
         if (row.selezionato == 1) {
             if (row.idPirata >= 0 && row.idPirata < static_cast<int>(catalogue.size())) {
-                context_.characterNumberSelected = row.idPirata;
+                context_.catalogues.characterNumberSelected = row.idPirata;
             } else {
                 spdlog::warn("selected pirate {} is not in the catalogue; keeping pirate {}", row.idPirata,
-                             context_.characterNumberSelected);
+                             context_.catalogues.characterNumberSelected);
             }
         }
     }
@@ -370,7 +370,7 @@ void MigrateScoreToLocalDB::updateConsumables() {
     createConsumablesTable();
     const auto stored = selectConsumables();
     const std::size_t storedCount = stored ? stored->size() : 0;
-    auto& catalogue = context_.CONSUMABLES;
+    auto& catalogue = context_.catalogues.CONSUMABLES;
     for (std::size_t i = 0; i < std::min(storedCount, catalogue.size()); ++i) {
         catalogue[i].attivato = (*stored)[i].attivato;
         catalogue[i].dataAttivazione = (*stored)[i].dataAttivazione;

@@ -19,7 +19,7 @@ namespace game {
 
 int RunSettlement::calculateDiamondNumberOfLast5DaysLocalDB() {
     try {
-        RunRecords records = context_.scores.records();
+        RunRecords records = context_.records.scores.records();
         const std::int64_t now = context_.services.clock->nowMs();
         publish(readStreak(records, now), now);
     } catch (const std::exception& e) {
@@ -29,21 +29,22 @@ int RunSettlement::calculateDiamondNumberOfLast5DaysLocalDB() {
 }
 
 RunSettlement::Result RunSettlement::settle(int score, int diamondNumber) {
-    const bool missionReached = context_.FIRST_TODAY_MISSION && context_.FIRST_TODAY_MISSION_1;
+    const bool missionReached =
+        context_.mission.FIRST_TODAY_MISSION && context_.mission.FIRST_TODAY_MISSION_1;
     if (missionReached) {
-        context_.FIRST_TODAY_MISSION = false;
-        context_.FIRST_TODAY_MISSION_1 = false;
+        context_.mission.FIRST_TODAY_MISSION = false;
+        context_.mission.FIRST_TODAY_MISSION_1 = false;
     }
     const std::int64_t now = context_.services.clock->nowMs();
-    const PendingSettlements::Run run{context_.pendingSettlements.newKey(now), score, diamondNumber, now,
-                                      missionReached};
+    const PendingSettlements::Run run{context_.records.pendingSettlements.newKey(now), score, diamondNumber,
+                                      now, missionReached};
     // Older runs first: a newer one is never stored before them.
     if (settlePending(Transaction::DEFAULT_ATTEMPTS)) {
         try {
             Streak streak;
             Settled settled;
             {
-                RunRecords records = context_.scores.records();
+                RunRecords records = context_.records.scores.records();
                 Transaction tx(records.database());
                 settled = settleRun(records, run, false, streak);
                 tx.commit();
@@ -56,14 +57,14 @@ RunSettlement::Result RunSettlement::settle(int score, int diamondNumber) {
         }
     } else {
         spdlog::error("run of {} points kept to be settled after the {} runs before it", score,
-                      context_.pendingSettlements.runs().size());
+                      context_.records.pendingSettlements.runs().size());
     }
-    context_.pendingSettlements.add(run);
+    context_.records.pendingSettlements.add(run);
     return unsettled(score);
 }
 
 bool RunSettlement::settlePending(int attempts) {
-    const std::vector<PendingSettlements::Run>& waiting = context_.pendingSettlements.runs();
+    const std::vector<PendingSettlements::Run>& waiting = context_.records.pendingSettlements.runs();
     if (waiting.empty()) {
         return true;
     }
@@ -71,7 +72,7 @@ bool RunSettlement::settlePending(int attempts) {
     // commit, not one per run.
     std::vector<Settled> settled;
     try {
-        RunRecords records = context_.scores.records();
+        RunRecords records = context_.records.scores.records();
         Transaction tx(records.database(), attempts);
         for (const PendingSettlements::Run& run : waiting) {
             Streak streak;
@@ -85,7 +86,7 @@ bool RunSettlement::settlePending(int attempts) {
         const int code = e.getErrorCode() & 0xff;
         if (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN ||
             code == SQLITE_READONLY) {
-            context_.scores.close();
+            context_.records.scores.close();
         }
         return false;
     } catch (const std::exception& e) {
@@ -93,7 +94,7 @@ bool RunSettlement::settlePending(int attempts) {
         return false;
     }
     spdlog::info("{} earlier runs settled", settled.size());
-    context_.pendingSettlements.removeFirst(settled.size());
+    context_.records.pendingSettlements.removeFirst(settled.size());
     for (const Settled& one : settled) {
         post(one);
     }
@@ -163,7 +164,7 @@ RunSettlement::Result RunSettlement::unsettled(int score) {
     result.totalScore = score;
     result.totalCredit = score;
     try {
-        RunRecords records = context_.scores.records();
+        RunRecords records = context_.records.scores.records();
         std::int64_t total = score;
         std::int64_t credit = score;
         if (const auto best = records.database().getBestScore()) {
@@ -173,7 +174,7 @@ RunSettlement::Result RunSettlement::unsettled(int score) {
             total += balance->totalScore;
             credit += balance->credit;
         }
-        for (const PendingSettlements::Run& run : context_.pendingSettlements.runs()) {
+        for (const PendingSettlements::Run& run : context_.records.pendingSettlements.runs()) {
             result.bestScore = std::max(result.bestScore, run.score);
             total += run.score;
             credit += run.score;
@@ -193,7 +194,7 @@ RunSettlement::Result RunSettlement::unsettled(int score) {
 }
 
 void RunSettlement::settleAtLaunch() {
-    if (context_.pendingSettlements.runs().empty()) {
+    if (context_.records.pendingSettlements.runs().empty()) {
         return;
     }
     if (settlePending(Transaction::DEFAULT_ATTEMPTS)) {
@@ -202,7 +203,7 @@ void RunSettlement::settleAtLaunch() {
 }
 
 bool RunSettlement::retryPending() {
-    context_.pendingSettlements.retryWrite();
+    context_.records.pendingSettlements.retryWrite();
     // One try: a lock held elsewhere costs this frame one busy time-out at most.
     return settlePending(1);
 }
@@ -228,14 +229,14 @@ void RunSettlement::publish(const Streak& streak, std::int64_t nowMs) {
     streak_ = streak;
     // Runs still waiting to be stored collected their diamonds today too.
     const platform::LocalTime today = platform::toLocalTime(nowMs);
-    for (const PendingSettlements::Run& run : context_.pendingSettlements.runs()) {
+    for (const PendingSettlements::Run& run : context_.records.pendingSettlements.runs()) {
         const platform::LocalTime day = platform::toLocalTime(run.endedAtMs);
         if (day.year == today.year && day.month == today.month && day.day == today.day) {
             streak_.todayDiamondNumber += run.diamondNumber;
             streak_.diamondNumberOfLast5Days[streak_.consecutiveDays] += run.diamondNumber;
         }
     }
-    context_.TODAY_DIAMOND_NUMBER = streak_.todayDiamondNumber;
+    context_.mission.TODAY_DIAMOND_NUMBER = streak_.todayDiamondNumber;
 }
 
 } // namespace game

@@ -61,7 +61,7 @@ InGame::InGame(engine::AssetManager& assets, GameContext& context)
       consumables_(std::make_unique<ConsumablesFlow>(*this, assets, context, run_)),
       deactivatedAt_(std::numeric_limits<double>::quiet_NaN()) {
     isHardwareRendering_ =
-        context_.hardwareRenderingOverride.value_or(assets.renderer().isHardwareAccelerated());
+        context_.screen.hardwareRenderingOverride.value_or(assets.renderer().isHardwareAccelerated());
     accelListener_ = [this](double ax, double ay, double az) {
         onAccelUpdate(ax, ay, az);
     };
@@ -80,21 +80,21 @@ InGame::~InGame() {
 void InGame::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &InGame::onAddedToStage);
     engine::Stage& stage = *this->stage();
-    run_.table = context_.itemTable;
-    run_.W = context_.fullScreenWidth > 0 ? context_.fullScreenWidth : stage.stageWidth();
+    run_.table = context_.catalogues.itemTable;
+    run_.W = context_.screen.fullScreenWidth > 0 ? context_.screen.fullScreenWidth : stage.stageWidth();
     run_.H = stage.stageHeight();
     stage.addEventListener(DisplayFramework::ACTIVATE, this, &InGame::onStageActivate);
     stage.addEventListener(DisplayFramework::DEACTIVATE, this, &InGame::onStageDeactivate);
 
-    background_ = addChild(std::make_unique<GameBackground>(context_.assets));
+    background_ = addChild(std::make_unique<GameBackground>(context_.media.assets));
     if (isHardwareRendering_) {
         for (const TimedEffectRow& effect : run_.table.effects) {
             if (effect.trail == nullptr) {
                 continue;
             }
             auto system = std::make_unique<engine::ParticleSystem>(
-                ParticleAssets::trailXML(context_.dataFiles, effect.trail),
-                context_.assets.ParticleTexture());
+                ParticleAssets::trailXML(context_.media.dataFiles, effect.trail),
+                context_.media.assets.ParticleTexture());
             trails_[effect.slot] = addChild(std::move(system));
             stage.juggler().add(trails_[effect.slot]);
         }
@@ -105,12 +105,12 @@ void InGame::onAddedToStage(engine::Event&) {
     replaceHero();
 
     auto pause = std::make_unique<PauseButton>(assets_);
-    context_.scale.applyInterfaceTo(*pause);
+    context_.screen.scale.applyInterfaceTo(*pause);
     pause->setPosition(2 * pause->width(), pause->height() / 2);
     pause->addEventListener(engine::Event::TRIGGERED, this, &InGame::onPauseButtonClick);
     pauseButton_ = addChild(std::move(pause));
 
-    header_ = std::make_unique<RunHeader>(*this, assets_, context_.scale, run_.table);
+    header_ = std::make_unique<RunHeader>(*this, assets_, context_.screen.scale, run_.table);
 
     items_ = std::make_unique<FoodItemSteps>(*this);
     obstacles_ = std::make_unique<ObstacleSteps>(*this);
@@ -119,9 +119,9 @@ void InGame::onAddedToStage(engine::Event&) {
     hud_ = addChild(std::make_unique<HUD>(assets_, context_));
     header_->layOut(*pauseButton_, hud_->leftEdge(this));
     steeringHint_ =
-        addChild(std::make_unique<SteeringHint>(assets_.renderer(), run_.W, run_.H, context_.scale));
+        addChild(std::make_unique<SteeringHint>(assets_.renderer(), run_.W, run_.H, context_.screen.scale));
     pauseOverlay_ =
-        addChild(std::make_unique<PauseOverlay>(assets_.renderer(), run_.W, run_.H, context_.scale));
+        addChild(std::make_unique<PauseOverlay>(assets_.renderer(), run_.W, run_.H, context_.screen.scale));
     auto gameOver = std::make_unique<GameOverContainer>(assets_, context_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
     gameOver_ = addChild(std::move(gameOver));
@@ -169,7 +169,7 @@ void InGame::initialize() {
     engine::Stage& stage = *this->stage();
     stage.addEventListener(engine::KeyboardEvent::KEY_DOWN, this, &InGame::onKeyBackInGame);
 
-    context_.sounds.stopAll();
+    context_.media.sounds.stopAll();
     gameOver_->setVisible(false);
     removeEventListener(engine::Event::ENTER_FRAME, this, &InGame::calculateElapsed);
     removeEventListener(engine::TouchEvent::TOUCH, this, &InGame::onTouch);
@@ -183,7 +183,7 @@ void InGame::initialize() {
     // The sky scrolls after this frame's tick, by the speed the tick has just set.
     background_->scrollAfterEarlierHandlers();
 
-    context_.sounds.sndBgGame.play(999);
+    context_.media.sounds.sndBgGame.play(999);
 
     run_.gameArea = {0, 100, run_.W - static_cast<int>(run_.W * 0.4), run_.H - 250};
 
@@ -207,7 +207,7 @@ void InGame::initialize() {
     hud_->setFoodScore(0);
     hud_->setDistance(0);
     hud_->setLives(GameConstants::HERO_LIVES);
-    hud_->setDiamondScore(context_.TODAY_DIAMOND_NUMBER);
+    hud_->setDiamondScore(context_.mission.TODAY_DIAMOND_NUMBER);
 
     run_.gamePaused = false;
     pauseOverlay_->setVisible(false);
@@ -408,11 +408,11 @@ void InGame::flyingStep() {
     run_.scoreDistance += run_.playerSpeed * run_.elapsed * 0.01;
     hud_->setDistance(roundHalfUp(run_.scoreDistance));
 
-    if (context_.TODAY_DIAMOND_NUMBER >= DAILY_DIAMONDS) {
+    if (context_.mission.TODAY_DIAMOND_NUMBER >= DAILY_DIAMONDS) {
         hud_->setDiamondScore(DAILY_DIAMONDS);
-        context_.FIRST_TODAY_MISSION = true;
+        context_.mission.FIRST_TODAY_MISSION = true;
     } else {
-        context_.FIRST_TODAY_MISSION_1 = true;
+        context_.mission.FIRST_TODAY_MISSION_1 = true;
     }
 
     if (run_.firTimeAccelerometer) {

@@ -28,24 +28,24 @@ namespace {
 
 std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name, double scale) {
     // Made once at the size it is drawn at, so that no frame stretches it.
-    return std::make_unique<engine::Image>(context.preloaderAssets.getScaled(name, scale, scale));
+    return std::make_unique<engine::Image>(context.media.preloaderAssets.getScaled(name, scale, scale));
 }
 
 // The title (two words either side of the hero) at the screen's scale, or smaller where a narrow screen
 // would cut its longer word off: it keeps 10 pixels from either edge.
 double titleScale(GameContext& context, double screenWidth) {
-    PreloaderAssets& pictures = context.preloaderAssets;
+    PreloaderAssets& pictures = context.media.preloaderAssets;
     const double hero = pictures.getTexture("titleHero")->width();
     const double word = std::max(pictures.getTexture("titleWordLeft")->width(),
                                  pictures.getTexture("titleWordRight")->width());
-    return std::min(context.scale.SCALE_X, (screenWidth / 2 - 10) / (hero / 2 + word));
+    return std::min(context.screen.scale.SCALE_X, (screenWidth / 2 - 10) / (hero / 2 + word));
 }
 
 } // namespace
 
 Preloader::Preloader(GameContext& context) : context_(context) {
     setVisible(false);
-    context_.sounds.stopAll();
+    context_.media.sounds.stopAll();
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Preloader::onAddedToStage);
 }
 
@@ -55,14 +55,14 @@ void Preloader::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &Preloader::onAddedToStage);
     sendReport(context_, "INIT_PRELOADER");
 
-    const double W = context_.fullScreenWidth;
+    const double W = context_.screen.fullScreenWidth;
     const double H = stage()->stageHeight();
 
     const double cover = Backdrop::coverScale(W, H);
-    background_ =
-        addChild(Backdrop::image(context_.preloaderAssets.getScaled("BgPreloader", cover, cover), W, H));
+    background_ = addChild(
+        Backdrop::image(context_.media.preloaderAssets.getScaled("BgPreloader", cover, cover), W, H));
 
-    light_ = addChild(scaledImage(context_, "luce", context_.scale.SCALE_X));
+    light_ = addChild(scaledImage(context_, "luce", context_.screen.scale.SCALE_X));
     light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
 
     const double title = titleScale(context_, W);
@@ -74,18 +74,18 @@ void Preloader::onAddedToStage(engine::Event&) {
     wordRight_ = addChild(scaledImage(context_, "titleWordRight", title));
     wordRight_->setPosition(W, H / 2 - wordRight_->height() / 2);
 
-    star_ = addChild(scaledImage(context_, "bgPreloaderStella", context_.scale.SCALE_X));
+    star_ = addChild(scaledImage(context_, "bgPreloaderStella", context_.screen.scale.SCALE_X));
     star_->setPosition(W - star_->width(), H - star_->height());
     star_->setVisible(false);
 
-    auto logo = std::make_unique<engine::Button>(context_.preloaderAssets.getTexture("tollerbyButton"));
-    context_.scale.applyTo(*logo);
+    auto logo = std::make_unique<engine::Button>(context_.media.preloaderAssets.getTexture("tollerbyButton"));
+    context_.screen.scale.applyTo(*logo);
     logo->setPosition(W / 2 - logo->width() / 2 - 15, H / 2 - 6);
     logo->addEventListener(engine::Event::TRIGGERED, this, &Preloader::onTollerbyBtnClick);
     logo_ = addChild(std::move(logo));
 
     // The bar and its text are sized for the reference screen and grow with it.
-    const double scale = context_.scale.SCALE_X;
+    const double scale = context_.screen.scale.SCALE_X;
     auto bar = std::make_unique<engine::ProgressBar>(150 * scale, 20 * scale);
     bar->setMinimum(0);
     bar->setMaximum(100);
@@ -106,7 +106,7 @@ void Preloader::initialize() {
     startTime_ = context_.services.clock->nowMs();
     leftStarted_ = rightStarted_ = starStarted_ = false;
 
-    const double W = context_.fullScreenWidth;
+    const double W = context_.screen.fullScreenWidth;
     const double H = stage()->stageHeight();
     progressBar_->setVisible(true);
     progressBar_->setValue(0);
@@ -124,14 +124,14 @@ void Preloader::initialize() {
 void Preloader::disposeTemporarily() {
     setVisible(false);
     removeEventListener(engine::Event::ENTER_FRAME, this, &Preloader::floatingAnimation);
-    context_.sounds.stopAll();
+    context_.media.sounds.stopAll();
 }
 
 void Preloader::floatingAnimation(engine::Event&) {
     const std::int64_t nowMs = context_.services.clock->nowMs();
     const double t = static_cast<double>(nowMs - startTime_);
     const double c = std::cos(static_cast<double>(nowMs) * 0.002) * 25;
-    const double W = context_.fullScreenWidth;
+    const double W = context_.screen.fullScreenWidth;
     const double H = stage()->stageHeight();
 
     progressBar_->setValue(t / preloaderDuration * 100);

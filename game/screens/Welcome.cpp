@@ -18,7 +18,7 @@
 namespace game {
 
 Welcome::Welcome(engine::AssetManager& assets, GameContext& context)
-    : assets_(assets), context_(context), art_(assets, context.scale),
+    : assets_(assets), context_(context), art_(assets, context.screen.scale),
       menu_(std::make_unique<MenuMainMode>(*this, context)),
       leadboard_(std::make_unique<LeadboardMode>(*this, context)),
       store_(std::make_unique<StoreMode>(*this, context)),
@@ -41,14 +41,14 @@ void Welcome::drawScreen() {
     const double H = stage()->stageHeight();
 
     const double cover = Backdrop::coverScale(W, H);
-    background_ = addChild(Backdrop::image(context_.assets.getScaled("BgWelcome", cover, cover), W, H));
+    background_ = addChild(Backdrop::image(context_.media.assets.getScaled("BgWelcome", cover, cover), W, H));
 
     title_ = addChild(art_.image("welcome_title"));
     title_->setPosition(W - art_.px(10) - title_->width(), art_.px(20));
 
     // The banner exists only for a promotion that runs at start-up; later shows only hide or show it.
     if (const int event = context_.checkForEvent(); event > 0) {
-        eventBanner_ = addChild(art_.image(context_.EVENTS.at(event - 1).texture));
+        eventBanner_ = addChild(art_.image(context_.catalogues.EVENTS.at(event - 1).texture));
         eventBanner_->setPosition(title_->x() - art_.px(10) - eventBanner_->width(), title_->y());
     }
 
@@ -68,12 +68,12 @@ void Welcome::initialize() {
     takeBackKey(*menu_);
     disposeTemporarily();
     setVisible(true);
-    if (!carriesOn && !context_.sounds.muted) {
-        context_.sounds.sndBgMain.play(999);
+    if (!carriesOn && !context_.media.sounds.muted) {
+        context_.media.sounds.sndBgMain.play(999);
     }
     const platform::Ads* ads = context_.services.ads;
-    if (!context_.adPause && !carriesOn && ads != nullptr && ads->isSupported()) {
-        context_.firstTimeAd = false;
+    if (!context_.pacing.adPause && !carriesOn && ads != nullptr && ads->isSupported()) {
+        context_.pacing.firstTimeAd = false;
     }
     screenMode_ = MenuMode::WELCOME;
     // A mode's content never outlives a return to the menu, whichever way it came.
@@ -91,7 +91,7 @@ void Welcome::disposeTemporarily() {
     setVisible(false);
     menu_->leave();
     if (!musicCarriesOn()) {
-        context_.sounds.stopAll();
+        context_.media.sounds.stopAll();
     }
 }
 

@@ -95,7 +95,7 @@ void GameOverContainer::onAddedToStage(engine::Event&) {
 void GameOverContainer::drawGameOver() {
     const double W = stage()->stageWidth();
     const double H = stage()->stageHeight();
-    const double s = context_.scale.interfaceScale;
+    const double s = context_.screen.scale.interfaceScale;
 
     // A pixel past every edge: in a window that scales the screen by a fraction, the edge columns are only
     // partly covered by the stage, and the sky, which reaches past the stage, would show there undimmed.
@@ -280,7 +280,7 @@ void GameOverContainer::drawCard(double W, double s, double bottom, double ruleY
 engine::Button* GameOverContainer::addButton(const char* textureName,
                                              void (GameOverContainer::*onTriggered)(engine::Event&)) {
     auto button = std::make_unique<engine::Button>(assets_.getTexture(textureName));
-    button->setScale(context_.scale.interfaceScale);
+    button->setScale(context_.screen.scale.interfaceScale);
     button->addEventListener(engine::Event::TRIGGERED, this, onTriggered);
     return addChild(std::move(button));
 }
@@ -327,7 +327,7 @@ void GameOverContainer::initialize(int score, int distance, int diamondNumber) {
 
 int GameOverContainer::getTotalCreditLocalDB() {
     try {
-        return context_.scores.records().getTotalCreditLocalDB();
+        return context_.records.scores.records().getTotalCreditLocalDB();
     } catch (const std::exception& e) {
         spdlog::error("game over: the lifetime total cannot be read, no rate-me button: {}", e.what());
         return 0;
@@ -335,7 +335,7 @@ int GameOverContainer::getTotalCreditLocalDB() {
 }
 
 void GameOverContainer::checkStoreNew() {
-    storeNew_ = std::any_of(context_.CHARACTERS.begin(), context_.CHARACTERS.end(),
+    storeNew_ = std::any_of(context_.catalogues.CHARACTERS.begin(), context_.catalogues.CHARACTERS.end(),
                             [](const CharacterRow& row) { return row.nuovo == 1; });
 }
 
@@ -359,12 +359,12 @@ void GameOverContainer::redrawStreakRow() {
 
 void GameOverContainer::requestInterstitial() {
     platform::Ads* ads = context_.services.ads;
-    if (context_.adPause || ads == nullptr || !ads->isSupported()) {
+    if (context_.pacing.adPause || ads == nullptr || !ads->isSupported()) {
         return;
     }
     const double now = static_cast<double>(context_.services.clock->nowMs());
-    if (context_.firstTimeAd) {
-        context_.firstTimeAd = false;
+    if (context_.pacing.firstTimeAd) {
+        context_.pacing.firstTimeAd = false;
     } else if (now - time_ > AD_PAUSE_MS) {
         adCalled_ = true;
         adVisualized_ = false;
@@ -372,7 +372,7 @@ void GameOverContainer::requestInterstitial() {
         return;
     }
     time_ = now;
-    ads->loadInterstitial(context_.adUnitId, [watch = self_] {
+    ads->loadInterstitial(context_.launch.adUnitId, [watch = self_] {
         if (watch->alive()) {
             watch->as<GameOverContainer>()->onReceiveAd();
         }
@@ -396,7 +396,7 @@ void GameOverContainer::floatingAnimation(engine::Event&) {
 
 void GameOverContainer::placeMissionBadge() {
     const double t = context_.services.clock->getTimer();
-    const double s = context_.scale.interfaceScale;
+    const double s = context_.screen.scale.interfaceScale;
     missionBadge_->setPosition(dailyBonusText_->x() + 5 * s + 5 * s * std::sin(0.004 * t),
                                dailyBonusText_->y() - 0.8 * missionBadge_->height() +
                                    5 * s * std::cos(0.004 * t));
@@ -422,14 +422,14 @@ void GameOverContainer::onPlayAgainClick(engine::Event&) {
     unsubscribeBackKey();
     sendReport(context_, "PLAY AGAIN BUTTON da GAMEOVER");
     logAnalytics(context_, "User onPlayAgainClick_GAMEOVER");
-    context_.sounds.sndMushroom.play();
+    context_.media.sounds.sndMushroom.play();
     navigate(*this, Destination::PLAY_AGAIN, false);
 }
 
 void GameOverContainer::leaveTo(const char* report, const char* analytics, Destination to) {
     sendReport(context_, report);
     logAnalytics(context_, analytics);
-    context_.sounds.sndMushroom.play();
+    context_.media.sounds.sndMushroom.play();
     unsubscribeBackKey();
     navigate(*this, to);
 }

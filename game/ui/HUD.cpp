@@ -43,7 +43,7 @@ engine::TextField* HUD::addText(double x, double y, double width, double height,
     field->setItalic(true);
     field->setHAlign(engine::HAlign::RIGHT);
     field->setVAlign(engine::VAlign::TOP);
-    context_.scale.applyInterfaceTo(*field);
+    context_.screen.scale.applyInterfaceTo(*field);
     field->setPosition(x, y);
     field->setTouchable(false);
     return addChild(std::move(field));
@@ -51,8 +51,8 @@ engine::TextField* HUD::addText(double x, double y, double width, double height,
 
 void HUD::onAddedToStage(engine::Event&) {
     removeEventListener(engine::Event::ADDED_TO_STAGE, this, &HUD::onAddedToStage);
-    const double sx = context_.scale.interfaceScale;
-    const double sy = context_.scale.interfaceScale;
+    const double sx = context_.screen.scale.interfaceScale;
+    const double sy = context_.screen.scale.interfaceScale;
     const double right = stage()->stageWidth() - RIGHT_MARGIN * sx;
     const double groupWidth = LABEL_WIDTH * sx;
     const double labelY = TOP * sy;
@@ -67,7 +67,7 @@ void HUD::onAddedToStage(engine::Event&) {
     coinsValue_ = addText(coinsX, valueY, LABEL_WIDTH, VALUE_HEIGHT, VALUE_SIZE, "0");
 
     const double diamondsX = coinsX - groupWidth;
-    if (context_.TODAY_DIAMOND_NUMBER < 10) {
+    if (context_.mission.TODAY_DIAMOND_NUMBER < 10) {
         diamondsLabel_ = addText(diamondsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "D I A M O N D S");
     }
     engine::Texture* lit = assets_.getTexture("diamondAct");
@@ -146,7 +146,7 @@ void HUD::setFoodScore(int score) {
 }
 
 void HUD::setDiamondScore(int score) {
-    if (context_.TODAY_DIAMOND_NUMBER < 10) {
+    if (context_.mission.TODAY_DIAMOND_NUMBER < 10) {
         diamondScore_ = score;
     }
     redrawDiamonds(score);

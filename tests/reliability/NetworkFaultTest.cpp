@@ -56,7 +56,7 @@ TEST_P(NetworkFault, NoFrameWaitsNothingCrashesAndYesStillQuits) {
     // A whole run, whose game over posts the score into the same fault.
     EXPECT_TRUE(reliability::playOneRun(harness));
 
-    harness.context().exitGame = true;
+    harness.context().pacing.exitGame = true;
     game::sendReport(harness.context(), "onYesExitGameButtonClick");
     const auto start = Clock::now();
     while (!harness.session().quitRequested() && Clock::now() - start < std::chrono::seconds(5)) {
@@ -64,7 +64,7 @@ TEST_P(NetworkFault, NoFrameWaitsNothingCrashesAndYesStillQuits) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(harness.session().quitRequested()) << "the game ends when the report's request does";
-    harness.context().exitGame = false;
+    harness.context().pacing.exitGame = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, NetworkFault,

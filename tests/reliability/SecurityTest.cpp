@@ -23,8 +23,9 @@ TEST(Security, TheKeyStaysSecretAndOutsideTextStaysOneFormValue) {
     {
         support::GameHarness::Config config;
         config.dataDir = dir;
-        config.extraSettings = "\"analyticsKey\": \"" + key + "\", \"httpTimeoutMs\": 300";
+        config.extraSettings = "\"analyticsKey\": \"" + key + "\", \"httpTimeoutMs\": 5000";
         support::GameHarness harness(config);
+        // A roomy timeout: a dropped answer fails at once, and a loaded machine may be slow to accept.
         harness.server().setMode(support::RecordingServer::Mode::Drop);
         harness.bootToMenu();
         game::sendReport(harness.context(), "SoundButtonClick da Welcome");

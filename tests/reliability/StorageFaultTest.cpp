@@ -64,7 +64,7 @@ protected:
     void earlierLaunch() {
         GameHarness earlier(config());
         earlier.bootToMenu();
-        earlier.context().scores.records().updateTopScoreLocalDB(500, 3);
+        earlier.context().records.scores.records().updateTopScoreLocalDB(500, 3);
     }
     GameHarness::Config config() const {
         GameHarness::Config c;
@@ -220,7 +220,7 @@ void expectRunHeld(GameHarness& harness, const LogCapture& log) {
     ASSERT_TRUE(reliability::playOneRun(harness)) << log.text().substr(0, 3000);
     EXPECT_LT(reliability::longestFrameMs(harness, 60), 100.0);
     EXPECT_TRUE(log.contains("kept to be settled")) << log.text().substr(0, 3000);
-    EXPECT_EQ(harness.context().pendingSettlements.runs().size(), 1u);
+    EXPECT_EQ(harness.context().records.pendingSettlements.runs().size(), 1u);
     const std::string score = panelText(harness, "scoreText");
     ASSERT_EQ(score.rfind("SCORE: ", 0), 0u) << score;
     EXPECT_EQ(panelText(harness, "totalScoreText"),
@@ -298,10 +298,10 @@ TEST_F(StorageFault, AReadOnlyDirectoryHoldsTheRunInMemoryUntilTheNextGameOver) 
     EXPECT_FALSE(std::filesystem::exists(dir() / "pendingSettlements.json"));
     // Writable again during play: the run held goes in within seconds, without waiting for a game over.
     harness->runUntilMs(harness->session().nowMs() + 3000);
-    EXPECT_TRUE(harness->context().pendingSettlements.runs().empty());
+    EXPECT_TRUE(harness->context().records.pendingSettlements.runs().empty());
     EXPECT_EQ(runRecords(db()), 2);
     ASSERT_TRUE(reliability::playOneRun(*harness));
-    EXPECT_TRUE(harness->context().pendingSettlements.runs().empty());
+    EXPECT_TRUE(harness->context().records.pendingSettlements.runs().empty());
     SQLite::Database check(db(), SQLite::OPEN_READONLY);
     SQLite::Statement totals(check, "SELECT scoreValue, totalScore FROM scoresPartialData ORDER BY id");
     int previous = 0;
@@ -369,7 +369,8 @@ TEST_F(StorageFault, ADamagedPageIsFoundAtLaunchAndWhatCanBeReadIsKept) {
             GameHarness harness(config());
             harness.bootToMenu();
             ASSERT_TRUE(reliability::playOneRun(harness)) << log.text().substr(0, 3000);
-            EXPECT_TRUE(harness.context().pendingSettlements.runs().empty()) << log.text().substr(0, 3000);
+            EXPECT_TRUE(harness.context().records.pendingSettlements.runs().empty())
+                << log.text().substr(0, 3000);
         }
         EXPECT_TRUE(log.contains("is damaged")) << log.text().substr(0, 3000);
         EXPECT_EQ(runRecords(db()), c.kept + 1);
@@ -497,7 +498,7 @@ TEST_F(StorageFault, AFullDiskKeepsEveryRunUntilSpaceReturns) {
             // The space comes back during play: the runs held go in within seconds, the newest last.
             disk.freeAll();
             harness.runUntilMs(harness.session().nowMs() + 3000);
-            EXPECT_TRUE(harness.context().pendingSettlements.runs().empty());
+            EXPECT_TRUE(harness.context().records.pendingSettlements.runs().empty());
             EXPECT_EQ(storedScores(db()).size(), 3u);
             // Full again: the next run is held, on disk this time, and outlives the launch.
             disk.leaveFree(level);
@@ -620,7 +621,7 @@ TEST_F(StorageFault, TheRunsThatWaitedArePostedOneAfterAnotherOldestFirst) {
         for (int run = 0; run < 2; ++run) {
             ASSERT_TRUE(playRunToMenu(harness)) << "run " << run;
         }
-        ASSERT_EQ(harness.context().pendingSettlements.runs().size(), 2u);
+        ASSERT_EQ(harness.context().records.pendingSettlements.runs().size(), 2u);
         holder.exec("ROLLBACK");
     }
     ASSERT_TRUE(playRunToMenu(harness));

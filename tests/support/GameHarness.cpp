@@ -85,9 +85,9 @@ GameHarness::GameHarness(Config config) : config_(std::move(config)) {
         return;
     }
     // The screens are built in the first frames, after start-up.
-    session_->context()->hardwareRenderingOverride = config_.hardwareRendering;
+    session_->context()->screen.hardwareRenderingOverride = config_.hardwareRendering;
     if (config_.itemTable) {
-        session_->context()->itemTable = *config_.itemTable;
+        session_->context()->catalogues.itemTable = *config_.itemTable;
     }
 }
 

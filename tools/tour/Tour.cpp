@@ -119,7 +119,7 @@ public:
 
         // A week of earlier play: a full leaderboard and credits for a pirate and the consumables.
         for (int i = 0; i < 12; ++i) {
-            session_->context()->scores.records().updateTopScoreLocalDB(600 + i * 137, 0);
+            session_->context()->records.scores.records().updateTopScoreLocalDB(600 + i * 137, 0);
         }
         press("welcome_leadboardButton");
         shoot("leaderboard-full");
@@ -180,20 +180,20 @@ public:
 
         // The day's tenth diamond in the next run: the daily bonus. The day holds nine before it, the first
         // run's included.
-        const int today = session_->context()->TODAY_DIAMOND_NUMBER;
-        session_->context()->scores.records().updateTopScoreLocalDB(50, std::max(0, 9 - today));
+        const int today = session_->context()->mission.TODAY_DIAMOND_NUMBER;
+        session_->context()->records.scores.records().updateTopScoreLocalDB(50, std::max(0, 9 - today));
         // Too few credits for the dearer consumables.
-        const int balance = session_->context()->scores.records().getCreditLocalDB().value_or(0);
-        session_->context()->scores.records().updateOnlyCreditLocalDB(600);
+        const int balance = session_->context()->records.scores.records().getCreditLocalDB().value_or(0);
+        session_->context()->records.scores.records().updateOnlyCreditLocalDB(600);
         press("gameOver_playAgainButton");
         untilShown("startButton");
         frames(40);
         shoot("consumables-locked");
-        session_->context()->scores.records().updateOnlyCreditLocalDB(balance);
+        session_->context()->records.scores.records().updateOnlyCreditLocalDB(balance);
         press("startButton");
         flyFor(120);
         run().diamondItems += 1;
-        session_->context()->TODAY_DIAMOND_NUMBER = 10;
+        session_->context()->mission.TODAY_DIAMOND_NUMBER = 10;
         flyFor(2);
         if (run().lives <= 0 || !crashInto(run().lives)) {
             std::cerr << "tour: the second run did not start\n";

@@ -21,7 +21,7 @@ ConsumablesFlow::~ConsumablesFlow() = default;
 
 void ConsumablesFlow::readCredit() {
     try {
-        if (const std::optional<int> balance = context_.scores.records().getCreditLocalDB()) {
+        if (const std::optional<int> balance = context_.records.scores.records().getCreditLocalDB()) {
             credit_ = *balance;
         }
     } catch (const std::exception& e) {
@@ -37,15 +37,16 @@ void ConsumablesFlow::show() {
         panel_ = nullptr;
     }
     closedPanel_.reset();
-    const double interface = context_.scale.interfaceScale;
-    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.CONSUMABLES, credit_, interface);
+    const double interface = context_.screen.scale.interfaceScale;
+    auto panel =
+        std::make_unique<ConsumablesPanel>(assets_, context_.catalogues.CONSUMABLES, credit_, interface);
     panel->setScale(interface);
     panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2,
                        (run_.H - GameConstants::SCREEN_REF_HEIGHT * interface) / 2);
     panel_ = screen_.addChild(std::move(panel));
 
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {
-        const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(i)];
+        const ConsumableRow& row = context_.catalogues.CONSUMABLES[static_cast<std::size_t>(i)];
         panel_->setLook(i, run_.active[static_cast<std::size_t>(i)] ? ConsumablesPanel::Look::ACTIVE
                            : credit_ >= row.price                   ? ConsumablesPanel::Look::ENABLED
                                                                     : ConsumablesPanel::Look::DISABLED);
@@ -64,10 +65,10 @@ void ConsumablesFlow::hide() {
 }
 
 void ConsumablesFlow::activate(int index) {
-    const ConsumableRow& row = context_.CONSUMABLES[static_cast<std::size_t>(index)];
+    const ConsumableRow& row = context_.catalogues.CONSUMABLES[static_cast<std::size_t>(index)];
     const ConsumableKindRow& kind = ItemKinds::CONSUMABLES[static_cast<std::size_t>(index)];
     credit_ -= row.price;
-    context_.scores.records().updateOnlyCreditLocalDB(credit_);
+    context_.records.scores.records().updateOnlyCreditLocalDB(credit_);
     if (kind.extraLives) {
         run_.lives = GameConstants::HERO_LIVES + row.amount;
     }
@@ -95,7 +96,7 @@ void ConsumablesFlow::onStart(engine::Event&) {
 }
 
 void ConsumablesFlow::onBack(engine::Event&) {
-    context_.sounds.sndCoffee.play();
+    context_.media.sounds.sndCoffee.play();
     panel_->setVisible(false);
     closedPanel_ = screen_.removeChild(panel_);
     panel_ = nullptr;

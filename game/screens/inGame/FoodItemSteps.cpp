@@ -190,13 +190,14 @@ void FoodItemSteps::reuseAndConfigureFoodItem() {
     }
     case 12:
         p.patternPosY = randomRow();
-        if (context_.TODAY_DIAMOND_NUMBER < 10) {
+        if (context_.mission.TODAY_DIAMOND_NUMBER < 10) {
             placeItem(static_cast<int>(ItemKind::DIAMOND), p.patternPosY);
         }
         break;
     case 13:
         if (const int event = context_.checkForEvent(); event > 0) {
-            placeItem(context_.EVENTS[static_cast<std::size_t>(event - 1)].itemType, p.patternPosY);
+            placeItem(context_.catalogues.EVENTS[static_cast<std::size_t>(event - 1)].itemType,
+                      p.patternPosY);
         }
         break;
     default:
@@ -235,7 +236,7 @@ void FoodItemSteps::animateFoodItems() {
 // What an item of the kind does when the hero reaches it: its coins, its power-up with the trail, the day's
 // diamond or the promotion's bonus, and its sound.
 void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
-    const ConsumableCatalogue& consumables = context_.CONSUMABLES;
+    const ConsumableCatalogue& consumables = context_.catalogues.CONSUMABLES;
     const ConsumableRow& coin = consumables[ItemKinds::row(Consumable::COIN)];
     if (kind.coins) {
         run_.scoreItems += run_.isActive(Consumable::COIN) ? coin.amount : GameConstants::coinPowerFactor;
@@ -248,23 +249,23 @@ void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
     }
     if (kind.diamond) {
         run_.diamondItems += 1;
-        context_.TODAY_DIAMOND_NUMBER += 1;
-        screen_.showDiamondScore(context_.TODAY_DIAMOND_NUMBER);
+        context_.mission.TODAY_DIAMOND_NUMBER += 1;
+        screen_.showDiamondScore(context_.mission.TODAY_DIAMOND_NUMBER);
     }
     if (kind.promotion) {
         // A promotion's item pays only while a promotion is current, and only items of its catalogue.
         const int event =
-            type <= static_cast<int>(ItemKind::DIAMOND) + static_cast<int>(context_.EVENTS.size())
+            type <= static_cast<int>(ItemKind::DIAMOND) + static_cast<int>(context_.catalogues.EVENTS.size())
                 ? context_.checkForEvent()
                 : 0;
         if (event <= 0) {
             return;
         }
-        const EventRow& row = context_.EVENTS[static_cast<std::size_t>(event - 1)];
+        const EventRow& row = context_.catalogues.EVENTS[static_cast<std::size_t>(event - 1)];
         run_.scoreItems +=
             row.bonusMode == 1 ? GameConstants::eventBonus(row, context_.random()) : row.minBonus;
     }
-    (context_.sounds.*kind.sound).play();
+    (context_.media.sounds.*kind.sound).play();
 }
 
 // The n-th (from 1) item type that gives a power-up, in the table's order.

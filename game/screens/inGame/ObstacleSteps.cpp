@@ -32,7 +32,7 @@ ObstacleSteps::ObstacleSteps(RunScreen& screen)
     : screen_(screen), run_(screen.run()), context_(screen.context()),
       obstaclesPool_(
           [this] {
-              auto obstacle = std::make_unique<Obstacle>(screen_.assets(), screen_.context().scale,
+              auto obstacle = std::make_unique<Obstacle>(screen_.assets(), screen_.context().screen.scale,
                                                          obstacleType(context_),
                                                          static_cast<int>(context_.random() * 1000 + 1000));
               obstacle->setX(run_.W + 2 * obstacle->width());
@@ -123,7 +123,7 @@ void ObstacleSteps::animateObstacles() {
 
 void ObstacleSteps::hit(Obstacle& obstacle) {
     obstacle.setAlreadyHit(true);
-    context_.sounds.sndHit.play();
+    context_.media.sounds.sndHit.play();
     const bool bottom = obstacle.position() == "bottom";
     run_.hitObstacle = HIT_TICKS;
     const HitOutcome outcome = run_.hitOutcome();
@@ -132,7 +132,7 @@ void ObstacleSteps::hit(Obstacle& obstacle) {
     if (!outcome.costsLife) {
         return;
     }
-    context_.sounds.sndHurt.play();
+    context_.media.sounds.sndHurt.play();
     run_.lives -= 1;
     if (run_.lives <= 0) {
         run_.lives = 0;

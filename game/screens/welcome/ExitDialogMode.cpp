@@ -20,7 +20,7 @@ void ExitDialogMode::enter() {
     dialog_ = screen_.addChild(
         std::make_unique<ExitDialog>(screen_.art(), stage.stageWidth(), stage.stageHeight()));
     // Reopened by the back key after "Yes": the application is already on its way out.
-    dialog_->yesButton()->setEnabled(!context_.exitGame);
+    dialog_->yesButton()->setEnabled(!context_.pacing.exitGame);
     dialog_->yesButton()->addEventListener(engine::Event::TRIGGERED, this, &ExitDialogMode::onYesClick);
     dialog_->noButton()->addEventListener(engine::Event::TRIGGERED, this, &ExitDialogMode::onNoClick);
     dialog_->moreGamesButton()->addEventListener(engine::Event::TRIGGERED, this,
@@ -48,15 +48,15 @@ void ExitDialogMode::onYesClick(engine::Event&) {
         return;
     }
     yes->setEnabled(false);
-    context_.exitGame = true;
-    context_.adPause = true;
+    context_.pacing.exitGame = true;
+    context_.pacing.adPause = true;
     logAnalytics(context_, "User onYesExitGameButtonClick");
     endAnalyticsSession(context_);
     sendReport(context_, "onYesExitGameButtonClick");
 }
 
 void ExitDialogMode::onNoClick(engine::Event&) {
-    context_.sounds.sndCoffee.play();
+    context_.media.sounds.sndCoffee.play();
     removeDialog();
     screen_.menu().stackLinks();
     logAnalytics(context_, "User onNoExitGameButtonClick");

@@ -49,7 +49,7 @@ void LeadboardMode::leave() {
 
 void LeadboardMode::readTopScores() {
     try {
-        topScores_ = context_.scores.records().getTopScores();
+        topScores_ = context_.records.scores.records().getTopScores();
     } catch (const std::exception& e) {
         // The leaderboard still opens, empty, with its way back.
         spdlog::error("leaderboard: the run records cannot be read: {}", e.what());
@@ -71,7 +71,7 @@ void LeadboardMode::removeTable() {
 void LeadboardMode::fitTitleRightOf(double left) {
     engine::Image& title = *screen_.title();
     const double right = screen_.stage()->stageWidth() - screen_.art().px(10);
-    const double full = context_.scale.interfaceScale;
+    const double full = context_.screen.scale.interfaceScale;
     const double natural = title.texture()->width() * full;
     title.setScale(full * std::clamp((right - left) / natural, 0.5, 1.0));
     title.setX(right - title.width());
@@ -79,7 +79,7 @@ void LeadboardMode::fitTitleRightOf(double left) {
 
 void LeadboardMode::onBackClick(engine::Event&) {
     reportMenuAction(context_, "onLeadboardBackClick da welcome", "User onLeadboardBackClick da welcome");
-    context_.sounds.sndCoffee.play();
+    context_.media.sounds.sndCoffee.play();
     leftByButton_ = true;
     navigate(screen_, Destination::WELCOME);
 }

@@ -143,7 +143,7 @@ void MenuMainMode::stackLinks() {
 
 void MenuMainMode::checkStoreNew() {
     storeNew_ = false;
-    for (const CharacterRow& row : context_.CHARACTERS) {
+    for (const CharacterRow& row : context_.catalogues.CHARACTERS) {
         storeNew_ = storeNew_ || row.nuovo == 1;
     }
 }
@@ -161,7 +161,7 @@ void MenuMainMode::setContentVisible(bool visible) {
 
 bool MenuMainMode::lifetimeTotalReachesRateMe() {
     try {
-        return context_.scores.records().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
+        return context_.records.scores.records().getTotalCreditLocalDB() >= GameConstants::rateMeLimit;
     } catch (const std::exception& e) {
         spdlog::error("menu: the lifetime total cannot be read, no rate-me button: {}", e.what());
         return false;

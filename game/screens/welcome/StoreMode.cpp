@@ -27,7 +27,7 @@ void StoreMode::enter() {
 void StoreMode::show() {
     screen_.takeBackKey(*this);
     try {
-        if (const std::optional<int> balance = context_.scores.records().getCreditLocalDB()) {
+        if (const std::optional<int> balance = context_.records.scores.records().getCreditLocalDB()) {
             credit_ = *balance;
         }
     } catch (const std::exception& e) {
@@ -35,7 +35,7 @@ void StoreMode::show() {
     }
     removeContainer();
 
-    CharacterRow& character = context_.CHARACTERS.at(characterNumber_);
+    CharacterRow& character = context_.catalogues.CHARACTERS.at(characterNumber_);
     const bool firstView = character.nuovo == 1;
     if (firstView) {
         // Stored before the memory copy changes, so a failed write leaves the two agreeing; the store opens
@@ -50,7 +50,7 @@ void StoreMode::show() {
     }
     StoreContainer::Shown shown;
     shown.characterNumber = characterNumber_;
-    shown.characterCount = static_cast<int>(context_.CHARACTERS.size());
+    shown.characterCount = static_cast<int>(context_.catalogues.CHARACTERS.size());
     shown.credit = credit_;
     shown.firstView = firstView;
     const engine::Stage& stage = *screen_.stage();
@@ -88,16 +88,16 @@ void StoreMode::removeContainer() {
 }
 
 void StoreMode::onNextBtnClick(engine::Event&) {
-    context_.sounds.sndCoffee.play();
+    context_.media.sounds.sndCoffee.play();
     reportMenuAction(context_, "onStoreNextBtnClick Da Welcome", "User onStoreNextBtnClick Da Welcome");
-    if (characterNumber_ < static_cast<int>(context_.CHARACTERS.size()) - 1) {
+    if (characterNumber_ < static_cast<int>(context_.catalogues.CHARACTERS.size()) - 1) {
         ++characterNumber_;
     }
     show();
 }
 
 void StoreMode::onPrevBtnClick(engine::Event&) {
-    context_.sounds.sndCoffee.play();
+    context_.media.sounds.sndCoffee.play();
     reportMenuAction(context_, "onStorePrevBtnClick Da Welcome", "User onStorePrevBtnClick Da Welcome");
     if (characterNumber_ > 0) {
         --characterNumber_;
@@ -106,11 +106,11 @@ void StoreMode::onPrevBtnClick(engine::Event&) {
 }
 
 void StoreMode::onUnLockBtnClick(engine::Event&) {
-    CharacterRow& character = context_.CHARACTERS.at(characterNumber_);
+    CharacterRow& character = context_.catalogues.CHARACTERS.at(characterNumber_);
     if (character.sbloccato == 1 || credit_ < character.price) {
         return;
     }
-    context_.sounds.sndCoffee.play();
+    context_.media.sounds.sndCoffee.play();
     const int balance = credit_ - character.price;
     // The balance and the unlock are stored before anything changes on screen or in memory: a failed
     // write then leaves the pirate locked and the credits unspent, as the database has them.
@@ -121,17 +121,17 @@ void StoreMode::onUnLockBtnClick(engine::Event&) {
                      "User StoreUnLockBtnClick characterNumber = " + n);
     character.sbloccato = 1;
     container_->showUnlocked(credit_);
-    context_.sounds.sndDiamond.play();
+    context_.media.sounds.sndDiamond.play();
     container_->selectButton()->addEventListener(engine::Event::TRIGGERED, this,
                                                  &StoreMode::onSelectBtnClick);
 }
 
 void StoreMode::onSelectBtnClick(engine::Event&) {
-    if (context_.CHARACTERS.at(characterNumber_).sbloccato != 1) {
+    if (context_.catalogues.CHARACTERS.at(characterNumber_).sbloccato != 1) {
         return;
     }
-    context_.sounds.sndCoffee.play();
-    context_.characterNumberSelected = characterNumber_;
+    context_.media.sounds.sndCoffee.play();
+    context_.catalogues.characterNumberSelected = characterNumber_;
     const std::string text =
         "User StoreSelectBtnClick characterNumber = " + std::to_string(characterNumber_) + " da welcome";
     reportMenuAction(context_, text, text);
@@ -151,16 +151,16 @@ void StoreMode::onBackKey(engine::KeyboardEvent& event) {
 }
 
 void StoreMode::leaveStore() {
-    context_.sounds.sndCoffee.play();
+    context_.media.sounds.sndCoffee.play();
     navigate(screen_, Destination::WELCOME);
 }
 
 void StoreMode::updateCreditLocalDB(int credit, int idPirata) {
-    context_.scores.records().updateCreditLocalDB(credit, idPirata);
+    context_.records.scores.records().updateCreditLocalDB(credit, idPirata);
 }
 
 void StoreMode::updateCharacterSelected() {
-    context_.scores.database().saveSelectedCharacter(context_.characterNumberSelected);
+    context_.records.scores.database().saveSelectedCharacter(context_.catalogues.characterNumberSelected);
 }
 
 void StoreMode::updateCharacterNew(int idPirata, int nuovo) {

@@ -77,7 +77,7 @@ protected:
 
     // A run record of `daysAgo` days before launch, chained onto the balance as the game writes them.
     void addEarlierRun(int daysAgo, int diamonds, int score = 100) {
-        game::RunRecords records = harness.context().scores.records();
+        game::RunRecords records = harness.context().records.scores.records();
         const int total = records.getTotalCreditLocalDB();
         const int credit = records.getCreditLocalDB().value_or(0);
         const auto day = platform::toLocalTime(launchTime() - daysAgo * 86400000LL);
@@ -149,8 +149,8 @@ TEST_F(GameOverPanel, StreakRowShowsTodaysProgressThenTheTickedDaysAndTheBonus) 
     for (int daysAgo : {3, 2, 1}) {
         addEarlierRun(daysAgo, 10);
     }
-    harness.context().FIRST_TODAY_MISSION = true;
-    harness.context().FIRST_TODAY_MISSION_1 = true;
+    harness.context().mission.FIRST_TODAY_MISSION = true;
+    harness.context().mission.FIRST_TODAY_MISSION_1 = true;
     gameOver(10, 20, 3);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(pileOf(i), i < 4 ? "coinsPileRidottoChecked" : "coinsPileRidotto") << i;
@@ -176,7 +176,7 @@ TEST_F(GameOverPanel, StreakRowShowsTodaysProgressThenTheTickedDaysAndTheBonus) 
     EXPECT_NE(badge.x(), x0);
 
     // The next game over of the day pays nothing and shows no bonus; today's pile stays ticked.
-    harness.context().FIRST_TODAY_MISSION_1 = false;
+    harness.context().mission.FIRST_TODAY_MISSION_1 = false;
     gameOver(10, 20, 1);
     EXPECT_FALSE(bonus.visible());
     EXPECT_FALSE(badge.visible());
@@ -231,7 +231,7 @@ TEST_F(GameOverPanel, EveryWayOutReportsNavigatesAndDisarmsTheBackKey) {
     for (const Control& c : controls) {
         SCOPED_TRACE(*c.texture ? c.texture : "back key");
         if (std::string(c.texture) == "storeButton") {
-            for (auto& row : harness.context().CHARACTERS) {
+            for (auto& row : harness.context().catalogues.CHARACTERS) {
                 row.nuovo = 0;
             }
         }
@@ -260,7 +260,7 @@ TEST_F(GameOverPanel, StoreButtonTakesItsNewLookWhileAnyPirateIsNew) {
         gameOver(10, 20, 0);
         EXPECT_TRUE(harness.isShown("storeButtonNew")) << seen;
         EXPECT_FALSE(harness.isShown("storeButton")) << seen;
-        harness.context().CHARACTERS[seen + 1].nuovo = 0;
+        harness.context().catalogues.CHARACTERS[seen + 1].nuovo = 0;
     }
     gameOver(10, 20, 0);
     EXPECT_FALSE(harness.isShown("storeButtonNew"));
@@ -287,7 +287,7 @@ TEST_F(GameOverPanel, PlayAgainActsOncePerShowing) {
 class GameOverAds : public GameOverPanel {
 protected:
     // Long frames: the pacing works in minutes.
-    GameOverAds() : GameOverPanel(config()) { harness.context().adUnitId = "unit-7"; }
+    GameOverAds() : GameOverPanel(config()) { harness.context().launch.adUnitId = "unit-7"; }
     static support::GameHarness::Config config() {
         support::GameHarness::Config c;
         c.frameMs = 100;
@@ -307,7 +307,7 @@ TEST_F(GameOverAds, AnInterstitialAtMostOncePerMinuteOfRequestOrDisplay) {
     const double first = 5000;
     gameOverAt(first);
     ASSERT_EQ(ads.requests(), std::vector<std::string>{"unit-7"});
-    EXPECT_FALSE(harness.context().firstTimeAd);
+    EXPECT_FALSE(harness.context().pacing.firstTimeAd);
     for (const Step& step : {Step{first + 59000, 1}, Step{first + 61000, 2}}) {
         gameOverAt(step.atMs);
         EXPECT_EQ(ads.requests().size(), step.requests) << step.atMs;
@@ -323,9 +323,9 @@ TEST_F(GameOverAds, AnInterstitialAtMostOncePerMinuteOfRequestOrDisplay) {
     }
 
     // After the player confirmed leaving, or without an ad service, nothing is asked for.
-    harness.context().adPause = true;
+    harness.context().pacing.adPause = true;
     gameOverAt(first + 63000 + 130000);
-    harness.context().adPause = false;
+    harness.context().pacing.adPause = false;
     ads.setSupported(false);
     gameOverAt(first + 63000 + 200000);
     EXPECT_EQ(ads.requests().size(), 3u);
@@ -340,8 +340,8 @@ TEST_F(GameOverPanel, TwoGamesPostTheirScoresAndLeaveTheirRecords) {
     ASSERT_TRUE(harness.press("gameOver_playAgainButton"));
 
     // The second run reaches the day's tenth diamond.
-    harness.context().FIRST_TODAY_MISSION = true;
-    harness.context().FIRST_TODAY_MISSION_1 = true;
+    harness.context().mission.FIRST_TODAY_MISSION = true;
+    harness.context().mission.FIRST_TODAY_MISSION_1 = true;
     gameOver(80, 150, 4);
     EXPECT_EQ(text(panel(), "distanceText"), "DISTANCE TRAVELLED: 150");
     EXPECT_EQ(text(panel(), "coinsText"), "COINS: 80");
@@ -391,7 +391,7 @@ TEST(GameOverStartUp, ALaunchKnowsTodaysDiamondsBeforeTheFirstRun) {
     config.dataDir = dir.path();
     support::GameHarness second(config);
     second.bootToMenu();
-    EXPECT_EQ(second.context().TODAY_DIAMOND_NUMBER, 11);
+    EXPECT_EQ(second.context().mission.TODAY_DIAMOND_NUMBER, 11);
 }
 
 // Every text of the panel stays on the screen and clear of the others, on the reference screen and on a
@@ -406,8 +406,8 @@ TEST(GameOverLayout, FitsTheReferenceAndAFullHdScreen) {
         harness.bootToMenu();
         GameOverContainer& panel = *harness.session().game()->screenInGame()->gameOverContainer();
         harness.session().game()->screenInGame()->initialize();
-        harness.context().FIRST_TODAY_MISSION = true;
-        harness.context().FIRST_TODAY_MISSION_1 = true;
+        harness.context().mission.FIRST_TODAY_MISSION = true;
+        harness.context().mission.FIRST_TODAY_MISSION_1 = true;
         panel.initialize(99999, 99999, 10);
         panel.setAlpha(1);
         harness.frames(2);

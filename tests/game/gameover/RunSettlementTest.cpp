@@ -96,15 +96,15 @@ TEST_P(StreakAndBonus, PaysTheBonusOfTheStreakOncePerDay) {
     }
     RunSettlement settlement(context());
     EXPECT_EQ(settlement.calculateDiamondNumberOfLast5DaysLocalDB(), c.todayAtLaunch);
-    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, c.todayAtLaunch);
+    EXPECT_EQ(context().mission.TODAY_DIAMOND_NUMBER, c.todayAtLaunch);
 
     int balance = runRecords().getCreditLocalDB().value_or(0);
     int total = runRecords().getTotalCreditLocalDB();
     for (std::size_t i = 0; i < c.gameOvers.size(); ++i) {
         const GameOver& g = c.gameOvers[i];
         SCOPED_TRACE("game over " + std::to_string(i + 1));
-        context().FIRST_TODAY_MISSION = g.mission;
-        context().FIRST_TODAY_MISSION_1 = g.mission1;
+        context().mission.FIRST_TODAY_MISSION = g.mission;
+        context().mission.FIRST_TODAY_MISSION_1 = g.mission1;
 
         const RunSettlement::Result result = settlement.settle(g.score, g.diamonds);
 
@@ -117,13 +117,13 @@ TEST_P(StreakAndBonus, PaysTheBonusOfTheStreakOncePerDay) {
         EXPECT_EQ(runRecords().getCreditLocalDB(), balance);
         // Flags set together are spent together, paid or not; one flag alone waits for the other.
         const bool both = g.mission && g.mission1;
-        EXPECT_EQ(context().FIRST_TODAY_MISSION, g.mission && !both);
-        EXPECT_EQ(context().FIRST_TODAY_MISSION_1, g.mission1 && !both);
+        EXPECT_EQ(context().mission.FIRST_TODAY_MISSION, g.mission && !both);
+        EXPECT_EQ(context().mission.FIRST_TODAY_MISSION_1, g.mission1 && !both);
     }
     EXPECT_EQ(settlement.streak().consecutiveDays, c.consecutiveDays);
     EXPECT_EQ(settlement.streak().diamondNumberOfLast5Days, c.last5Days);
     EXPECT_EQ(settlement.streak().todayDiamondNumber, c.last5Days[c.consecutiveDays]);
-    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, c.last5Days[c.consecutiveDays]);
+    EXPECT_EQ(context().mission.TODAY_DIAMOND_NUMBER, c.last5Days[c.consecutiveDays]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreakAndBonus, ::testing::ValuesIn(STREAK_CASES),
@@ -163,20 +163,20 @@ TEST_F(Settlement, AFailedSettlementIsKeptAndStoredWholeBeforeTheNextRun) {
         db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF credit ON scoresPartialData "
                 "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
     }
-    context().FIRST_TODAY_MISSION = true;
-    context().FIRST_TODAY_MISSION_1 = true;
+    context().mission.FIRST_TODAY_MISSION = true;
+    context().mission.FIRST_TODAY_MISSION_1 = true;
 
     const RunSettlement::Result failed = RunSettlement(context()).settle(70, 10);
 
     EXPECT_FALSE(failed.stored);
     EXPECT_EQ(failed.totalScore, 170) << "the panel shows what the run will make";
     EXPECT_EQ(rows("SELECT scoreValue, credit FROM scoresPartialData"), (Rows{{100, 100}}));
-    ASSERT_EQ(context().pendingSettlements.runs().size(), 1u);
+    ASSERT_EQ(context().records.pendingSettlements.runs().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(dir_ / PendingSettlements::FILE_NAME));
 
     // Still refused: the newer run waits behind it.
     RunSettlement(context()).settle(5, 0);
-    EXPECT_EQ(context().pendingSettlements.runs().size(), 2u);
+    EXPECT_EQ(context().records.pendingSettlements.runs().size(), 2u);
 
     SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DROP TRIGGER refuse");
     const RunSettlement::Result next = RunSettlement(context()).settle(30, 0);
@@ -187,7 +187,7 @@ TEST_F(Settlement, AFailedSettlementIsKeptAndStoredWholeBeforeTheNextRun) {
                     {70, 170, 10, 170 + BONUS},
                     {5, 175, 0, 175 + BONUS},
                     {30, 205, 0, 205 + BONUS}}));
-    EXPECT_TRUE(context().pendingSettlements.runs().empty());
+    EXPECT_TRUE(context().records.pendingSettlements.runs().empty());
     EXPECT_FALSE(std::filesystem::exists(dir_ / PendingSettlements::FILE_NAME));
 }
 
@@ -199,8 +199,8 @@ TEST_F(Settlement, TheDiamondsOfAWaitingRunCountTodayAndTheBonusIsPaidOnce) {
         db.exec("CREATE TRIGGER refuse BEFORE INSERT ON scoresPartialData "
                 "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
     }
-    context().FIRST_TODAY_MISSION = true;
-    context().FIRST_TODAY_MISSION_1 = true;
+    context().mission.FIRST_TODAY_MISSION = true;
+    context().mission.FIRST_TODAY_MISSION_1 = true;
     EXPECT_FALSE(RunSettlement(context()).settle(70, 10).stored);
 
     // The next launch counts the waiting run's diamonds as today's.
@@ -208,12 +208,12 @@ TEST_F(Settlement, TheDiamondsOfAWaitingRunCountTodayAndTheBonusIsPaidOnce) {
     launch();
     RunSettlement(context()).settleAtLaunch();
     EXPECT_EQ(RunSettlement(context()).calculateDiamondNumberOfLast5DaysLocalDB(), 10);
-    EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, 10);
+    EXPECT_EQ(context().mission.TODAY_DIAMOND_NUMBER, 10);
 
     // Even a run that says it reached the mission itself is not paid again once the waiting run is stored.
     SQLite::Database(dbFile(), SQLite::OPEN_READWRITE).exec("DROP TRIGGER refuse");
-    context().FIRST_TODAY_MISSION = true;
-    context().FIRST_TODAY_MISSION_1 = true;
+    context().mission.FIRST_TODAY_MISSION = true;
+    context().mission.FIRST_TODAY_MISSION_1 = true;
     const RunSettlement::Result later = RunSettlement(context()).settle(30, 10);
     EXPECT_TRUE(later.stored);
     EXPECT_EQ(later.credit, 0);

@@ -24,13 +24,13 @@ constexpr int BONUS = GameConstants::DAYLY_BONUS_UNIT;
                                 int readyFd, volatile std::sig_atomic_t* inside) {
     try {
         for (int i = 0;; ++i) {
-            const std::int64_t stored = context.scores.database()
+            const std::int64_t stored = context.records.scores.database()
                                             .connection()
                                             .execAndGet("SELECT COUNT(*) FROM scoresPartialData")
                                             .getInt64();
             clock.setEpoch(firstDay + stored * 86400000LL);
-            context.FIRST_TODAY_MISSION = true;
-            context.FIRST_TODAY_MISSION_1 = true;
+            context.mission.FIRST_TODAY_MISSION = true;
+            context.mission.FIRST_TODAY_MISSION_1 = true;
             *inside = 1;
             RunSettlement(context).settle(1 + i % 97, 10);
             *inside = 0;
@@ -89,7 +89,7 @@ TEST_F(SettlementCrash, KilledAtAnyMomentEveryRunIsStoredWholeOrNotAtAll) {
     ASSERT_NE(shared, MAP_FAILED);
     auto* inside = static_cast<volatile std::sig_atomic_t*>(shared);
     // Each settling process opens a connection of its own: SQLite's are never carried across a fork.
-    context().scores.close();
+    context().records.scores.close();
     const std::int64_t firstDay = now();
     for (int round = 0; round < KILLS; ++round) {
         int ready[2];

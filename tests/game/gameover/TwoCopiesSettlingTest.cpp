@@ -24,23 +24,23 @@ protected:
 [[noreturn]] void settleRuns(GameContext& context, int first) {
     try {
         for (int i = 0; i < RUNS; ++i) {
-            context.FIRST_TODAY_MISSION = true;
-            context.FIRST_TODAY_MISSION_1 = true;
+            context.mission.FIRST_TODAY_MISSION = true;
+            context.mission.FIRST_TODAY_MISSION_1 = true;
             RunSettlement(context).settle(first + i, 4);
         }
         // A run held by a lock that outlasted its tries goes in at the next try, as during play.
-        for (int tries = 0; tries < 200 && !context.pendingSettlements.runs().empty(); ++tries) {
+        for (int tries = 0; tries < 200 && !context.records.pendingSettlements.runs().empty(); ++tries) {
             RunSettlement(context).retryPending();
             usleep(1000);
         }
-        _exit(context.pendingSettlements.runs().empty() ? 0 : 4);
+        _exit(context.records.pendingSettlements.runs().empty() ? 0 : 4);
     } catch (...) {
         _exit(3);
     }
 }
 
 TEST_F(TwoCopiesSettling, TheLedgerHoldsEveryRunAndTheDaysBonusOnce) {
-    context().scores.close(); // each process opens its own connection
+    context().records.scores.close(); // each process opens its own connection
     pid_t children[2];
     for (int copy = 0; copy < 2; ++copy) {
         children[copy] = fork();

@@ -87,8 +87,8 @@ TEST_F(ExitGame, YesQuitsOnceTheReportIsAnsweredWithOrWithoutTheServer) {
         const std::size_t sentBefore = launch.harness->sentReportEvents().size();
         yes->dispatchEventWith(engine::Event::TRIGGERED, true);
         yes->dispatchEventWith(engine::Event::TRIGGERED, true);
-        EXPECT_TRUE(launch.harness->context().exitGame);
-        EXPECT_TRUE(launch.harness->context().adPause);
+        EXPECT_TRUE(launch.harness->context().pacing.exitGame);
+        EXPECT_TRUE(launch.harness->context().pacing.adPause);
         EXPECT_FALSE(launch.harness->session().quitRequested()) << "the dialog stays until the report ends";
         EXPECT_NE(w.exitDialog().dialog(), nullptr);
 

@@ -152,10 +152,10 @@ public:
     }
     // Sets the balance, writing one run first when there is none.
     void setBalance(int credit) const {
-        if (!harness->context().scores.records().getCreditLocalDB()) {
+        if (!harness->context().records.scores.records().getCreditLocalDB()) {
             writeRuns({{2026, 5, 18, 10}});
         }
-        harness->context().scores.records().updateOnlyCreditLocalDB(credit);
+        harness->context().records.scores.records().updateOnlyCreditLocalDB(credit);
     }
 
     std::unique_ptr<support::GameHarness> harness;

@@ -24,7 +24,8 @@ TEST_F(MainMenu, FirstShowLaysOutTheMenuAndTheHeroFliesInThenFloats) {
     MenuLaunch launch(dir.path());
     game::Welcome& w = launch.welcome();
     EXPECT_EQ(w.screenMode(), game::MenuMode::WELCOME);
-    EXPECT_FALSE(launch.harness->context().firstTimeAd) << "the first show with ads supported clears it";
+    EXPECT_FALSE(launch.harness->context().pacing.firstTimeAd)
+        << "the first show with ads supported clears it";
 
     // A fresh installation: the monkey is new, so the store button wears its NEW look; no rate-me yet.
     for (const char* shown :
@@ -187,7 +188,7 @@ TEST_F(MainMenu, MusicRestartsOnEveryReturnExceptFromTheLeaderboardAndNeverPlays
     launch.keyBack();
     EXPECT_EQ(audio.calls.back(), music) << "leaving the store restarts the music";
 
-    launch.harness->context().sounds.muted = true;
+    launch.harness->context().media.sounds.muted = true;
     audio.calls.clear();
     launch.press("welcome_leadboardButton");
     launch.press("leadboard_backButton");
@@ -199,7 +200,7 @@ TEST_F(MainMenu, MusicRestartsOnEveryReturnExceptFromTheLeaderboardAndNeverPlays
     for (const std::string& call : audio.calls) {
         EXPECT_EQ(call, "stop");
     }
-    launch.harness->context().sounds.muted = false;
+    launch.harness->context().media.sounds.muted = false;
 }
 
 } // namespace

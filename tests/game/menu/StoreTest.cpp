@@ -43,7 +43,7 @@ TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnl
             EXPECT_DOUBLE_EQ(picture->y() + picture->height() / 2, 270);
         }
         EXPECT_FALSE(w.menu().storeNew());
-        for (const game::CharacterRow& row : launch.harness->context().CHARACTERS) {
+        for (const game::CharacterRow& row : launch.harness->context().catalogues.CHARACTERS) {
             EXPECT_EQ(row.nuovo, 0);
         }
         ASSERT_TRUE(launch.press("prevButton"));
@@ -117,18 +117,19 @@ TEST_F(Store, UnlockAndSelectAreStoredAndSurviveARestart) {
         EXPECT_FALSE(launch.harness->isShown("unlockButton"));
         EXPECT_EQ(store(launch).priceLabel(), nullptr);
         EXPECT_EQ(store(launch).priceValue(), nullptr);
-        EXPECT_EQ(launch.harness->context().characterNumberSelected, 0) << "unlocking does not select";
+        EXPECT_EQ(launch.harness->context().catalogues.characterNumberSelected, 0)
+            << "unlocking does not select";
         EXPECT_EQ(sqliteShell(launch.harness->databaseFile(),
                               "select idPirata, sbloccato, selezionato from characters order by idPirata"),
                   "0|1|1\n1|1|0\n2|0|0\n3|0|0\n");
 
         ASSERT_TRUE(launch.press("selectButton"));
-        EXPECT_EQ(launch.harness->context().characterNumberSelected, 1);
+        EXPECT_EQ(launch.harness->context().catalogues.characterNumberSelected, 1);
         EXPECT_EQ(launch.welcome().store().characterNumber(), 1);
         EXPECT_TRUE(launch.harness->isShown("selectButton")) << "redrawn on the same pirate";
         EXPECT_EQ(store(launch).creditValue()->text(), "0 ");
         ASSERT_TRUE(launch.press("selectButton"));
-        EXPECT_EQ(launch.harness->context().characterNumberSelected, 1);
+        EXPECT_EQ(launch.harness->context().catalogues.characterNumberSelected, 1);
         launch.keyBack();
 
         EXPECT_EQ(
@@ -155,7 +156,7 @@ TEST_F(Store, UnlockAndSelectAreStoredAndSurviveARestart) {
               "0\n");
 
     MenuLaunch again(dir.path());
-    EXPECT_EQ(again.harness->context().characterNumberSelected, 1);
+    EXPECT_EQ(again.harness->context().catalogues.characterNumberSelected, 1);
     ASSERT_TRUE(again.press("storeButtonNew"));
     EXPECT_EQ(store(again).creditValue()->text(), "0 ");
     browseTo(again, 1);

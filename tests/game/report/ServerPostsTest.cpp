@@ -21,8 +21,8 @@ constexpr long TIMEOUT_MS = 300;
 class ServerPostsTest : public ::testing::Test {
 protected:
     ServerPostsTest() {
-        context_.URL_WORK = server_.url("/brackwell/android/saveScore.php");
-        context_.URL_REPORT_WORK = server_.url("/brackwell/android/saveReport.php");
+        context_.launch.URL_WORK = server_.url("/brackwell/android/saveScore.php");
+        context_.launch.URL_REPORT_WORK = server_.url("/brackwell/android/saveReport.php");
         platform::services().http = &http_;
         platform::services().application = &application_;
     }
@@ -72,7 +72,7 @@ TEST_F(ServerPostsTest, PostsTheFourFieldsInOrder) {
 
 TEST_F(ServerPostsTest, ScorePostsTheSixFieldsAsDecimalText) {
     game::SaveScore(context_).save(std::string("ID"), 1234, 5678, 91011, 0, -5);
-    context_.exitGame = true;
+    context_.pacing.exitGame = true;
     ASSERT_TRUE(runFrames(5s));
     const auto posts = server_.posts();
     ASSERT_EQ(posts.size(), 1u);
@@ -103,8 +103,8 @@ TEST_F(ServerPostsTest, ExitGameQuitsWhenTheReportEnds) {
         support::RecordingApplication application;
         platform::services().application = &application;
         server_.setMode(c.mode);
-        context_.URL_REPORT_WORK = c.url;
-        context_.exitGame = true;
+        context_.launch.URL_REPORT_WORK = c.url;
+        context_.pacing.exitGame = true;
         const auto start = Clock::now();
         game::SaveReport(context_).save(std::string("ID"), "onYesExitGameButtonClick", "s", "v");
         EXPECT_EQ(application.quitCalls(), 0) << c.name << ": the game runs on until the request ends";

@@ -22,14 +22,18 @@ using Look = game::ConsumablesPanel::Look;
 // A launched game whose balance is `credit` (one run record holds it).
 class Consumables : public ::testing::Test {
 protected:
-    void withBalance(int credit) { f.harness().context().scores.records().updateTopScoreLocalDB(credit, 0); }
+    void withBalance(int credit) {
+        f.harness().context().records.scores.records().updateTopScoreLocalDB(credit, 0);
+    }
     game::ConsumablesPanel& panel() { return *f.screen().consumablesContainer(); }
     void tapButton(engine::DisplayObject& button) {
         const engine::Rectangle b = button.getBounds(nullptr);
         f.harness().session().tap(b.x + b.width / 2, b.y + b.height / 2);
         f.frames(1);
     }
-    int storedBalance() { return f.harness().context().scores.records().getCreditLocalDB().value_or(-1); }
+    int storedBalance() {
+        return f.harness().context().records.scores.records().getCreditLocalDB().value_or(-1);
+    }
     bool reported(const std::string& text) {
         const auto events = f.harness().reportEvents();
         return std::find(events.begin(), events.end(), text) != events.end();
@@ -44,7 +48,7 @@ protected:
 // A row can be bought exactly when the balance reaches its price: tried at no credit and at one below and
 // at each price of the catalogue.
 TEST_F(Consumables, ButtonsFollowTheBalance) {
-    const game::ConsumableCatalogue& catalogue = f.harness().context().CONSUMABLES;
+    const game::ConsumableCatalogue& catalogue = f.harness().context().catalogues.CONSUMABLES;
     std::vector<int> balances = {0};
     for (const game::ConsumableRow& row : catalogue) {
         balances.push_back(row.price - 1);

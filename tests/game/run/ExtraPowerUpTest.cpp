@@ -77,7 +77,7 @@ TEST(ExtraPowerUp, IsEatenTimedShownAbsorbsHitsAndIsWantedByTheAutopilot) {
     item->setPosition(hero.x(), hero.y());
     f.frames(1);
     const int extension =
-        f.harness().context().CONSUMABLES[game::ItemKinds::row(game::Consumable::LIFE_1)].amount;
+        f.harness().context().catalogues.CONSUMABLES[game::ItemKinds::row(game::Consumable::LIFE_1)].amount;
     EXPECT_DOUBLE_EQ(run.seconds(SHIELD), SHIELD.durationSeconds + extension);
     EXPECT_DOUBLE_EQ(run.seconds(game::SPEED), 0);
     ASSERT_NE(screen.trail(SHIELD), nullptr);

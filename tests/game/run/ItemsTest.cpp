@@ -91,7 +91,7 @@ TEST_F(Items, CollectedStrictlyInsideTheSquaredRadiusAndLeavingBelowMinus80) {
 // coins (the consumable's amount while it is active, else the plain value), its power-up's full time, the
 // day's diamond, its sound, and the readouts of what changed.
 TEST_F(Items, EveryKindPaysWhatItsRowSays) {
-    const game::ConsumableCatalogue& consumables = context().CONSUMABLES;
+    const game::ConsumableCatalogue& consumables = context().catalogues.CONSUMABLES;
     for (const game::ItemKindRow& row : ItemKinds::ITEMS) {
         if (row.promotion) {
             continue;
@@ -102,7 +102,7 @@ TEST_F(Items, EveryKindPaysWhatItsRowSays) {
             run().scoreItems = 0;
             run().timed = {};
             run().diamondItems = 0;
-            context().TODAY_DIAMOND_NUMBER = 3;
+            context().mission.TODAY_DIAMOND_NUMBER = 3;
             screen.shownFoodScore = -1;
             screen.shownDiamondScore = -1;
             run().activateOnly(coinActive ? static_cast<int>(ItemKinds::row(game::Consumable::COIN)) : -1);
@@ -122,10 +122,10 @@ TEST_F(Items, EveryKindPaysWhatItsRowSays) {
                     << "slot " << effect.slot;
             }
             EXPECT_EQ(run().diamondItems, row.diamond ? 1 : 0);
-            EXPECT_EQ(context().TODAY_DIAMOND_NUMBER, row.diamond ? 4 : 3);
+            EXPECT_EQ(context().mission.TODAY_DIAMOND_NUMBER, row.diamond ? 4 : 3);
             EXPECT_EQ(screen.shownDiamondScore, row.diamond ? 4 : -1);
             ASSERT_FALSE(screen.heard().empty());
-            EXPECT_EQ(screen.heard().back(), (context().sounds.*row.sound).name());
+            EXPECT_EQ(screen.heard().back(), (context().media.sounds.*row.sound).name());
         }
     }
 }
@@ -168,7 +168,7 @@ TEST_F(PowerUpItems, SetTheirFullTimeLengthenedByTheirConsumableAndStartTheirTra
         steps().animateFoodItems();
         EXPECT_DOUBLE_EQ(run().seconds(effect),
                          effect.durationSeconds +
-                             context().CONSUMABLES[ItemKinds::row(*effect.extendedBy)].amount);
+                             context().catalogues.CONSUMABLES[ItemKinds::row(*effect.extendedBy)].amount);
     }
     EXPECT_GT(powerUps, 0);
 }
@@ -303,12 +303,12 @@ TEST_F(Items, PatternsLayTheirItemsBeyondTheRightEdge) {
 
     // Specials: a diamond only while the day has fewer than ten (the power-ups' pattern: below).
     p.pattern = 12;
-    context().TODAY_DIAMOND_NUMBER = 9;
+    context().mission.TODAY_DIAMOND_NUMBER = 9;
     steps().reuseAndConfigureFoodItem();
     ASSERT_EQ(steps().itemsToAnimate().size(), 1u);
     EXPECT_EQ(steps().itemsToAnimate()[0]->kind(), &ItemKinds::of(game::ItemKind::DIAMOND));
     placedYs();
-    context().TODAY_DIAMOND_NUMBER = 10;
+    context().mission.TODAY_DIAMOND_NUMBER = 10;
     steps().reuseAndConfigureFoodItem();
     EXPECT_TRUE(placedYs().empty());
     // Outside every event window the event pattern places nothing either.
@@ -423,7 +423,7 @@ protected:
 TEST_F(EventItems, EventItemsComeAndPayTheirBonusOnlyInsideTheWindow) {
     const int event = context().checkForEvent();
     ASSERT_GT(event, 0);
-    const game::EventRow& promotion = context().EVENTS[static_cast<std::size_t>(event - 1)];
+    const game::EventRow& promotion = context().catalogues.EVENTS[static_cast<std::size_t>(event - 1)];
     auto& p = steps().pattern();
     p.pattern = 13;
     p.patternPosY = 222;

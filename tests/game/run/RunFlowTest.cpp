@@ -157,7 +157,7 @@ TEST(RunFlow, EatenItemsShowOnTheHud) {
     f.holdObstacles();
     game::InGame& screen = f.screen();
     game::RunState& run = f.run();
-    f.harness().context().TODAY_DIAMOND_NUMBER = 3;
+    f.harness().context().mission.TODAY_DIAMOND_NUMBER = 3;
     const game::Hero& hero = *screen.hero();
     run.touchX = hero.x();
     run.touchY = hero.y();
@@ -172,7 +172,7 @@ TEST(RunFlow, EatenItemsShowOnTheHud) {
     f.frames(1);
     EXPECT_GT(run.scoreItems, coins);
     EXPECT_EQ(screen.hud()->foodScore(), run.scoreItems);
-    EXPECT_EQ(f.harness().context().TODAY_DIAMOND_NUMBER, 4);
+    EXPECT_EQ(f.harness().context().mission.TODAY_DIAMOND_NUMBER, 4);
     EXPECT_EQ(screen.hud()->diamondScore(), 4);
 }
 

@@ -165,7 +165,7 @@ TEST(HUD, HeartsAndDiamondsShowTheirCounts) {
     }
     // Once the day has its ten, the icons all light but the stored count stays.
     hud.setDiamondScore(3);
-    f.screen().context().TODAY_DIAMOND_NUMBER = 10;
+    f.screen().context().mission.TODAY_DIAMOND_NUMBER = 10;
     hud.setDiamondScore(12);
     EXPECT_EQ(hud.diamondScore(), 3);
     EXPECT_TRUE(hud.diamondLit(9));

@@ -27,7 +27,7 @@ StandInScreen::StandInScreen(Config config)
     context_ = std::make_unique<game::GameContext>(services_, &renderer,
                                                    game::DataFiles(game::DataFiles::locate({}, {})));
     assets_ = std::make_unique<engine::AssetManager>(renderer);
-    const game::DataFiles& data = context_->dataFiles;
+    const game::DataFiles& data = context_->media.dataFiles;
     assets_->enqueueAtlas(game::EmbeddedAssets::mySpritesheet0(data),
                           game::EmbeddedAssets::mySpritesheetXml0(data));
     assets_->enqueueAtlas(game::EmbeddedAssets::mySpritesheet1(data),
@@ -35,7 +35,8 @@ StandInScreen::StandInScreen(Config config)
     EXPECT_EQ(assets_->loadQueue(), 0) << "the atlases under " << data.root();
 
     // The hero's box is its first frame's, as the hero measures itself.
-    const auto frames = assets_->getTextures(context_->CHARACTERS.at(0).framePrefix);
+    const auto frames = assets_->getTextures(
+        context_->catalogues.CHARACTERS.at(context_->catalogues.characterNumberSelected).framePrefix);
     EXPECT_FALSE(frames.empty());
     if (!frames.empty()) {
         hero_ = {frames.front()->width(), frames.front()->height()};
@@ -46,7 +47,8 @@ StandInScreen::StandInScreen(Config config)
         for (const game::TimedEffectRow& effect : run_.table.effects) {
             if (effect.trail != nullptr) {
                 trails_[effect.slot] = std::make_unique<engine::ParticleSystem>(
-                    game::ParticleAssets::trailXML(data, effect.trail), context_->assets.ParticleTexture());
+                    game::ParticleAssets::trailXML(data, effect.trail),
+                    context_->media.assets.ParticleTexture());
             }
         }
     }

@@ -91,7 +91,8 @@ TEST(SteeringHint, TheTiltLineNamesWhatTilts) {
         const engine::Rectangle last =
             (c.tiltLine != nullptr ? hint.tiltLine() : hint.line())->getBounds(&hint);
         EXPECT_GE(plate.y + plate.height, last.y + last.height - 1) << "the plate holds the last line";
-        EXPECT_LE(plate.y + plate.height, last.y + last.height + 20 * f.screen().context().scale.SCALE_Y)
+        EXPECT_LE(plate.y + plate.height,
+                  last.y + last.height + 20 * f.screen().context().screen.scale.SCALE_Y)
             << "and no empty line under it";
     }
 }

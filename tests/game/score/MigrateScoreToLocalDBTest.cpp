@@ -34,14 +34,14 @@ protected:
     std::array<int, 4> unlocked() {
         std::array<int, 4> out{};
         for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = context().CHARACTERS[i].sbloccato;
+            out[i] = context().catalogues.CHARACTERS[i].sbloccato;
         }
         return out;
     }
     std::array<int, 4> newFlags() {
         std::array<int, 4> out{};
         for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = context().CHARACTERS[i].nuovo;
+            out[i] = context().catalogues.CHARACTERS[i].nuovo;
         }
         return out;
     }
@@ -59,7 +59,7 @@ TEST_F(MigrateTest, NewInstallationHoldsTheSeedRowsAndLeavesAnAbsentOlderStoreAb
               (Rows{{6, 0, t}, {7, 0, t}, {8, 0, t}, {9, 0, t}, {10, 0, t}}));
     EXPECT_EQ(unlocked(), (std::array<int, 4>{1, 0, 0, 0}));
     EXPECT_EQ(newFlags(), (std::array<int, 4>{0, 1, 1, 1}));
-    EXPECT_EQ(context().characterNumberSelected, 0);
+    EXPECT_EQ(context().catalogues.characterNumberSelected, 0);
     EXPECT_FALSE(std::filesystem::exists(legacyFile()));
 }
 
@@ -200,7 +200,7 @@ TEST_F(MigrateTest, DatabaseWithoutTheNewColumnGetsItAndTheMissingPirate) {
               (Rows{{0, 1, 0, 0}, {1, 1, 0, 0}, {2, 0, 1, 0}, {3, 0, 0, 1}}));
     EXPECT_EQ(unlocked(), (std::array<int, 4>{1, 1, 0, 0}));
     EXPECT_EQ(newFlags(), (std::array<int, 4>{0, 0, 0, 1}));
-    EXPECT_EQ(context().characterNumberSelected, 2);
+    EXPECT_EQ(context().catalogues.characterNumberSelected, 2);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM consumables"), (Rows{{5}}));
 }
 
@@ -229,9 +229,9 @@ TEST_F(MigrateTest, LaterLaunchChangesNoRowAndLoadsTheStoredStates) {
     EXPECT_EQ(rows("SELECT * FROM consumables"), consumables);
     EXPECT_EQ(unlocked(), (std::array<int, 4>{1, 0, 1, 0}));
     EXPECT_EQ(newFlags(), (std::array<int, 4>{0, 0, 1, 1}));
-    EXPECT_EQ(context().characterNumberSelected, 2);
-    EXPECT_EQ(context().CONSUMABLES[2].attivato, 1);
-    EXPECT_EQ(context().CONSUMABLES[2].dataAttivazione, activation);
+    EXPECT_EQ(context().catalogues.characterNumberSelected, 2);
+    EXPECT_EQ(context().catalogues.CONSUMABLES[2].attivato, 1);
+    EXPECT_EQ(context().catalogues.CONSUMABLES[2].dataAttivazione, activation);
 }
 
 TEST_F(MigrateTest, ShellShowsTheTablesAndReadableRows) {

@@ -70,8 +70,8 @@ protected:
     }
     [[nodiscard]] GameContext& context() { return *context_; }
     // The run records and the database as the launch reads and writes them, on its one connection.
-    [[nodiscard]] RunRecords runRecords() { return context_->scores.records(); }
-    [[nodiscard]] ScoreLocalDB& database() { return context_->scores.database(); }
+    [[nodiscard]] RunRecords runRecords() { return context_->records.scores.records(); }
+    [[nodiscard]] ScoreLocalDB& database() { return context_->records.scores.database(); }
     void launch() { MigrateScoreToLocalDB(context()).migrate(); }
 
     // Every row of a query as integers, on a connection of the test's own.

@@ -24,7 +24,7 @@ TEST(ScoreStoreSession, AWholeSessionRunsOnOneConnection) {
     config.withServer = false;
     support::GameHarness harness(config);
     harness.bootToMenu();
-    ScoreStore& store = harness.context().scores;
+    ScoreStore& store = harness.context().records.scores;
     sqlite3* const handle = store.database().connection().getHandle();
 
     ASSERT_TRUE(harness.press("welcome_leadboardButton"));
@@ -147,7 +147,7 @@ TEST_F(ScoreStoreTest, AFileReplacedUnderTheConnectionIsOpenedAnew) {
     EXPECT_EQ(runRecords().updateTopScoreLocalDB(1, 0).credit, 778);
     EXPECT_EQ(rows("SELECT credit FROM scoresPartialData ORDER BY id"),
               (std::vector<std::vector<std::int64_t>>{{777}, {778}}));
-    EXPECT_EQ(context().scores.opens(), 2);
+    EXPECT_EQ(context().records.scores.opens(), 2);
 }
 
 } // namespace

@@ -30,13 +30,13 @@ std::vector<std::string> listing(const std::filesystem::path& dir) {
 }
 
 bool catalogueIsBuiltIn(const GameContext& context) {
-    for (std::size_t i = 0; i < context.CHARACTERS.size(); ++i) {
-        if (context.CHARACTERS[i].sbloccato != GameConstants::CHARACTERS_BUILT_IN[i].sbloccato ||
-            context.CHARACTERS[i].nuovo != GameConstants::CHARACTERS_BUILT_IN[i].nuovo) {
+    for (std::size_t i = 0; i < context.catalogues.CHARACTERS.size(); ++i) {
+        if (context.catalogues.CHARACTERS[i].sbloccato != GameConstants::CHARACTERS_BUILT_IN[i].sbloccato ||
+            context.catalogues.CHARACTERS[i].nuovo != GameConstants::CHARACTERS_BUILT_IN[i].nuovo) {
             return false;
         }
     }
-    return context.characterNumberSelected == 0;
+    return context.catalogues.characterNumberSelected == 0;
 }
 
 class StartUpRecoveryTest : public ScoreDbFixture {};
@@ -120,8 +120,8 @@ TEST_F(StartUpRecoveryTest, LockedDatabaseIsReadAndLeftAlone) {
 
     EXPECT_NO_THROW(launch());
 
-    EXPECT_EQ(context().characterNumberSelected, 1);
-    EXPECT_EQ(context().CHARACTERS[1].sbloccato, 1);
+    EXPECT_EQ(context().catalogues.characterNumberSelected, 1);
+    EXPECT_EQ(context().catalogues.CHARACTERS[1].sbloccato, 1);
     EXPECT_THROW(runRecords().updateTopScoreLocalDB(40, 0), SQLite::Exception);
     holder.exec("ROLLBACK");
     EXPECT_EQ(runRecords().updateTopScoreLocalDB(40, 0).totalScore, 40);

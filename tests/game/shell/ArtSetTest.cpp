@@ -163,7 +163,7 @@ std::vector<unsigned char> leaderboardPixels(const std::filesystem::path& data, 
     config.assetsDir = data;
     support::GameHarness harness(config);
     harness.bootToMenu();
-    artScaleAtMenu = harness.context().dataFiles.artScale();
+    artScaleAtMenu = harness.context().media.dataFiles.artScale();
     if (swapAt) {
         harness.session().game()->beforeScreenChange = [&harness, &swapAt] {
             swapAt(harness);
@@ -202,7 +202,7 @@ TEST(ArtSetSwap, ASetSwappedInDrawsAsALaunchThatHadItFromTheStart) {
             std::filesystem::copy(shipped / set, onlyOneX / set, std::filesystem::copy_options::recursive);
         }
         ArtSet::swapIn(3, harness.context(), *harness.session().game()->assets());
-        EXPECT_EQ(harness.context().dataFiles.artScale(), 3);
+        EXPECT_EQ(harness.context().media.dataFiles.artScale(), 3);
     });
     EXPECT_TRUE(swapped);
     ASSERT_EQ(afterSwap.size(), fromTheStart.size());

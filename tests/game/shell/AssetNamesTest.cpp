@@ -46,7 +46,7 @@ protected:
 
 TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
     std::set<std::string> names = namesInSources(std::regex(R"re(getTexture\("([^"]+)"\))re"));
-    for (const auto& character : harness.context().CHARACTERS) {
+    for (const auto& character : harness.context().catalogues.CHARACTERS) {
         names.insert(character.stillTexture);
     }
     // The item and power-up table names every texture of an item, a panel row and a header icon.
@@ -70,7 +70,7 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
     for (int day = 1; day <= 5; ++day) {
         names.insert("bonusDay" + std::to_string(day));
     }
-    for (const auto& event : harness.context().EVENTS) {
+    for (const auto& event : harness.context().catalogues.EVENTS) {
         names.insert(event.texture);
     }
     // The separate images are not in the atlases; the start-up check reads each of them.
@@ -94,7 +94,7 @@ TEST_F(AssetNames, EveryAtlasNameTheGameUsesIsThere) {
 
 TEST_F(AssetNames, AnimationsHaveTheirFramesInOrder) {
     std::vector<std::string> prefixes = {"soundOn"};
-    for (const auto& character : harness.context().CHARACTERS) {
+    for (const auto& character : harness.context().catalogues.CHARACTERS) {
         prefixes.push_back(character.framePrefix);
     }
     for (int type = 1; type <= 4; ++type) {
@@ -117,20 +117,20 @@ TEST_F(AssetNames, SeparateImagesLoadOnceAndKeepTheirSizes) {
                   {"BgLayer3", 960, 200}, {"BgLayer4", 960, 110}, {"BgLayer5", 960, 800},
                   {"BgWelcome", 960, 540}};
     for (const auto& image : images) {
-        engine::Texture* texture = harness.context().assets.getTexture(image.name);
+        engine::Texture* texture = harness.context().media.assets.getTexture(image.name);
         ASSERT_NE(texture, nullptr) << image.name;
-        EXPECT_EQ(texture, harness.context().assets.getTexture(image.name)) << image.name;
+        EXPECT_EQ(texture, harness.context().media.assets.getTexture(image.name)) << image.name;
         EXPECT_EQ(texture->width(), image.width) << image.name;
         EXPECT_EQ(texture->height(), image.height) << image.name;
     }
     for (const char* name : {"BgPreloader", "luce", "titleWordLeft", "titleWordRight", "titleHero",
                              "bgPreloaderStella", "tollerbyButton"}) {
-        EXPECT_NE(harness.context().preloaderAssets.getTexture(name), nullptr) << name;
+        EXPECT_NE(harness.context().media.preloaderAssets.getTexture(name), nullptr) << name;
     }
-    EXPECT_NE(harness.context().assets.ParticleTexture(), nullptr);
+    EXPECT_NE(harness.context().media.assets.ParticleTexture(), nullptr);
     for (const game::TimedEffectRow& effect : game::TIMED_EFFECTS) {
         if (effect.trail != nullptr) {
-            EXPECT_NE(game::ParticleAssets::trailXML(harness.context().dataFiles, effect.trail)
+            EXPECT_NE(game::ParticleAssets::trailXML(harness.context().media.dataFiles, effect.trail)
                           .find("particleEmitterConfig"),
                       std::string::npos)
                 << effect.trail;
@@ -139,7 +139,7 @@ TEST_F(AssetNames, SeparateImagesLoadOnceAndKeepTheirSizes) {
 }
 
 TEST_F(AssetNames, TheNameListShippedWithTheArtMatchesTheAtlases) {
-    std::ifstream in(harness.context().dataFiles.file("art-names.txt"));
+    std::ifstream in(harness.context().media.dataFiles.file("art-names.txt"));
     std::vector<std::string> listed;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty()) {

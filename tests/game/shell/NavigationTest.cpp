@@ -98,18 +98,18 @@ TEST_F(Navigation, PlayAgainNeverReachesTheScreenManager) {
 
 TEST_F(Navigation, SoundButtonMutesAndUnmutesTheVisibleScreensMusic) {
     harness.bootToMenu();
-    ASSERT_TRUE(harness.context().sounds.muted == false);
+    ASSERT_TRUE(harness.context().media.sounds.muted == false);
     game::SoundButton* button = manager().soundButton();
     ASSERT_TRUE(button->showsUnmuted());
 
     harness.session().tap(button->x() + button->width() / 2, button->y() + button->height() / 2);
-    EXPECT_TRUE(harness.context().sounds.muted);
+    EXPECT_TRUE(harness.context().media.sounds.muted);
     EXPECT_FALSE(button->showsUnmuted());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(Mix_Playing(-1), 0);
 
     harness.session().tap(button->x() + button->width() / 2, button->y() + button->height() / 2);
-    EXPECT_FALSE(harness.context().sounds.muted);
+    EXPECT_FALSE(harness.context().media.sounds.muted);
     EXPECT_TRUE(button->showsUnmuted());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 }

@@ -95,7 +95,7 @@ TEST(StartUp, LaunchReportsComeInStartUpOrderWithOneIdentity) {
     EXPECT_EQ(ids.begin()->size(), 36u);
     ASSERT_EQ(sessions.size(), 1u);
     EXPECT_EQ(sessions.begin()->size(), 20u);
-    EXPECT_EQ(*sessions.begin(), harness.context().sessionID);
+    EXPECT_EQ(*sessions.begin(), harness.context().launch.sessionID);
 }
 
 TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
@@ -109,7 +109,7 @@ TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
         support::GameHarness harness(config);
         harness.frames(3);
         (void)harness.reportEvents();
-        firstSession = harness.context().sessionID;
+        firstSession = harness.context().launch.sessionID;
         firstId = harness.server().posts().front().fields.front().second;
     }
     support::GameHarness::Config config;
@@ -119,7 +119,7 @@ TEST(StartUp, ASecondLaunchKeepsTheInstallationAndMakesANewSession) {
     harness.frames(3);
     (void)harness.reportEvents();
     EXPECT_EQ(harness.server().posts().front().fields.front().second, firstId);
-    EXPECT_NE(harness.context().sessionID, firstSession);
+    EXPECT_NE(harness.context().launch.sessionID, firstSession);
 }
 
 } // namespace
