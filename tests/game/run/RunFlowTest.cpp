@@ -228,7 +228,7 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     run.scoreDistance = 12.5;
     const int coins = run.scoreItems;
     const int diamonds = run.diamondItems;
-    run.active[1] = true;
+    run.active.fill(true);
     int fallTicks = 0;
     while (!f.screen().lastRunResult() && fallTicks < 200) {
         const double y = f.screen().hero()->y();
@@ -247,7 +247,9 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     EXPECT_EQ(f.screen().lastRunResult()->score, coins);
     EXPECT_EQ(f.screen().lastRunResult()->diamondNumber, diamonds);
     EXPECT_DOUBLE_EQ(run.playerSpeed, 0);
-    EXPECT_FALSE(run.active[1]);
+    for (const bool active : run.active) {
+        EXPECT_FALSE(active);
+    }
 
     game::GameOverContainer& panel = *f.screen().gameOverContainer();
     EXPECT_TRUE(panel.visible());
