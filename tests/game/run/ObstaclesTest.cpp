@@ -1,5 +1,7 @@
-// The hit rules on the real obstacle steps, played on a stand-in run screen: what a hit costs, what a
-// power-up that absorbs hits keeps, and how the last life ends the run.
+// The obstacle and hit rules on the real obstacle steps, played on a stand-in run screen: where and when
+// obstacles come, what a hit costs, what a power-up that absorbs hits keeps, and how the last life ends the
+// run.
+#include "game/GameConstants.h"
 #include "game/gameElements/ItemKinds.h"
 #include "game/gameElements/Obstacle.h"
 #include "tests/game/run/ShieldRows.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,61 @@ protected:
     const std::vector<std::string>& sounds() const { return screen.heard(); }
     runtest::StandInScreen screen;
 };
+
+// An obstacle comes after every OBSTACLE_GAP pixels of flight, at the right edge, on the lookout for 1000 to
+// 2000 pixels of flight before it moves in; a hanging or standing one (every type but the fourth) touches
+// the top or the bottom of the playfield, the floating fourth lies anywhere within it.
+using Obstacles = Hits;
+
+TEST_F(Obstacles, ComeAfterEachGapWaitThenMoveIn) {
+    run().playerSpeed = 600;
+    run().obstacleGapCount = 0;
+    int ticks = 0;
+    while (steps().obstaclesToAnimate().empty() && ticks < 1000) {
+        steps().initObstacle();
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, game::GameConstants::OBSTACLE_GAP / 10 + 1, 1);
+    EXPECT_DOUBLE_EQ(run().obstacleGapCount, 0);
+    ASSERT_EQ(steps().obstaclesToAnimate().size(), 1u);
+    game::Obstacle& first = *steps().obstaclesToAnimate()[0];
+    EXPECT_DOUBLE_EQ(first.x(), run().W);
+    EXPECT_TRUE(first.lookOut());
+    EXPECT_GE(first.distance(), 1000);
+    EXPECT_LT(first.distance(), 2000);
+    // Held at the edge while its distance runs down, then in at the flight's speed and its own.
+    run().heroY = 1000; // out of the way
+    const int distance = first.distance();
+    steps().animateObstacles();
+    EXPECT_DOUBLE_EQ(first.x(), run().W);
+    EXPECT_EQ(first.distance(), distance - 10);
+    first.setDistance(0);
+    steps().animateObstacles();
+    EXPECT_FALSE(first.lookOut());
+    EXPECT_NEAR(first.x(), run().W - (600 + game::GameConstants::OBSTACLE_SPEED) / 60, 1e-9);
+    steps().disposeAll();
+
+    for (int type = 1; type <= game::GameConstants::OBSTACLE_TYPE_4; ++type) {
+        SCOPED_TRACE(type);
+        std::set<std::string> sides;
+        for (int i = 0; i < 40; ++i) {
+            game::Obstacle* obstacle = steps().createObstacle(type, 1500);
+            ASSERT_NE(obstacle, nullptr);
+            const double height = obstacle->getBounds(obstacle->parent()).height;
+            sides.insert(obstacle->position());
+            if (type == game::GameConstants::OBSTACLE_TYPE_4) {
+                EXPECT_EQ(obstacle->position(), "middle");
+                EXPECT_GE(obstacle->y(), run().top());
+                EXPECT_LE(obstacle->y() + height, run().bottom() + 1);
+            } else {
+                EXPECT_DOUBLE_EQ(obstacle->y(),
+                                 obstacle->position() == "top" ? run().top() : run().bottom() - height);
+            }
+            steps().disposeAll();
+        }
+        EXPECT_EQ(sides.size(), type == game::GameConstants::OBSTACLE_TYPE_4 ? 1u : 2u);
+    }
+}
 
 // A hit costs a life, halves the speed, starts thirty ticks of the hit state and turns the obstacle 70
 // degrees away, towards the side it came from; staying inside it costs nothing more.
