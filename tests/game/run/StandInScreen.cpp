@@ -4,6 +4,7 @@
 #include "engine/Texture.h"
 #include "game/Assets.h"
 #include "game/DataFiles.h"
+#include "game/gameElements/Hero.h"
 #include "game/gameElements/Item.h"
 #include "game/gameElements/Obstacle.h"
 #include "platform/Calendar.h"
@@ -34,13 +35,9 @@ StandInScreen::StandInScreen(Config config)
                           game::EmbeddedAssets::mySpritesheetXml1(data));
     EXPECT_EQ(assets_->loadQueue(), 0) << "the atlases under " << data.root();
 
-    // The hero's box is its first frame's, as the hero measures itself.
-    const auto frames = assets_->getTextures(
-        context_->catalogues.CHARACTERS.at(context_->catalogues.characterNumberSelected).framePrefix);
-    EXPECT_FALSE(frames.empty());
-    if (!frames.empty()) {
-        hero_ = {frames.front()->width(), frames.front()->height()};
-    }
+    play_ = stage_.addChild(std::make_unique<engine::Sprite>());
+    hero_ = addToPlay(std::make_unique<game::Hero>(*assets_, *context_));
+    hero_->setPosition(300, 250);
 
     run_.table = config.table;
     if (config.trails) {
@@ -73,7 +70,7 @@ StandInScreen::~StandInScreen() {
     obstacles_.reset();
     items_.reset();
     particles_.reset();
-    play_.removeChildren();
+    stage_.removeChildren();
     for (auto& trail : trails_) {
         trail.reset();
     }
@@ -90,8 +87,12 @@ void StandInScreen::endGame() {
     run_.gameState = game::GameState::OVER;
 }
 
+game::RunScreen::Size StandInScreen::heroSize() const {
+    return {hero_->width(), hero_->height()};
+}
+
 void StandInScreen::addToPlayObject(std::unique_ptr<engine::DisplayObject> child) {
-    play_.addChildObject(std::move(child));
+    play_->addChildObject(std::move(child));
 }
 
 game::Item* StandInScreen::itemAt(int type, double x, double y) {

@@ -2,6 +2,7 @@
 
 #include "engine/AssetManager.h"
 #include "engine/Sprite.h"
+#include "engine/Stage.h"
 #include "game/GameContext.h"
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/screens/inGame/ObstacleSteps.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 namespace game {
+class Hero;
 class Item;
 class Obstacle;
 } // namespace game
@@ -39,10 +41,11 @@ public:
     std::vector<std::string> heard;
 };
 
-// A run screen without the rest of the game: the real steps (items, obstacles, particles) on a plain play
-// sprite, with the game's own pictures, catalogues and a seeded draw, and a run prepared as the run screen
-// prepares one (960x540, three lives, nothing lasting, the hero at (300, 250), nothing moving). What the
-// steps show and end is written down for the test to read: the readouts, the sounds, the run's end.
+// A run screen without the rest of the game: the real steps (items, obstacles, particles) and a real hero on
+// a plain play sprite of a stage of its own, with the game's own pictures, catalogues and a seeded draw, and
+// a run prepared as the run screen prepares one (960x540, three lives, nothing lasting, the hero's position
+// for the steps at (300, 250), nothing moving). What the steps show and end is written down for the test to
+// read: the readouts, the sounds, the run's end.
 class StandInScreen final : public game::RunScreen {
 public:
     struct Config {
@@ -63,7 +66,7 @@ public:
     [[nodiscard]] game::RunState& run() override { return run_; }
     [[nodiscard]] game::GameContext& context() const override { return *context_; }
     [[nodiscard]] engine::AssetManager& assets() const override { return *assets_; }
-    [[nodiscard]] Size heroSize() const override { return hero_; }
+    [[nodiscard]] Size heroSize() const override;
     [[nodiscard]] engine::ParticleSystem* trail(const game::TimedEffectRow& effect) const override;
     [[nodiscard]] game::ParticleSteps& particles() const override { return *particles_; }
     void showFoodScore(int score) override { shownFoodScore = score; }
@@ -73,7 +76,9 @@ public:
 
     [[nodiscard]] game::FoodItemSteps& items() { return *items_; }
     [[nodiscard]] game::ObstacleSteps& obstacles() { return *obstacles_; }
-    [[nodiscard]] engine::Sprite& play() { return play_; }
+    [[nodiscard]] engine::Sprite& play() { return *play_; }
+    // The run's hero, on the stage with its art; the steps see it at the run's heroX and heroY.
+    [[nodiscard]] game::Hero& hero() { return *hero_; }
     [[nodiscard]] platform::SimulatedClock& clock() { return clock_; }
     [[nodiscard]] const std::vector<std::string>& heard() const { return audio_.heard; }
 
@@ -102,8 +107,9 @@ private:
     platform::Services services_;
     std::unique_ptr<game::GameContext> context_;
     game::RunState run_;
-    Size hero_{};
-    engine::Sprite play_;
+    engine::Stage stage_{960, 540};
+    engine::Sprite* play_ = nullptr;
+    game::Hero* hero_ = nullptr;
     std::array<std::unique_ptr<engine::ParticleSystem>, game::TIMED_SLOTS> trails_;
     std::unique_ptr<game::ParticleSteps> particles_;
     std::unique_ptr<game::FoodItemSteps> items_;
