@@ -197,6 +197,19 @@ TEST_F(Items, AnAttractingPowerUpPullsOnlyTheKindsItsRowsName) {
     }
 }
 
+// An attracting power-up's item eaten in a pass pulls the items after it in the same pass.
+TEST_F(Items, APullStartedInAPassMovesTheItemsAfterIt) {
+    const int magnet = typeWhere(
+        [](const game::ItemKindRow& row) { return row.timed != nullptr && row.timed->attractsItems; });
+    const int food = foodType();
+    ASSERT_TRUE(ItemKinds::find(food)->attracted);
+    itemAt(magnet, 300, 250);
+    game::Item* after = itemAt(food, 1300, 450);
+    steps().animateFoodItems();
+    EXPECT_DOUBLE_EQ(after->x(), 1300 - 1000 * 0.2);
+    EXPECT_DOUBLE_EQ(after->y(), 450 - 200 * 0.2);
+}
+
 TEST_F(Items, PatternDrawFollowsItsOdds) {
     std::map<int, int> counts;
     constexpr int DRAWS = 40000;
