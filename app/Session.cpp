@@ -159,6 +159,10 @@ engine::Stage* Session::stage() const {
     return brackwell_ && brackwell_->framework() ? &brackwell_->framework()->stage() : nullptr;
 }
 
+const engine::DisplayObject* Session::adCard() const {
+    return services_ && services_->ads().isShowing() ? adCard_.get() : nullptr;
+}
+
 const std::filesystem::path& Session::storageDirectory() const {
     static const std::filesystem::path none;
     return services_ && !storageRefused_ ? services_->storageDirectory() : none;
@@ -307,7 +311,8 @@ void Session::render() {
         if (!adCard_) {
             const game::Game* root = game();
             adCard_ = game::HouseAd::build(services_->ads().card(), options_.width, options_.height,
-                                           root != nullptr ? root->assets() : nullptr);
+                                           root != nullptr ? root->assets() : nullptr,
+                                           context_ ? context_->media.dataFiles.outputScale() : 1.0);
         }
         renderer.pushState(adCard_->transformationMatrix(), engine::BlendMode::NORMAL);
         adCard_->render(renderer, 1.0);

@@ -98,6 +98,8 @@ public:
     [[nodiscard]] game::GameContext* context() const { return context_.get(); }
     [[nodiscard]] game::Game* game() const;
     [[nodiscard]] engine::Stage* stage() const override;
+    // The house ad's card once drawn while it shows (above the stage, taking every press), else null.
+    [[nodiscard]] const engine::DisplayObject* adCard() const;
     [[nodiscard]] engine::Renderer* renderer() const { return window_ ? window_->renderer() : nullptr; }
     [[nodiscard]] const Options& options() const { return options_; }
     [[nodiscard]] const std::filesystem::path& storageDirectory() const;

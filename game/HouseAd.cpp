@@ -1,10 +1,12 @@
 #include "game/HouseAd.h"
 
 #include "engine/AssetManager.h"
+#include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
 #include "engine/Sprite.h"
 #include "engine/TextField.h"
+#include "engine/ui/TouchAreas.h"
 #include "game/GameConstants.h"
 #include "game/ui/RoundedPlate.h"
 
@@ -16,9 +18,12 @@ namespace {
 
 // The card in reference pixels (the 960x540 design), scaled to fit the screen.
 constexpr double CARD_WIDTH = 640;
-constexpr double CARD_HEIGHT = 340;
-constexpr double CREW_TOP = 100;
+constexpr double CARD_HEIGHT = 322;
+constexpr double WINDOW_TOP = 86;
+constexpr double CREW_TOP = 92;
 constexpr double CREW_GAP = 18;
+// The close button's distance from the card's top and right edges.
+constexpr double CLOSE_INSET = 10;
 
 std::unique_ptr<engine::TextField> line(double width, double height, const std::string& text, double size,
                                         std::uint32_t colour, bool bold) {
@@ -44,7 +49,8 @@ platform::HouseAdCard HouseAd::card() {
 }
 
 std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCard& card, double width,
-                                                      double height, engine::AssetManager* assets) {
+                                                      double height, engine::AssetManager* assets,
+                                                      double density) {
     const double k =
         std::min(width / GameConstants::SCREEN_REF_WIDTH, height / GameConstants::SCREEN_REF_HEIGHT);
     auto sprite = std::make_unique<engine::Sprite>();
@@ -59,18 +65,24 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
     const double top = (height - cardHeight) / 2;
     if (assets != nullptr) {
         // Solid: the panel under the ad must not show through the card.
-        auto* plate =
-            sprite->addChild(std::make_unique<Plate>(assets->renderer(), cardWidth, cardHeight, 1, k, 1.0));
+        auto* plate = sprite->addChild(
+            std::make_unique<Plate>(assets->renderer(), cardWidth, cardHeight, density, k, 1.0));
         plate->setName("houseAdCard");
         plate->setPosition(left, top);
     }
 
-    auto title = line(cardWidth, 56 * k, card.title, 36 * k, card.titleColour, true);
+    auto title = line(cardWidth, 56 * k, card.title, 34 * k, card.titleColour, true);
     title->setPosition(left, top + 26 * k);
     sprite->addChild(std::move(title));
 
     if (assets != nullptr) {
-        // The whole crew of the store, side by side, each a little larger than in play.
+        // A window on the sky under the crew.
+        if (engine::Texture* window = assets->getTexture("adWindow")) {
+            auto* image = sprite->addChild(std::make_unique<engine::Image>(window));
+            image->setScale(k);
+            image->setPosition(left + (cardWidth - image->width()) / 2, top + WINDOW_TOP * k);
+        }
+        // The whole crew of the store, side by side, each a little larger than in play, flying across it.
         double crewWidth = 0;
         std::vector<engine::Texture*> crew;
         for (const CharacterRow& pirate : GameConstants::CHARACTERS_BUILT_IN) {
@@ -78,7 +90,7 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
                 crew.push_back(texture);
             }
         }
-        const double zoom = 1.15 * k;
+        const double zoom = 1.05 * k;
         for (engine::Texture* texture : crew) {
             crewWidth += texture->width() * zoom;
         }
@@ -93,19 +105,25 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
     }
 
     auto pitch = line(cardWidth, 34 * k, card.line, 21 * k, card.lineColour, false);
-    pitch->setPosition(left, top + 228 * k);
+    pitch->setPosition(left, top + 226 * k);
     sprite->addChild(std::move(pitch));
     auto hint = line(cardWidth, 26 * k, card.hint, 16 * k, card.hintColour, false);
-    hint->setPosition(left, top + cardHeight - 44 * k);
+    hint->setPosition(left, top + cardHeight - 42 * k);
     sprite->addChild(std::move(hint));
 
     if (assets != nullptr) {
         if (engine::Texture* close = assets->getTexture("adCloseButton")) {
-            auto* button = sprite->addChild(std::make_unique<engine::Image>(close));
+            auto* button = sprite->addChild(std::make_unique<engine::Button>(close));
             button->setName("adCloseButton");
             button->setScale(k);
-            // Over the card's top right corner, as a phone's ad shows its close control.
-            button->setPosition(left + cardWidth - button->width() * 0.75, top - button->height() * 0.25);
+            // In the card's top right corner, as a phone's ad shows its close control. The card takes any
+            // tap, so the button only shows where; it takes a finger's press like every other control.
+            button->setPosition(left + cardWidth - button->width() - CLOSE_INSET * k, top + CLOSE_INSET * k);
+            engine::TouchAreaFitter fitter;
+            fitter.fit({button},
+                       std::min(width, height) * GameConstants::FINGER_DP /
+                           GameConstants::SCREEN_SHORT_SIDE_DP,
+                       {0.0, 0.0, width, height});
         }
     }
     return sprite;

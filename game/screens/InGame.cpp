@@ -118,10 +118,10 @@ void InGame::onAddedToStage(engine::Event&) {
 
     hud_ = addChild(std::make_unique<HUD>(assets_, context_));
     header_->layOut(*pauseButton_, hud_->leftEdge(this));
-    steeringHint_ =
-        addChild(std::make_unique<SteeringHint>(assets_.renderer(), run_.W, run_.H, context_.screen.scale));
-    pauseOverlay_ =
-        addChild(std::make_unique<PauseOverlay>(assets_.renderer(), run_.W, run_.H, context_.screen.scale));
+    steeringHint_ = addChild(std::make_unique<SteeringHint>(
+        assets_.renderer(), run_.W, run_.H, context_.screen.scale, context_.media.dataFiles.outputScale()));
+    pauseOverlay_ = addChild(std::make_unique<PauseOverlay>(
+        assets_.renderer(), run_.W, run_.H, context_.screen.scale, context_.media.dataFiles.outputScale()));
     auto gameOver = std::make_unique<GameOverContainer>(assets_, context_);
     gameOver->addEventListener(NavigationEvent::CHANGE_SCREEN, this, &InGame::playAgain);
     gameOver_ = addChild(std::move(gameOver));

@@ -45,15 +45,15 @@ constexpr double BUTTON_GAP = 10;
 constexpr double EDGE = 10;
 constexpr double OVERLAY_BLEED = 1;
 // The card's edge keeps this far from what it holds and from the button row.
-constexpr double CARD_PADDING = 8;
+constexpr double CARD_PADDING = 12;
 constexpr double CARD_MARGIN = 10;
 // The card's top edge above the first line of figures, under the title.
 constexpr double CARD_TOP = 7;
 // From the gold rule down to the day badges.
 constexpr double RULE_GAP = 14;
-// At most this much room between the credits and the rule, and under the day slots inside the card.
-constexpr double MOST_ABOVE_RULE = 70;
-constexpr double MOST_BELOW_ROW = 24;
+// At most this much room between the figures and the credits, and between the credits and the rule.
+constexpr double MOST_ABOVE_CREDITS = 36;
+constexpr double MOST_ABOVE_RULE = 84;
 // The come-back text wraps to two lines beside the day slots, so the card stays clear of the rate-me button.
 constexpr double COME_BACK_WIDTH = 170;
 constexpr double COME_BACK_GAP = 12;
@@ -137,19 +137,27 @@ void GameOverContainer::drawGameOver() {
     }
     storeButtonNew_->setPosition(storeButton_->x(), bottom - storeButtonNew_->height());
 
-    // Under the credits, a gold rule heads the day slots. On a screen taller than the design the card keeps
-    // its content together and ends above the buttons, leaving the rest of the height to the dimmed sky.
-    const double creditsBottom = creditsText_->y() + creditsText_->height();
+    // Under the credits, a gold rule heads the day slots. The room left opens the card's three parts apart: a
+    // little between the figures and the credits, the rest between the credits and the rule; the card then
+    // ends under the day slots as closely as it starts above the figures, and on a tall screen the rest of
+    // the height is the dimmed sky's.
     const double rowTop = bottom - rowHeight;
     const double lowest = rowTop - CARD_MARGIN * s;
     const double slots = streakRowHeight(s);
-    const double spare = std::max(0.0, lowest - CARD_PADDING * s - creditsBottom - RULE_GAP * s - slots);
-    const double above = std::min(spare * 0.55, MOST_ABOVE_RULE * s);
-    const double below = std::min(spare - above, MOST_BELOW_ROW * s);
-    const double ruleY = creditsBottom + above;
+    const double spare = std::max(
+        0.0, lowest - CARD_PADDING * s - (creditsText_->y() + creditsText_->height()) - RULE_GAP * s - slots);
+    const double aboveCredits = std::min(spare * 0.2, MOST_ABOVE_CREDITS * s);
+    creditsText_->setY(creditsText_->y() + aboveCredits);
+    const double ruleY =
+        creditsText_->y() + creditsText_->height() + std::min(spare - aboveCredits, MOST_ABOVE_RULE * s);
+    // The room over the rule is the mission badge's, when a game over pays the daily bonus; otherwise the
+    // credits stand in the middle between the figures and the rule.
+    creditsWithBonusY_ = creditsText_->y();
+    const double figuresBottom = scoreText_->y() + scoreText_->height();
+    creditsAloneY_ = std::max(creditsWithBonusY_, (figuresBottom + ruleY - creditsText_->height()) / 2);
     const double streakBottom = ruleY + RULE_GAP * s + slots;
     drawStreakRow(W, s, streakBottom);
-    drawCard(W, s, streakBottom + CARD_PADDING * s + below, ruleY);
+    drawCard(W, s, streakBottom + CARD_PADDING * s, ruleY);
 
     rateMeButton_ = addButton("rateMeButton", &GameOverContainer::onRateMeBtnClick);
     rateMeButton_->setPosition(W - rateMeButton_->width() - EDGE * s, EDGE * s);
@@ -197,8 +205,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
     const double labelHeight = 20 * s;
     const double pileHeight = assets_.getTexture(PILE)->height() * s;
     const double slotHeight = streakRowHeight(s);
-    const double rowWidth = streakRowWidth(s);
-    const double left = (W - rowWidth) / 2;
+    const double left = streakRowLeft(W, s);
     const double top = rowBottom - slotHeight;
 
     comeBackText_ = addChild(text(textWidth, 50 * s, "Come back tomorrow to gain more credits", 14 * s, CREAM,
@@ -250,6 +257,12 @@ double GameOverContainer::streakRowHeight(double s) const {
     return badgeSize + labelHeight + assets_.getTexture(PILE)->height() * s + labelHeight + 6 * s;
 }
 
+double GameOverContainer::streakRowLeft(double W, double s) const {
+    // Centred from the come-back text to the last slot's labels, which reach past its badge; the card keeps
+    // its padding around them and still ends left of the rate-me button.
+    return (W - streakRowWidth(s) - LABEL_OVERHANG * s) / 2;
+}
+
 double GameOverContainer::streakRowWidth(double s) const {
     const double badgeSize = assets_.getTexture("bonusDay1")->width() * s;
     return (COME_BACK_WIDTH + COME_BACK_GAP) * s + 5 * badgeSize + 4 * SLOT_GAP * s;
@@ -259,17 +272,19 @@ void GameOverContainer::drawCard(double W, double s, double bottom, double ruleY
     // One card holds the run's result and the streak, under the title and above the buttons; it keeps clear
     // of the rate-me button in the corner.
     const double width = streakRowWidth(s) + 2 * CARD_PADDING * s;
+    const double left = streakRowLeft(W, s) - CARD_PADDING * s;
     const double top = scoreTop() - CARD_TOP * s;
-    auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top, 1, s);
+    auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top,
+                                        context_.media.dataFiles.outputScale(), s);
     card->setName("gameOverCard");
-    card->setPosition((W - width) / 2, top);
+    card->setPosition(left, top);
     card->setTouchable(false);
     // Above the overlay, below every text.
     addChildAt(std::move(card), getChildIndex(overlay_) + 1);
 
     // A gold rule over the day slots, from the first badge's left to the last one's right.
-    const double slotsLeft = (W - streakRowWidth(s)) / 2 + (COME_BACK_WIDTH + COME_BACK_GAP) * s;
-    const double ruleWidth = (W + streakRowWidth(s)) / 2 - slotsLeft;
+    const double slotsLeft = streakRowLeft(W, s) + (COME_BACK_WIDTH + COME_BACK_GAP) * s;
+    const double ruleWidth = streakRowLeft(W, s) + streakRowWidth(s) - slotsLeft;
     auto rule = std::make_unique<engine::Quad>(ruleWidth, std::max(1.0, std::round(2 * s)), GOLD);
     rule->setAlpha(0.6);
     rule->setPosition(slotsLeft, std::round(ruleY));
@@ -318,6 +333,7 @@ void GameOverContainer::initialize(int score, int distance, int diamondNumber) {
         placeMissionBadge();
     }
     dailyBonusText_->setVisible(result_.dailyBonusPaid);
+    creditsText_->setY(result_.dailyBonusPaid ? creditsWithBonusY_ : creditsAloneY_);
     missionBadge_->setVisible(result_.dailyBonusPaid);
 
     rateMeButton_->setVisible(getTotalCreditLocalDB() >= GameConstants::rateMeLimit);

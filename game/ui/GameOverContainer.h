@@ -54,6 +54,7 @@ private:
     [[nodiscard]] double scoreTop() const;
     [[nodiscard]] double streakRowHeight(double s) const;
     [[nodiscard]] double streakRowWidth(double s) const;
+    [[nodiscard]] double streakRowLeft(double W, double s) const;
     engine::Button* addButton(const char* textureName,
                               void (GameOverContainer::*onTriggered)(engine::Event&));
     void redrawStreakRow();
@@ -103,6 +104,9 @@ private:
     engine::TextField* bestScoreText_ = nullptr;
     engine::TextField* totalScoreText_ = nullptr;
     engine::TextField* creditsText_ = nullptr;
+    // Where the credits stand when the daily bonus is paid (its badge floats over the rule) and otherwise.
+    double creditsWithBonusY_ = 0;
+    double creditsAloneY_ = 0;
     engine::TextField* comeBackText_ = nullptr;
     engine::TextField* dailyBonusText_ = nullptr;
     engine::Image* missionBadge_ = nullptr;

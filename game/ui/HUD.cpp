@@ -5,9 +5,11 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "game/GameContext.h"
+#include "game/ui/RoundedPlate.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -20,14 +22,21 @@ constexpr double VALUE_HEIGHT = 75;
 constexpr double LABEL_SIZE = 16;
 constexpr double VALUE_SIZE = 30;
 constexpr double TOP = 5;
-constexpr double RIGHT_MARGIN = 10;
+constexpr double RIGHT_MARGIN = 20;
 // Right-aligned spaced labels in touching boxes read as one word ("C O I N S D I S T A N C E"): the coins
 // group keeps this much more room from the distance.
 constexpr double COINS_GAP = 18;
-// The hearts reach past the right edge of their label; this keeps them clear of the diamonds, and the lives
-// where they were before the coins made room, clear of the power-up header.
-constexpr double LIVES_GAP = 60 - COINS_GAP;
-constexpr std::uint32_t TEXT_COLOR = 0x1D2640;
+// The hearts reach past the right edge of their label, under the diamonds' label: this keeps them a little
+// clear of the diamonds, and leaves the power-up header as much room as it can.
+constexpr double LIVES_GAP = 26;
+constexpr std::uint32_t LABEL_COLOR = 0xFFCC33;
+constexpr std::uint32_t VALUE_COLOR = 0xFFFFFF;
+// The groups stand on two plates, the lives and diamonds on one and the coins and distance on the other, so
+// that the figures read against any sky: this far around what they hold, and as wide as a four-digit figure
+// under the coins.
+constexpr double PLATE_PAD_X = 10;
+constexpr double PLATE_PAD_Y = 8;
+constexpr double COINS_ROOM = 100;
 
 } // namespace
 
@@ -39,7 +48,8 @@ HUD::~HUD() = default;
 
 engine::TextField* HUD::addText(double x, double y, double width, double height, double size,
                                 const std::string& text) {
-    auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, TEXT_COLOR, true);
+    const std::uint32_t color = size < VALUE_SIZE ? LABEL_COLOR : VALUE_COLOR;
+    auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, color, true);
     field->setItalic(true);
     field->setHAlign(engine::HAlign::RIGHT);
     field->setVAlign(engine::VAlign::TOP);
@@ -106,10 +116,31 @@ void HUD::onAddedToStage(engine::Event&) {
     }
     redrawHearts();
     redrawDiamonds(diamondScore_);
+
+    // Both plates run from the top edge to below the second row of diamonds, the tallest of what they hold.
+    const double bottom = valueY + 4 * sy + 2 * (lit->height() + 2) * sy + PLATE_PAD_Y * sy;
+    const double pad = PLATE_PAD_X * sx;
+    addPlate(b - HEARTS * (heartWidth + 1) - pad, rowRight + pad, bottom);
+    addPlate(coinsX + groupWidth - COINS_ROOM * sx - pad, right + pad, bottom);
+}
+
+void HUD::addPlate(double left, double right, double bottom) {
+    // Solid: the items of the run pass under it.
+    auto plate = std::make_unique<Plate>(assets_.renderer(), std::round(right - left), std::round(bottom),
+                                         context_.media.dataFiles.outputScale(),
+                                         context_.screen.scale.interfaceScale, 1.0);
+    plate->setPosition(std::round(left), 0);
+    plate->setTouchable(false);
+    plates_[plateCount_++] = addChildAt(std::move(plate), 0);
 }
 
 double HUD::leftEdge(const engine::DisplayObject* space) const {
     double left = std::numeric_limits<double>::infinity();
+    for (const engine::Image* plate : plates_) {
+        if (plate != nullptr) {
+            left = std::min(left, plate->getBounds(space).x);
+        }
+    }
     for (const auto* row : {&heartsFull_, &heartsEmpty_}) {
         for (const engine::Image* image : *row) {
             if (image != nullptr) {

@@ -39,8 +39,8 @@ public:
     [[nodiscard]] engine::TextField* distanceValue() const { return distanceValue_; }
     [[nodiscard]] engine::TextField* coinsValue() const { return coinsValue_; }
     [[nodiscard]] engine::TextField* diamondsLabel() const { return diamondsLabel_; }
-    // The left edge of what it draws, in `space`: its leftmost heart, the labels being centred over their
-    // pictures. Measured once the HUD is on the stage.
+    // The left edge of what it draws, in `space`: the plate under its hearts. Measured once the HUD is on
+    // the stage.
     [[nodiscard]] double leftEdge(const engine::DisplayObject* space) const;
     // Place i counts from 0: heart i + 1 from the right, diamond i + 1 of the row.
     [[nodiscard]] bool heartFull(int place) const;
@@ -48,11 +48,14 @@ public:
 
 private:
     void onAddedToStage(engine::Event& event);
+    // A label (gold) or, at the values' size, a value (white).
     engine::TextField* addText(double x, double y, double width, double height, double size,
                                const std::string& text);
     void showNumber(engine::TextField* field, int value);
     void redrawHearts();
     void redrawDiamonds(int lit);
+    // A plate under the groups between `left` and `right`, from the top edge down to `bottom`.
+    void addPlate(double left, double right, double bottom);
 
     engine::AssetManager& assets_;
     const GameContext& context_;
@@ -67,6 +70,8 @@ private:
     std::array<engine::Image*, HEARTS> heartsEmpty_{};
     std::array<engine::Image*, DIAMONDS> diamondsLit_{};
     std::array<engine::Image*, DIAMONDS> diamondsDim_{};
+    std::array<engine::Image*, 2> plates_{};
+    std::size_t plateCount_ = 0;
     // Reused for the numbers, which stay short enough never to leave the string's own buffer.
     std::string number_;
 };

@@ -21,11 +21,13 @@ constexpr std::uint32_t DIM_COLOUR = 0x1D2640; // the outline navy
 constexpr double PLATE_WIDTH = 420;
 constexpr double PLATE_HEIGHT = 116;
 constexpr double PLATE_ABOVE = 70;
-constexpr std::uint32_t HINT_COLOUR = 0xFFF3D6; // cream
+constexpr std::uint32_t HINT_COLOUR = 0xFFF3D6;  // cream
+constexpr std::uint32_t TITLE_COLOUR = 0xFFCC33; // gold, as the other panels' titles
 
 } // namespace
 
-PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const Scale& scale) {
+PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const Scale& scale,
+                           double density) {
     setTouchable(false);
     // A pixel past every edge, so that a window scaling the screen by a fraction leaves no undimmed column.
     auto dim = std::make_unique<engine::Quad>(W + 2, H + 2, DIM_COLOUR);
@@ -35,11 +37,11 @@ PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const
 
     // The words stand on a plate in the middle of the dimmed run, like the other panels' texts.
     auto plate = std::make_unique<Plate>(renderer, PLATE_WIDTH * scale.SCALE_X, PLATE_HEIGHT * scale.SCALE_Y,
-                                         1, scale.SCALE_Y);
+                                         density, scale.SCALE_Y);
     plate->setPosition(W / 2 - plate->width() / 2, H / 2 - PLATE_ABOVE * scale.SCALE_Y);
     addChild(std::move(plate));
 
-    title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, 0xFFFFFF, scale));
+    title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, TITLE_COLOUR, scale));
     title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
     hint_ = addChild(RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE,
                                       HINT_COLOUR, scale));

@@ -17,7 +17,9 @@ struct Scale;
 // pressable.
 class PauseOverlay : public engine::Sprite {
 public:
-    PauseOverlay(engine::Renderer& renderer, double stageWidth, double stageHeight, const Scale& scale);
+    // `density`: the output pixels per device pixel, which its plate is drawn at.
+    PauseOverlay(engine::Renderer& renderer, double stageWidth, double stageHeight, const Scale& scale,
+                 double density = 1);
     ~PauseOverlay() override;
 
     [[nodiscard]] engine::TextField* title() const { return title_; }

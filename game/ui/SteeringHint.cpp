@@ -22,14 +22,15 @@ constexpr double TOP = 0.70;
 
 } // namespace
 
-SteeringHint::SteeringHint(engine::Renderer& renderer, double W, double H, const Scale& scale) {
+SteeringHint::SteeringHint(engine::Renderer& renderer, double W, double H, const Scale& scale,
+                           double density) {
     setTouchable(false);
     const double sx = scale.SCALE_X;
     const double sy = scale.SCALE_Y;
     // A plate is drawn at the size it is shown, so each of the two heights has its own.
     auto plate = [&](double textHeight) {
         auto made =
-            std::make_unique<Plate>(renderer, PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, 1, sy);
+            std::make_unique<Plate>(renderer, PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, density, sy);
         made->setPosition(W / 2 - made->width() / 2, TOP * H);
         return addChild(std::move(made));
     };

@@ -24,7 +24,9 @@ class SteeringHint : public engine::Sprite {
 public:
     enum class Tilt { NONE, ARROW_KEYS, DEVICE };
 
-    SteeringHint(engine::Renderer& renderer, double stageWidth, double stageHeight, const Scale& scale);
+    // `density`: the output pixels per device pixel, which its plates are drawn at.
+    SteeringHint(engine::Renderer& renderer, double stageWidth, double stageHeight, const Scale& scale,
+                 double density = 1);
     ~SteeringHint() override;
 
     // The tilt line for what the accelerometer (null: none) says tilts: the arrow keys first, as a keyboard

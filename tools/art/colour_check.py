@@ -1,6 +1,6 @@
 """Holds the pairs a player must tell apart at a CIEDE2000 distance of 20 or more in normal vision and
 under simulated protanopia, deuteranopia and tritanopia: each food against the rival balloon, each badge
-against what it sits on, the lit diamond against the sky behind the HUD.
+against what it sits on, the lit diamond and the unlit icons' line against the HUD's plate.
 
 Usage: colour_check.py REPO_ROOT   (prints a table; exits 1 when a pair is under the limit)"""
 
@@ -104,9 +104,14 @@ def pairs(art):
     sky = art.rgba("BgLayer0")
     hud_sky = sky[0:120, :, :]  # the HUD's rows once the 800-high sky is fitted to a 540-high screen
     lit = art.rgba("diamondAct")
-    out.append(("diamondAct vs sky behind the HUD",
+    out.append(("diamondAct vs the HUD's plate",
                 lambda v: colours(opaque(lit), v, drop_outline=True),
-                lambda v: colours(opaque(hud_sky), v, share=0.05)))
+                lambda v: colours(HUD_PLATE, v, share=0.05)))
+    for dim in ("heartDeAct", "diamondDeAct"):
+        px = art.rgba(dim)
+        out.append(("%s line vs the HUD's plate" % dim,
+                    lambda v, px=px: colours(px[px[..., 3] >= 200][:, :3], v, share=0.3),
+                    lambda v: colours(HUD_PLATE, v, share=0.05)))
     pile = art.rgba("coinsPileRidottoChecked")
     out.append(("daily-bonus tick disc vs coin pile",
                 lambda v: colours(opaque(pile, circle=(44, 12, 7)), v),
@@ -126,6 +131,9 @@ def pairs(art):
                 lambda v: colours(opaque(activate, box=(6, 30, 144, 42)), v)))
     return out
 
+
+# The HUD's plate (game/ui/RoundedPlate): its fill from top to bottom.
+HUD_PLATE = np.array([(0x34, 0x47, 0x7A), (0x2B, 0x3A, 0x67), (0x22, 0x2E, 0x55)], dtype=np.float64)
 
 # Where the NEW! ribbon sits on storeButtonNew, in 1x pixels.
 RIBBON_BOX = (124, 5, 164, 20)

@@ -39,6 +39,7 @@ def sheet0():
         "storeNew": ui.store_new(),
         "padlock": ui.padlock_icon(),
         "adCloseButton": ui.close_button(),
+        "adWindow": sky.ad_window(),
         "storeSelected": ui.store_selected(),
         "coinConsum": ui.coin_consum(),
         "heartConsum": ui.heart(48, 44, True, 3),

@@ -196,6 +196,28 @@ def layer4():
     return s.render()
 
 
+def ad_window():
+    """The house ad's window on the sky, 620x130: the run's sky from deep blue to a pale sunset, the sun and a
+    row of clouds, in a rounded navy frame. The crew flies across it."""
+    w, h, r = 620, 130, 14
+    s = Svg(w, h)
+    sky_fill = s.ugrad([(0, SKY_DEEP, 1), (0.55, SKY, 1), (1, mix(SUNSET, CREAM, 0.45), 1)], "adsky", 0, 0, 0, h)
+    clip = s.define("adclip", '<clipPath id="adclip"><rect x="1.5" y="1.5" width="%s" height="%s" rx="%s"/></clipPath>'
+                    % (f(w - 3), f(h - 3), f(r)))
+    rng = random.Random(29)
+    inner = [rect(0, 0, w, h, 0, sky_fill, 0)]
+    glow = s.rgrad([(0, CREAM, 0.9), (0.4, light(GOLD, 0.5), 0.4), (1, GOLD, 0)], "adglow")
+    inner.append(circle(520, 36, 52, glow, 0))
+    inner.append(circle(520, 36, 20, light(GOLD, 0.55), 0, 'opacity="0.9"'))
+    fill = s.vgrad(WHITE, light(SKY, 0.5), "adcloud")
+    for i in range(6):
+        x = i * 118 + rng.uniform(-14, 14)
+        inner.append(puff(x, h - 10 + rng.uniform(-6, 6), rng.uniform(120, 150), rng.uniform(36, 44), rng, fill, "adcloud"))
+    s.add('<g clip-path="%s">%s</g>' % (clip, "".join(inner)))
+    s.add(rect(1.5, 1.5, w - 3, h - 3, r, "none", 3))
+    return s.render()
+
+
 def sunset_sky(s, key):
     return s.ugrad([(0, mix(SKY_DEEP, NAVY, 0.2), 1), (0.45, mix(SKY, SUNSET, 0.35), 1), (0.8, SUNSET, 1), (1, mix(SUNSET, RED, 0.3), 1)],
                    key, 0, 0, 0, 540)

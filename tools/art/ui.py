@@ -34,6 +34,8 @@ def padlock(x, y, sc=1.0, fill=GREY_LIGHT):
 
 ICE = mix(WHITE, SKY, 0.28)  # the lit diamond: near-white cyan
 ICE_DEEP = mix(WHITE, SKY, 0.5)
+# The line of the HUD's empty heart and unlit diamonds: pale enough to read on its navy plate.
+HUD_LINE = mix(WHITE, SKY, 0.55)
 
 
 def padlock_icon():
@@ -154,9 +156,9 @@ def heart(w, h, full, width):
         s.add(path(heart_path(cx, cy, sc), s.shade(RED), width))
         s.add(ellipse(cx - sc * 0.45, cy - sc * 0.35, sc * 0.22, sc * 0.14, WHITE, 0, 'opacity="0.8"'))
     else:
-        # empty: an outline only, no fill, dashed inner ring
-        s.add(path(heart_path(cx, cy, sc), "none", width))
-        s.add(path(heart_path(cx, cy, sc * 0.55), "none", 1, 'opacity="0.5"'))
+        # empty: an outline only, no fill, and an inner ring, in a pale line that reads on the HUD's navy plate
+        s.add(path(heart_path(cx, cy, sc), "none", width, color=HUD_LINE))
+        s.add(path(heart_path(cx, cy, sc * 0.55), "none", 1, 'opacity="0.6"', color=HUD_LINE))
     return s.render()
 
 
@@ -179,11 +181,11 @@ def diamond_shape(s, w, h, lit, width):
         out.append(path(outline, "none", width))
         out.append(path(star_points(w * 0.8, h * 0.16, w * 0.14, w * 0.04, 4, 0), WHITE, 0))
     else:
-        # unlit: a hollow outline, like the empty heart
-        out.append(path(outline, "none", width))
+        # unlit: a hollow outline, like the empty heart, in the same pale line
+        out.append(path(outline, "none", width, color=HUD_LINE))
         inner = "M%s,%s H%s L%s,%s L%s,%s L%s,%s Z" % (
             f(w * 0.34), f(top + h * 0.12), f(w * 0.66), f(w * 0.8), f(mid), f(cx), f(bot - h * 0.2), f(w * 0.2), f(mid))
-        out.append(path(inner, "none", 1, 'opacity="0.5"'))
+        out.append(path(inner, "none", 1, 'opacity="0.6"', color=HUD_LINE))
     return out
 
 

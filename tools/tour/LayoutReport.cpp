@@ -130,9 +130,14 @@ private:
 
 } // namespace
 
-void writeLayoutReport(const engine::Stage& stage, const std::filesystem::path& file) {
+void writeLayoutReport(const engine::Stage& stage, const std::filesystem::path& file,
+                       const engine::DisplayObject* overlay) {
     std::ofstream out(file);
-    Reporter(stage, out).walk(stage);
+    Reporter reporter(stage, out);
+    reporter.walk(stage);
+    if (overlay != nullptr) {
+        reporter.walk(*overlay);
+    }
 }
 
 } // namespace tour

@@ -3,8 +3,9 @@
 #include <filesystem>
 
 namespace engine {
+class DisplayObject;
 class Stage;
-}
+} // namespace engine
 
 namespace tour {
 
@@ -13,7 +14,9 @@ namespace tour {
 // its box), "picture" for every other shown picture of an interface, "art" for scenery (the menu's captain,
 // the preloader's title), "cover" for a backdrop or veil over the whole screen (what came before lies under
 // it), and "sky <layer>" for each picture of the run's sky. The play's hero, items, obstacles and particles
-// are left out.
-void writeLayoutReport(const engine::Stage& stage, const std::filesystem::path& file);
+// are left out. A card drawn over the stage (the house ad, `overlay`, in device pixels) follows the stage's
+// entries.
+void writeLayoutReport(const engine::Stage& stage, const std::filesystem::path& file,
+                       const engine::DisplayObject* overlay = nullptr);
 
 } // namespace tour

@@ -31,9 +31,14 @@ void walk(const engine::DisplayObject& object, std::ofstream& out) {
 
 } // namespace
 
-void writeTouchReport(const engine::Stage& stage, const std::filesystem::path& file) {
+void writeTouchReport(const engine::Stage& stage, const std::filesystem::path& file,
+                      const engine::DisplayObject* overlay) {
     std::ofstream out(file);
-    walk(stage, out);
+    if (overlay != nullptr) {
+        walk(*overlay, out);
+    } else {
+        walk(stage, out);
+    }
 }
 
 } // namespace tour

@@ -316,8 +316,8 @@ private:
         if (!session_->screenshot(file)) {
             std::cerr << "tour: cannot write " << file << "\n";
         }
-        tour::writeLayoutReport(*session_->stage(), out_ / (prefix + name + ".layout"));
-        tour::writeTouchReport(*session_->stage(), out_ / (prefix + name + ".touch"));
+        tour::writeLayoutReport(*session_->stage(), out_ / (prefix + name + ".layout"), session_->adCard());
+        tour::writeTouchReport(*session_->stage(), out_ / (prefix + name + ".touch"), session_->adCard());
         if (timedFrames_ > 0) {
             timeFrames(prefix + name);
         }

@@ -9,6 +9,7 @@
 #include "game/screens/inGame/ConsumablesPanel.h"
 #include "game/screens/inGame/RunState.h"
 
+#include <algorithm>
 #include <spdlog/spdlog.h>
 
 namespace game {
@@ -37,12 +38,16 @@ void ConsumablesFlow::show() {
         panel_ = nullptr;
     }
     closedPanel_.reset();
+    // The panel takes the screen's whole height, in its own units, so that on a screen taller than 16:9 its
+    // rows spread out to a finger's height each.
     const double interface = context_.screen.scale.interfaceScale;
-    auto panel =
-        std::make_unique<ConsumablesPanel>(assets_, context_.catalogues.CONSUMABLES, credit_, interface);
+    const double finger =
+        std::min(run_.W, run_.H) * GameConstants::FINGER_DP / GameConstants::SCREEN_SHORT_SIDE_DP / interface;
+    auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.catalogues.CONSUMABLES, credit_,
+                                                    interface * context_.media.dataFiles.outputScale(),
+                                                    run_.H / interface, finger);
     panel->setScale(interface);
-    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2,
-                       (run_.H - GameConstants::SCREEN_REF_HEIGHT * interface) / 2);
+    panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2, 0);
     panel_ = screen_.addChild(std::move(panel));
 
     for (int i = 0; i < ConsumablesPanel::ROWS; ++i) {

@@ -22,6 +22,7 @@ namespace {
 constexpr double LEFT = 40;
 constexpr double PANEL_WIDTH = 880;
 constexpr double TITLE_INSET = 48;
+constexpr double TITLE_TOP = 16;
 constexpr double ROW_TOP = 78;
 constexpr double ROW_HEIGHT = 64;
 constexpr double ROW_STEP = 72;
@@ -38,6 +39,9 @@ constexpr double TEXT_SIZE = 15;
 constexpr double SMALL_SIZE = 13;
 constexpr double PRICE_SIZE = 20;
 constexpr std::uint32_t CREAM = 0xFFF3D6;
+// The grey of the padlocked button's face.
+constexpr std::uint32_t OUT_OF_REACH = 0x999DA9;
+constexpr double OUT_OF_REACH_ALPHA = 0.5;
 constexpr double TITLE_HEIGHT = 52;
 
 std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, double width, double height,
@@ -50,34 +54,38 @@ std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, doub
 } // namespace
 
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
-                                   int credit, double shownScale)
-    : rowFrame_(plateTexture(assets, PANEL_WIDTH, ROW_HEIGHT, shownScale)),
-      titleFrame_(plateTexture(assets, PANEL_WIDTH - TITLE_INSET, TITLE_HEIGHT, shownScale)),
-      shownScale_(shownScale) {
-    // The title's frame starts clear of the sound button in the corner.
-    addPlate(*this, titleFrame_.get(), LEFT + TITLE_INSET, 16);
-    addText(*this, LEFT + 70, 24, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
-    addText(*this, LEFT + 470, 28, 200, 30, 20, "YOUR CREDIT:", true);
-    creditValue_ = addText(*this, LEFT + 680, 24, 180, 36, 28, std::to_string(credit), true);
+                                   int credit, double shownScale, double height, double finger)
+    : shownScale_(shownScale) {
+    const double startHeight = assets.getTexture("startButton")->height();
+    const RowLayout layout =
+        rowLayout(static_cast<int>(ItemKinds::PANEL_ORDER.size()), height, startHeight, finger);
+    rowFrame_ = plateTexture(assets, PANEL_WIDTH, layout.rowHeight, shownScale);
+    titleFrame_ = plateTexture(assets, PANEL_WIDTH - 2 * TITLE_INSET, TITLE_HEIGHT, shownScale);
+
+    // The title's frame, centred over the rows, starts clear of the sound button in the corner.
+    const double titleTop = TITLE_TOP + layout.drop;
+    addPlate(*this, titleFrame_.get(), LEFT + TITLE_INSET, titleTop);
+    addText(*this, LEFT + 70, titleTop + 8, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
+    addText(*this, LEFT + 480, titleTop + 12, 200, 30, 20, "YOUR CREDIT:", true);
+    creditValue_ = addText(*this, LEFT + 690, titleTop + 8, 140, 36, 28, std::to_string(credit), true);
     creditValue_->setColor(GOLD);
 
     // The rows stand in a layer of their own, drawn smaller when the list would reach the buttons below it.
     auto rows = std::make_unique<engine::Sprite>();
-    const double shrink = rowsScale(static_cast<int>(ItemKinds::PANEL_ORDER.size()),
-                                    buttonsTop(assets.getTexture("startButton")->height()));
-    if (shrink < 1) {
+    if (layout.scale < 1) {
         rows->setPivotX(LEFT + PANEL_WIDTH / 2);
-        rows->setPivotY(ROW_TOP);
-        rows->setPosition(LEFT + PANEL_WIDTH / 2, ROW_TOP);
-        rows->setScale(shrink);
+        rows->setPivotY(layout.top);
+        rows->setPosition(LEFT + PANEL_WIDTH / 2, layout.top);
+        rows->setScale(layout.scale);
     }
     rowsLayer_ = addChild(std::move(rows));
     for (std::size_t i = 0; i < ItemKinds::PANEL_ORDER.size(); ++i) {
-        buildRow(assets, consumables, ItemKinds::PANEL_ORDER[i], ROW_TOP + static_cast<double>(i) * ROW_STEP);
+        buildRow(assets, consumables, ItemKinds::PANEL_ORDER[i],
+                 layout.top + static_cast<double>(i) * layout.step, layout.rowHeight);
     }
 
     auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
-    start->setPosition(LEFT + PANEL_WIDTH - start->width(), buttonsTop(start->height()));
+    start->setPosition(LEFT + PANEL_WIDTH - start->width(), height - startHeight - BUTTONS_MARGIN);
     startButton_ = addChild(std::move(start));
     auto back = std::make_unique<engine::Button>(assets.getTexture("leadboard_backButton"));
     back->setPosition(startButton_->x() - 20 - back->width(),
@@ -87,17 +95,29 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
 
 ConsumablesPanel::~ConsumablesPanel() = default;
 
-double ConsumablesPanel::buttonsTop(double startHeight) {
-    return 540 - startHeight - BUTTONS_MARGIN;
-}
-
-double ConsumablesPanel::rowsScale(int count, double buttonsTop) {
+ConsumablesPanel::RowLayout ConsumablesPanel::rowLayout(int count, double height, double startHeight,
+                                                        double finger) {
+    RowLayout layout{0, ROW_TOP, std::max(ROW_STEP, std::ceil(finger)), 0, 1};
+    layout.rowHeight = layout.step - (ROW_STEP - ROW_HEIGHT);
     if (count <= 0) {
-        return 1;
+        return layout;
     }
-    const double natural = (count - 1) * ROW_STEP + ROW_HEIGHT;
-    const double room = buttonsTop - ROW_GAP - ROW_TOP;
-    return natural <= room ? 1 : room / natural;
+    const double buttonsTop = height - startHeight - BUTTONS_MARGIN;
+    // Start takes a press over a finger's height about its picture, held above the screen's bottom edge; the
+    // last row's button takes one about its middle, which must end above Start's.
+    const double startReach =
+        std::min(buttonsTop - std::max(0.0, (finger - startHeight) / 2), height - finger);
+    const double lowest =
+        std::min(buttonsTop - ROW_GAP, startReach - std::max(0.0, (finger - layout.rowHeight) / 2));
+    const double natural = (count - 1) * layout.step + layout.rowHeight;
+    const double room = lowest - ROW_TOP;
+    if (natural <= room) {
+        layout.drop = (room - natural) / 2;
+        layout.top += layout.drop;
+    } else {
+        layout.scale = room / natural;
+    }
+    return layout;
 }
 
 void ConsumablesPanel::addPlate(engine::DisplayObjectContainer& parent, engine::Texture* texture, double x,
@@ -119,16 +139,19 @@ engine::TextField* ConsumablesPanel::addText(engine::DisplayObjectContainer& par
 }
 
 void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
-                                Consumable kind, double y) {
+                                Consumable kind, double rowTop, double rowHeight) {
+    // The row's content keeps its place in the middle of a taller row.
+    const double y = rowTop + (rowHeight - ROW_HEIGHT) / 2;
     const ConsumableKindRow& text = ItemKinds::of(kind);
     const int index = static_cast<int>(ItemKinds::row(kind));
     const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
-    addPlate(*rowsLayer_, rowFrame_.get(), LEFT, y);
+    addPlate(*rowsLayer_, rowFrame_.get(), LEFT, rowTop);
 
     // The lives rows show one heart per life they add, side by side and a little smaller, so +1 and +2 read
     // apart at a glance.
+    Row& row = rows_[ItemKinds::row(kind)];
     const int hearts = text.extraLives ? std::max(1, consumable.amount) : 1;
-    const double iconScale = hearts > 1 ? 0.7 : 1.0;
+    const double iconScale = hearts > 1 ? 0.62 : 1.0;
     constexpr double HEART_GAP = 2;
     for (int h = 0; h < hearts; ++h) {
         auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
@@ -137,18 +160,19 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
         const double lift = hearts > 1 ? (h % 2 == 0 ? -3 : 3) : 0;
         icon->setPosition(LEFT + 40 - icon->width() / 2 + offset,
                           y + (ROW_HEIGHT - icon->height()) / 2 + lift);
+        row.icons.push_back(icon);
     }
 
     // What the row gives leads in bold white; the price stands out in gold; the fixed words stay quiet.
     addText(*rowsLayer_, LEFT + LABEL_X, y + 8, 190, 22, SMALL_SIZE, text.label)->setColor(CREAM);
-    addText(*rowsLayer_, LEFT + PRICE_X, y + 4, 90, 28, PRICE_SIZE, std::to_string(consumable.price), true)
-        ->setColor(GOLD);
+    row.price = addText(*rowsLayer_, LEFT + PRICE_X, y + 4, 90, 28, PRICE_SIZE,
+                        std::to_string(consumable.price), true);
+    row.price->setColor(GOLD);
     addText(*rowsLayer_, LEFT + BONUS_X, y + 8, 300, 22, SMALL_SIZE, "BONUS DURATION: 1 TIME ")
         ->setColor(CREAM);
     addText(*rowsLayer_, LEFT + LABEL_X, y + 32, BONUS_X + 200 - LABEL_X, 26, TEXT_SIZE + 1, text.description,
             true);
 
-    Row& row = rows_[ItemKinds::row(kind)];
     const double buttonRight = LEFT + PANEL_WIDTH - 14;
     auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
     enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);
@@ -167,6 +191,11 @@ void ConsumablesPanel::setLook(int index, Look look) {
     row.enabled->setVisible(look == Look::ENABLED);
     row.disabled->setVisible(look == Look::DISABLED);
     row.active->setVisible(look == Look::ACTIVE);
+    // A row out of reach is greyed with its padlocked button: its price, and its picture faded.
+    row.price->setColor(look == Look::DISABLED ? OUT_OF_REACH : GOLD);
+    for (engine::Image* icon : row.icons) {
+        icon->setAlpha(look == Look::DISABLED ? OUT_OF_REACH_ALPHA : 1.0);
+    }
 }
 
 ConsumablesPanel::Look ConsumablesPanel::look(int index) const {

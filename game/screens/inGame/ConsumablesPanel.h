@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class AssetManager;
@@ -25,10 +26,12 @@ public:
     static constexpr int ROWS = static_cast<int>(ItemKinds::CONSUMABLES.size());
     enum class Look { ENABLED, DISABLED, ACTIVE };
 
-    // `shownScale`: the device pixels one unit of the panel covers once it is placed; its plates are drawn at
-    // that size.
+    // `shownScale`: the output pixels one unit of the panel covers once it is placed; its plates are drawn at
+    // that size. `height`: the panel's height in its units, the screen's height (540 on the reference screen;
+    // more on a screen taller than 16:9, where the rows spread out). `finger`: how many of its units a finger
+    // press spans, which each row's button must take a press over without reaching its neighbours'.
     ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables, int credit,
-                     double shownScale = 1);
+                     double shownScale = 1, double height = 540, double finger = 0);
     ~ConsumablesPanel() override;
 
     // By the consumable's catalogue position.
@@ -40,10 +43,20 @@ public:
 
     void setCredit(int credit);
 
-    // The top of the Start button, of this height, on the 960 by 540 panel.
-    [[nodiscard]] static double buttonsTop(double startHeight);
-    // The scale of the rows' layer: 1 while `count` rows fit above the buttons, smaller when they would not.
-    [[nodiscard]] static double rowsScale(int count, double buttonsTop);
+    // Where the rows stand on a panel `height` units tall whose Start button is `startHeight` high: the
+    // content's drop (the title and the rows move down together to the middle of the room left), the first
+    // row's top, the step from one row to the next and a row's height, and the scale of the rows' layer. The
+    // rows stand at least a finger apart, so that each button takes a whole press, and the last one's press
+    // keeps clear of Start's; while they fit above Start the scale is 1, and a list too long for the room is
+    // drawn smaller.
+    struct RowLayout {
+        double drop;
+        double top;
+        double step;
+        double rowHeight;
+        double scale;
+    };
+    [[nodiscard]] static RowLayout rowLayout(int count, double height, double startHeight, double finger);
     [[nodiscard]] engine::TextField* creditValue() const { return creditValue_; }
     [[nodiscard]] engine::Button* startButton() const { return startButton_; }
     [[nodiscard]] engine::Button* backButton() const { return backButton_; }
@@ -53,10 +66,12 @@ private:
         engine::Button* enabled = nullptr;
         engine::Image* disabled = nullptr;
         engine::Image* active = nullptr;
+        engine::TextField* price = nullptr;
+        std::vector<engine::Image*> icons;
     };
 
     void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
-                  double y);
+                  double y, double rowHeight);
     void addPlate(engine::DisplayObjectContainer& parent, engine::Texture* texture, double x, double y);
     engine::TextField* addText(engine::DisplayObjectContainer& parent, double x, double y, double width,
                                double height, double size, const std::string& text, bool bold = false);

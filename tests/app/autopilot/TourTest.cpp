@@ -298,10 +298,18 @@ bool heldSide(const Shown& a, bool alongX, bool low, const std::vector<Shown>& a
     return false;
 }
 
+// Controls whose screens make room for a whole finger: the consumables' rows stand a finger apart, and the
+// house ad's close button is alone on its card.
+bool takesAWholeFinger(const Shown& control) {
+    return control.name == "activateEnabledButton" || control.name == "adCloseButton";
+}
+
 // On every screen at every size each control takes a press over at least 48 dp each way within the screen
 // (a phone's short side is 360 dp), by its picture or its touch margins, and no two controls' touch areas
 // meet, so that a press never falls to a neighbour. Where two controls stand closer than that, an area
-// short of 48 dp must reach the screen's edge or its neighbours' areas on both sides: all the room there is.
+// short of 48 dp must reach the screen's edge or its neighbours' areas on both sides: all the room there is;
+// the controls whose screens make the room never fall short. While the house ad is up it takes every press:
+// its close button is then the one control.
 TEST_P(TourScreens, EveryControlTakesAFingerAndNoTwoTouchAreasMeet) {
     const Size size = GetParam();
     const double W = size.width;
@@ -319,10 +327,12 @@ TEST_P(TourScreens, EveryControlTakesAFingerAndNoTwoTouchAreasMeet) {
             const Shown& a = areas[i];
             const double wide = std::min(a.right(), W) - std::max(a.x, 0.0);
             const double high = std::min(a.bottom(), H) - std::max(a.y, 0.0);
-            const bool wideEnough = wide >= finger - 0.5 || (heldSide(a, true, true, areas, W, H) &&
+            const bool exempt = !takesAWholeFinger(a);
+            const bool wideEnough = wide >= finger - 0.5 || (exempt && heldSide(a, true, true, areas, W, H) &&
                                                              heldSide(a, true, false, areas, W, H));
-            const bool highEnough = high >= finger - 0.5 || (heldSide(a, false, true, areas, W, H) &&
-                                                             heldSide(a, false, false, areas, W, H));
+            const bool highEnough =
+                high >= finger - 0.5 ||
+                (exempt && heldSide(a, false, true, areas, W, H) && heldSide(a, false, false, areas, W, H));
             EXPECT_TRUE(wideEnough && highEnough)
                 << shot << ": " << describe(a) << " takes a press over " << wide << " x " << high
                 << " px on the screen, under " << finger << " px (48 dp), with room left beside it";
@@ -333,6 +343,9 @@ TEST_P(TourScreens, EveryControlTakesAFingerAndNoTwoTouchAreasMeet) {
         }
     }
     EXPECT_EQ(files, static_cast<int>(SHOTS));
+    const std::vector<Shown> onAd = readLayout(dir_ / "20-gameover-ad.touch");
+    ASSERT_EQ(onAd.size(), 1u) << "the house ad's card takes every press, and shows its close button";
+    EXPECT_EQ(onAd.front().name, "adCloseButton");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TourScreens, ::testing::ValuesIn(SIZES), [](const auto& info) {

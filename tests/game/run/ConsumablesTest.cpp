@@ -76,20 +76,36 @@ TEST_F(Consumables, ButtonsFollowTheBalance) {
 }
 
 // The rows keep their size while the list fits above Start and Back, and shrink the more rows there are
-// once it would not.
-TEST(ConsumablesRows, ShrinkOnlyWhenTheyWouldReachTheButtons) {
-    const double top = game::ConsumablesPanel::buttonsTop(60);
-    EXPECT_EQ(game::ConsumablesPanel::rowsScale(static_cast<int>(game::ItemKinds::PANEL_ORDER.size()), top),
-              1);
+// once it would not. Where a finger press spans more than the reference step (a screen taller than 16:9 or
+// smaller than the reference), the rows stand a finger apart, still above Start.
+TEST(ConsumablesRows, StandAFingerApartAndShrinkOnlyWhenTheyWouldReachTheButtons) {
+    constexpr int ROWS = static_cast<int>(game::ItemKinds::PANEL_ORDER.size());
+    constexpr double START = 64;
+    EXPECT_EQ(game::ConsumablesPanel::rowLayout(ROWS, 540, START, 0).scale, 1);
     double previous = 1;
     bool shrank = false;
     for (int count = 1; count <= 12; ++count) {
-        const double scale = game::ConsumablesPanel::rowsScale(count, top);
+        const double scale = game::ConsumablesPanel::rowLayout(count, 540, START, 0).scale;
         EXPECT_LE(scale, previous) << count;
         shrank = shrank || scale < 1;
         previous = scale;
     }
     EXPECT_TRUE(shrank);
+
+    struct Screen {
+        double height; // the panel's height in its units
+        double finger; // a press in its units
+    };
+    // 960x540, 800x480, 1024x768, 1280x800.
+    for (const Screen screen : {Screen{540, 72}, Screen{576, 76.8}, Screen{720, 96}, Screen{600, 80}}) {
+        SCOPED_TRACE(screen.height);
+        const auto layout = game::ConsumablesPanel::rowLayout(ROWS, screen.height, START, screen.finger);
+        EXPECT_EQ(layout.scale, 1);
+        EXPECT_GE(layout.step, screen.finger);
+        // The last row's press ends above Start's top edge at least (the tour checks the areas themselves).
+        const double lastMiddle = layout.top + (ROWS - 1) * layout.step + layout.rowHeight / 2;
+        EXPECT_LE(lastMiddle + screen.finger / 2, screen.height - START - 12);
+    }
 }
 
 // Every row of the catalogue, bought with exactly its price: the balance pays it, the run starts with it and
