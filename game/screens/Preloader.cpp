@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Juggler.h"
+#include "engine/Quad.h"
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
@@ -14,6 +15,7 @@
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
 #include "game/ui/Backdrop.h"
+#include "game/ui/RoundedPlate.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -25,6 +27,10 @@
 namespace game {
 
 namespace {
+
+// How far the bar's frame reaches past the bar, in reference pixels.
+constexpr double BAR_FRAME = 4;
+constexpr double GLOSS_ALPHA = 0.4;
 
 std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name, double scale) {
     // Made once at the size it is drawn at, so that no frame stretches it.
@@ -90,7 +96,26 @@ void Preloader::onAddedToStage(engine::Event&) {
     bar->setMinimum(0);
     bar->setMaximum(100);
     bar->setPosition(W / 2 - 75 * scale, H * 4 / 5);
+    // The bar sits in a pill of the panels' plate, drawn at its shown size, so it reads as part of the art.
+    if (context_.renderer != nullptr) {
+        const double margin = BAR_FRAME * scale;
+        auto frame = std::make_unique<Plate>(*context_.renderer, 150 * scale + 2 * margin,
+                                             20 * scale + 2 * margin, 1, scale);
+        frame->setPosition(bar->x() - margin, bar->y() - margin);
+        frame->setTouchable(false);
+        barFrame_ = addChild(std::move(frame));
+    }
+    // A gloss over the top of the fill, as the buttons have: it grows with the bar, by its scale alone.
+    const double border = bar->look().borderWidth;
+    auto gloss = std::make_unique<engine::Quad>(
+        bar->barWidth() - 2 * border - 2, std::max(1.0, std::round((bar->barHeight() - 2 * border) * 0.4)),
+        0xFFFFFF);
+    gloss->setAlpha(GLOSS_ALPHA);
+    gloss->setPosition(bar->x() + border + 1, bar->y() + border + 1);
+    gloss->setScaleX(0);
+    gloss->setTouchable(false);
     progressBar_ = addChild(std::move(bar));
+    barGloss_ = addChild(std::move(gloss));
 
     const double boxWidth = 0.8 * W;
     const double boxHeight = 60 * scale;
@@ -110,6 +135,7 @@ void Preloader::initialize() {
     const double H = stage()->stageHeight();
     progressBar_->setVisible(true);
     progressBar_->setValue(0);
+    barGloss_->setScaleX(0);
     light_->setPosition(W / 2 - light_->width() / 2, H / 2 - light_->height() / 2);
     hero_->setPosition(W / 2 - hero_->width() / 2, H / 2);
     star_->setVisible(false);
@@ -135,6 +161,7 @@ void Preloader::floatingAnimation(engine::Event&) {
     const double H = stage()->stageHeight();
 
     progressBar_->setValue(t / preloaderDuration * 100);
+    barGloss_->setScaleX(progressBar_->ratio());
 
     if (t > 500 && !leftStarted_) {
         leftStarted_ = true;

@@ -9,6 +9,7 @@ namespace engine {
 class Button;
 class Image;
 class ProgressBar;
+class Quad;
 class TextField;
 class Tween;
 } // namespace engine
@@ -47,7 +48,9 @@ private:
     engine::Image* wordRight_ = nullptr;
     engine::Image* star_ = nullptr;
     engine::Button* logo_ = nullptr;
+    engine::Image* barFrame_ = nullptr;
     engine::ProgressBar* progressBar_ = nullptr;
+    engine::Quad* barGloss_ = nullptr;
     engine::TextField* loadingText_ = nullptr;
     std::unique_ptr<engine::Tween> starTween_;
     std::int64_t startTime_ = 0;

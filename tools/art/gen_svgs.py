@@ -13,7 +13,7 @@ from style import LINE_SMALL, Svg
 def sheet0():
     b = ui.button
     out = {
-        "welcome_playButton": b(240, 96, "PLAY", max_size=42),
+        "welcome_playButton": b(240, 96, "PLAY", max_size=42, icon="play"),
         "welcome_leadboardButton": b(240, 96, "LEADERBOARD", max_size=30),
         "storeButton": b(170, 64, "STORE"),
         "storeButtonNew": b(170, 64, "STORE", ribbon="NEW!"),
@@ -41,6 +41,7 @@ def sheet0():
         "adCloseButton": ui.close_button(),
         "adWindow": sky.ad_window(),
         "storeSelected": ui.store_selected(),
+        "leadboardTrophy": ui.trophy(),
         "coinConsum": ui.coin_consum(),
         "heartConsum": ui.heart(48, 44, True, 3),
         "coinsPileRidotto": ui.coins_pile(False),

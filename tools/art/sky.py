@@ -5,7 +5,7 @@ import random
 
 from style import (
     CREAM, GOLD, LEAF, NAVY, RED, SEA, SKY, SKY_DEEP, SUNSET, WHITE, WOOD,
-    Svg, caption, circle, ellipse, f, light, mix, path, rect, star_points, stroke, text,
+    Svg, caption, circle, dark, ellipse, f, light, mix, path, rect, star_points, stroke, text,
 )
 import pirates
 
@@ -219,58 +219,138 @@ def ad_window():
 
 
 def sunset_sky(s, key):
-    return s.ugrad([(0, mix(SKY_DEEP, NAVY, 0.2), 1), (0.45, mix(SKY, SUNSET, 0.35), 1), (0.8, SUNSET, 1), (1, mix(SUNSET, RED, 0.3), 1)],
-                   key, 0, 0, 0, 540)
+    return s.ugrad([(0, mix(SKY_DEEP, NAVY, 0.3), 1), (0.38, mix(SKY, SUNSET, 0.18), 1), (0.68, mix(SUNSET, CREAM, 0.35), 1),
+                    (0.86, SUNSET, 1), (1, mix(SUNSET, RED, 0.3), 1)], key, 0, 0, 0, 540)
 
 
-def floating_island(x, y, w, sc=1.0):
+def soft_cloud(s, cx, base, w, h, top, bottom, key, opacity=1.0, outline=0):
+    """A puffy cloud with a flat base and one fill shaded from its top to its base (one gradient over the
+    cloud's own span, so the bumps join without seams); outline > 0 draws one navy line around the whole."""
+    rng = random.Random(int(cx * 7 + base * 13 + w))
+    fill = s.ugrad([(0, top, 1), (1, bottom, 1)], key, 0, base - h, 0, base)
+    n = max(3, int(w / (h * 0.8)))
+    circles = []
+    for i in range(n):
+        t = (i + 0.5) / n
+        r = h * (0.36 + 0.34 * math.sin(math.pi * t)) * rng.uniform(0.9, 1.08)
+        circles.append((cx - w / 2 + w * t, base - r * 0.9, r))
+    body = rect(cx - w / 2, base - h * 0.36, w, h * 0.36, h * 0.18, fill, 0)
+    shapes = "".join(circle(x, y, r, fill, 0) for x, y, r in circles) + body
+    under = ""
+    if outline:
+        under = "".join(circle(x, y, r, NAVY, outline * 2) for x, y, r in circles)
+        under += rect(cx - w / 2, base - h * 0.36, w, h * 0.36, h * 0.18, NAVY, outline * 2)
+    return '<g opacity="%s">%s%s</g>' % (f(opacity), under, shapes)
+
+
+def cloud_sea(s, base, bump, top, bottom, key, seed, outline=0):
+    """A bank of cloud across the whole picture, its bumps along y = base, filled down to the bottom edge."""
+    rng = random.Random(seed)
+    fill = s.ugrad([(0, top, 1), (1, bottom, 1)], key, 0, base - bump, 0, 540)
+    circles = []
+    x = -30.0
+    while x < W + 40:
+        r = bump * rng.uniform(0.7, 1.05)
+        circles.append((x, base + r * 0.25 + rng.uniform(-4, 4), r))
+        x += r * rng.uniform(1.25, 1.6)
+    band = rect(-10, base + bump * 0.3, W + 20, 560 - base, 0, fill, 0)
+    under = ""
+    if outline:
+        under = "".join(circle(cx, cy, r, NAVY, outline * 2) for cx, cy, r in circles)
+    return under + "".join(circle(cx, cy, r, fill, 0) for cx, cy, r in circles) + band
+
+
+def rays(s, cx, cy, reach, n, width_deg, key, opacity):
+    g = s.rgrad([(0, WHITE, 0.9), (0.55, CREAM, 0.35), (1, CREAM, 0)], key)
+    d = []
+    for i in range(n):
+        a = math.radians(180 + i * 180.0 / (n - 1))
+        b = a + math.radians(width_deg)
+        d.append("M%s,%s L%s,%s L%s,%s Z" % (f(cx), f(cy), f(cx + reach * math.cos(a)), f(cy + reach * math.sin(a)),
+                                              f(cx + reach * math.cos(b)), f(cy + reach * math.sin(b))))
+    return '<g opacity="%s"><circle cx="%s" cy="%s" r="%s" fill="none"/><path d="%s" fill="%s"/></g>' % (
+        f(opacity), f(cx), f(cy), f(reach), " ".join(d), g)
+
+
+def floating_rock(s, x, y, w, depth):
+    """A floating island's body: a grassy top at y, a rock that narrows to a point depth below it."""
+    rock = path("M%s,%s H%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
+        f(x), f(y), f(x + w), f(x + w * 0.97), f(y + depth * 0.4), f(x + w * 0.72), f(y + depth * 0.62), f(x + w * 0.56), f(y + depth),
+        f(x + w * 0.36), f(y + depth * 0.6), f(x + w * 0.05), f(y + depth * 0.42), f(x), f(y)), s.vgrad(mix(WOOD, SUNSET, 0.15), dark(WOOD, 0.3)))
+    strata = '<path d="M%s,%s Q%s,%s %s,%s M%s,%s Q%s,%s %s,%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="0.6"/>' % (
+        f(x + w * 0.18), f(y + depth * 0.3), f(x + w * 0.4), f(y + depth * 0.36), f(x + w * 0.6), f(y + depth * 0.3),
+        f(x + w * 0.4), f(y + depth * 0.56), f(x + w * 0.55), f(y + depth * 0.6), f(x + w * 0.7), f(y + depth * 0.5), dark(WOOD, 0.45))
+    grass = rect(x - 6, y - 10, w + 12, 17, 8.5, s.vgrad(light(LEAF, 0.2), dark(LEAF, 0.15)))
+    return rock + strata + grass
+
+
+def lighthouse(s, x, base, h):
+    """A lighthouse of width 36 standing on base, its lamp lit."""
     g = []
-    g.append(path("M%s,%s H%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
-        f(x), f(y), f(x + w), f(x + w * 0.95), f(y + 40 * sc), f(x + w * 0.7), f(y + 60 * sc), f(x + w * 0.5), f(y + 100 * sc),
-        f(x + w * 0.35), f(y + 60 * sc), f(x + w * 0.05), f(y + 40 * sc), f(x), f(y)), WOOD))
-    g.append(rect(x - 6, y - 12 * sc, w + 12, 18 * sc, 9 * sc, LEAF))
+    top = base - h
+    g.append(circle(x + 18, top + 14, 46, s.rgrad([(0, CREAM, 0.95), (0.35, GOLD, 0.5), (1, GOLD, 0)], "lamp"), 0))
+    g.append(path("M%s,%s L%s,%s H%s L%s,%s Z" % (f(x + 3), f(base), f(x + 6), f(top + 28), f(x + 30), f(x + 33), f(base)), s.shade(CREAM)))
+    for i in range(3):
+        y0 = top + 42 + i * (h - 50) / 3
+        g.append(path("M%s,%s H%s L%s,%s H%s Z" % (f(x + 5.2 - i * 0.1), f(y0), f(x + 30.8 + i * 0.1), f(x + 31.3 + i * 0.1), f(y0 + 11),
+                                                f(x + 4.7 - i * 0.1)), RED, 2))
+    g.append(rect(x - 2, top + 24, 40, 7, 3, WOOD, 2.5))
+    g.append(rect(x + 6, top + 8, 24, 17, 4, s.vgrad(WHITE, GOLD), 2.5))
+    g.append(path("M%s,%s L%s,%s L%s,%s Z" % (f(x + 2), f(top + 9), f(x + 18), f(top - 8), f(x + 34), f(top + 9)), s.shade(RED), 2.5))
+    g.append(rect(x + 14, base - 20, 9, 20, 4, mix(WOOD, NAVY, 0.2), 2))
     return "".join(g)
+
+
+def house(s, x, base, w, h, wall, roof):
+    g = [rect(x, base - h, w, h, 4, s.shade(wall))]
+    g.append(path("M%s,%s L%s,%s L%s,%s Z" % (f(x - 6), f(base - h + 4), f(x + w / 2), f(base - h - w * 0.5), f(x + w + 6), f(base - h + 4)), s.shade(roof)))
+    g.append(rect(x + w * 0.3, base - h * 0.62, w * 0.4, h * 0.34, 3, mix(GOLD, CREAM, 0.3), 2))
+    return "".join(g)
+
+
+def gull(x, y, sc):
+    return '<path d="M%s,%s q%s,%s %s,%s q%s,%s %s,%s" fill="none" %s/>' % (
+        f(x), f(y), f(6 * sc), f(-6 * sc), f(12 * sc), f(0), f(6 * sc), f(-6 * sc), f(12 * sc), f(0), stroke(2.2))
 
 
 def bg_welcome():
     s = Svg(W, 540)
     s.add(rect(0, 0, W, 540, 0, sunset_sky(s, "dusk"), 0))
-    s.add(circle(300, 380, 130, s.rgrad([(0, CREAM, 1), (0.3, GOLD, 0.7), (1, SUNSET, 0)], "sun"), 0))
-    s.add(circle(300, 380, 50, light(GOLD, 0.4), 0))
-    rng = random.Random(7)
-    for i in range(6):
-        x, y, w = rng.uniform(0, 900), rng.uniform(60, 300), rng.uniform(140, 240)
-        s.add('<path d="%s" fill="%s" opacity="0.8"/>' % (cloud_path(x, y, w, w * 0.25, rng), mix(CREAM, WHITE, 0.5)))
-    # The harbour keeps to the edges, so that the middle of the picture, where the menu and the store put
-    # their buttons, the pirate and the captions, is open sky: a floating island at the left with a
-    # lighthouse and two houses, and a pier at the right with a moored airship.
-    # Shifted right so that a 4:3 screen, which shows the middle 720 columns, still shows the lighthouse.
-    left = []
-    left.append(floating_island(40, 420, 330, 1.0))
-    # The two houses first, then the lighthouse on the island's middle, clear of where the store's arrow
-    # stands and left of the menu's play button.
-    left.append(rect(52, 370, 50, 50, 6, CREAM))
-    left.append(path("M45,374 L77,345 L109,374 Z", RED))
-    left.append(rect(106, 386, 38, 34, 5, mix(CREAM, SUNSET, 0.3)))
-    left.append(path("M100,390 L125,368 L150,390 Z", SEA))
-    left.append(rect(148, 300, 32, 120, 6, s.shade(CREAM)))
-    for y in (320, 350, 380):
-        left.append(rect(148, y, 32, 10, 0, RED, 2))
-    left.append(rect(143, 284, 42, 20, 5, GOLD))
-    left.append(path("M139,288 L164,262 L189,288 Z", RED))
-    s.add('<g transform="translate(50,0)">%s</g>' % "".join(left))
-    s.add(rect(600, 404, 300, 12, 3, WOOD))
-    for x in (620, 700, 780, 860):
-        s.add('<path d="M%d,416 V470" %s/>' % (x, stroke(6)))
-        s.add('<path d="M%d,416 V470" stroke="%s" stroke-width="3"/>' % (x, WOOD))
-    s.add(ship(740, 370, 1.4))
-    # The red balloon floats clear of the title sign in the top right, and within the area of the picture a
-    # 4:3 screen shows.
-    for (x, y, sc, c) in ((800, 235, 1.0, RED), (120, 150, 0.7, LEAF)):
-        s.add(balloon_small(x, y, sc, c))
-    for i in range(6):
-        x = i * 180 - 40 + rng.uniform(0, 30)
-        s.add(path(cloud_path(x, 548, rng.uniform(200, 260), rng.uniform(50, 70), rng), s.vgrad(WHITE, mix(CREAM, SUNSET, 0.3), "bank")))
+    # The sun sets behind the middle of the screen, into the cloud sea: the menu's and the store's buttons
+    # and the store's pirate stand in its glow, lit from behind, on open sky.
+    s.add(circle(480, 450, 360, s.rgrad([(0, CREAM, 0.95), (0.22, light(GOLD, 0.3), 0.7), (0.6, SUNSET, 0.25), (1, SUNSET, 0)], "sun"), 0))
+    s.add(rays(s, 480, 450, 470, 13, 5, "sunrays", 0.28))
+    s.add(circle(480, 450, 74, s.vgrad(light(GOLD, 0.7), light(GOLD, 0.25), "sundisc"), 0))
+    # Thin evening streaks low in the sky, and puffy clouds where the menu keeps no text of its own.
+    for (x, y, w, o) in ((210, 330, 300, 0.45), (720, 350, 340, 0.4), (470, 385, 420, 0.35), (90, 280, 200, 0.3), (860, 300, 220, 0.35)):
+        s.add(ellipse(x, y, w / 2, 5, light(SUNSET, 0.35), 0, 'opacity="%s"' % f(o)))
+    pink = mix(SUNSET, RED, 0.25)
+    for i, (x, base, w, h, o) in enumerate(((170, 150, 230, 54, 0.95), (430, 92, 170, 40, 0.85), (905, 218, 150, 38, 0.9),
+                                           (640, 250, 120, 30, 0.7), (70, 268, 130, 32, 0.8))):
+        s.add(soft_cloud(s, x, base, w, h, WHITE, light(pink, 0.45), "cl%d" % i, o))
+    for (x, y, sc) in ((696, 216, 1.0), (720, 205, 0.8), (740, 220, 0.7)):
+        s.add(gull(x, y, sc))
+    s.add(balloon_small(150, 215, 0.55, LEAF))
+    s.add(balloon_small(900, 262, 0.7, RED))
+    # The far cloud sea the harbour floats on, pink with the sunset.
+    s.add(cloud_sea(s, 452, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "seaback", 17))
+    # The harbour keeps to the edges (left of x 200 and right of x 725), where neither the menu's buttons nor
+    # the store's arrows, pirate, captions and buttons ever stand at any screen size: a pier with a moored
+    # airship at the left, under the menu's flying captain; the lighthouse island at the right, under the
+    # title sign.
+    s.add(rect(-10, 438, 200, 11, 3, s.vgrad(light(WOOD, 0.15), dark(WOOD, 0.15))))
+    for x in (20, 80, 130, 178):
+        s.add('<path d="M%d,449 V500" %s/>' % (x, stroke(7)))
+        s.add('<path d="M%d,449 V500" stroke="%s" stroke-width="3.5"/>' % (x, WOOD))
+    # The airship and the lighthouse stand far enough in that a 4:3 screen, which shows the middle 720
+    # columns, still shows them.
+    s.add(ship(144, 421, 1.15))
+    s.add(floating_rock(s, 736, 432, 240, 96))
+    s.add(lighthouse(s, 762, 432, 176))
+    s.add(house(s, 818, 432, 44, 40, CREAM, RED))
+    s.add(house(s, 876, 432, 36, 30, mix(CREAM, SUNSET, 0.3), SEA))
+    # The near cloud sea along the bottom, in front of everything.
+    s.add(cloud_sea(s, 508, 26, WHITE, mix(CREAM, SUNSET, 0.35), "seafront", 29, outline=1.5))
     return s.render()
 
 
@@ -296,15 +376,29 @@ def night_stars(s, seed, n, w, h):
 
 def bg_preloader():
     s = Svg(W, 540)
-    s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, mix(NAVY, SEA, 0.15), 1), (1, mix(NAVY, SEA, 0.6), 1)], "night", 0, 0, 0, 540), 0))
+    s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, mix(NAVY, SEA, 0.12), 1), (0.7, mix(NAVY, SEA, 0.5), 1), (1, mix(NAVY, SEA, 0.7), 1)], "night", 0, 0, 0, 540), 0))
     s.add(night_stars(s, 9, 120, W, 540))
     # the moon stays inside the middle 720x444 that a cover-scaled background shows from 4:3 to 19.5:9
-    s.add(circle(730, 100, 40, CREAM, 0, 'opacity="0.9"'))
-    s.add(circle(748, 90, 36, mix(NAVY, SEA, 0.2), 0))
-    rng = random.Random(19)
-    for i in range(5):
-        x, w = i * 200 + rng.uniform(0, 50), rng.uniform(240, 320)
-        s.add('<path d="%s" fill="%s" opacity="0.8"/>' % (cloud_path(x, 560, w, 90, rng), mix(NAVY, SEA, 0.75)))
+    s.add(circle(722, 104, 74, s.rgrad([(0, CREAM, 0.3), (0.6, CREAM, 0.08), (1, CREAM, 0)], "moonglow"), 0))
+    # The crescent is cut out of the disc, so the sky shows through where the shadow is.
+    s.define("moonCut", '<mask id="moonCut"><circle cx="730" cy="100" r="40" fill="#FFFFFF"/>'
+                        '<circle cx="748" cy="90" r="36" fill="#000000"/></mask>')
+    s.add(circle(730, 100, 40, s.vgrad(CREAM, mix(CREAM, GOLD, 0.35), "moon"), 0, 'mask="url(#moonCut)"'))
+    # Far floating islands in silhouette, a lit window or two, low over the night cloud sea.
+    far = mix(NAVY, SEA, 0.3)
+    for (x, y, w) in ((60, 420, 150), (560, 412, 170)):
+        s.add(path("M%s,%s H%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
+            f(x), f(y), f(x + w), f(x + w * 0.95), f(y + 20), f(x + w * 0.7), f(y + 30), f(x + w * 0.55), f(y + 56),
+            f(x + w * 0.38), f(y + 30), f(x + w * 0.05), f(y + 22), f(x), f(y)), far, 0))
+    s.add(rect(88, 396, 26, 24, 3, far, 0) + path("M84,398 L101,383 L118,398 Z", far, 0) + rect(97, 404, 7, 7, 1.5, GOLD, 0, 'opacity="0.85"'))
+    # The far lighthouse stands on the left island, away from where the preloader's star spins and comes to
+    # rest near the bottom-right corner at every screen shape.
+    s.add(circle(176, 362, 30, s.rgrad([(0, GOLD, 0.5), (1, GOLD, 0)], "farlamp"), 0))
+    s.add(rect(166, 366, 20, 54, 3, far, 0) + rect(162, 356, 28, 12, 3, far, 0) + rect(169, 358, 14, 8, 2, GOLD, 0))
+    s.add(rect(592, 392, 24, 20, 3, far, 0) + path("M588,394 L604,380 L620,394 Z", far, 0) + rect(600, 398, 7, 7, 1.5, GOLD, 0, 'opacity="0.85"'))
+    # The cloud sea: a back bank in the night's blue and a front one with a moonlit rim.
+    s.add(cloud_sea(s, 470, 34, mix(NAVY, SEA, 0.55), mix(NAVY, SEA, 0.4), "nightback", 19))
+    s.add(cloud_sea(s, 508, 30, mix(SEA, CREAM, 0.25), mix(NAVY, SEA, 0.45), "nightfront", 31))
     return s.render()
 
 
@@ -359,19 +453,31 @@ def tollerby():
 
 def splash():
     s = Svg(W, 540)
-    s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, SKY, 1), (0.55, mix(SKY, SUNSET, 0.5), 1), (1, SUNSET, 1)], "dawn", 0, 0, 0, 540), 0))
-    s.add(circle(480, 520, 260, s.rgrad([(0, CREAM, 1), (0.4, GOLD, 0.7), (1, SUNSET, 0)], "rise"), 0))
-    s.add(circle(480, 520, 110, light(GOLD, 0.3), 0))
-    rng = random.Random(23)
-    for i in range(7):
-        x, y, w = rng.uniform(-40, 900), rng.uniform(60, 460), rng.uniform(150, 260)
-        s.add('<path d="%s" fill="%s" opacity="0.8"/>' % (cloud_path(x, y, w, w * 0.25, rng), WHITE))
+    s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, SKY_DEEP, 1), (0.45, SKY, 1), (0.75, mix(SKY, SUNSET, 0.55), 1), (1, SUNSET, 1)], "dawn", 0, 0, 0, 540), 0))
+    # Sunrise over the cloud sea, its rays behind the title.
+    s.add(circle(480, 470, 380, s.rgrad([(0, CREAM, 1), (0.25, light(GOLD, 0.3), 0.75), (0.65, SUNSET, 0.2), (1, SUNSET, 0)], "rise"), 0))
+    s.add(rays(s, 480, 470, 560, 15, 5.5, "riserays", 0.3))
+    s.add(circle(480, 470, 96, s.vgrad(light(GOLD, 0.7), light(GOLD, 0.2), "risedisc"), 0))
+    pink = mix(SUNSET, RED, 0.2)
+    # Clouds keep to the corners, clear of the title.
+    for i, (x, base, w, h) in enumerate(((130, 128, 210, 50), (840, 118, 230, 52), (70, 360, 150, 36), (905, 300, 140, 34))):
+        s.add(soft_cloud(s, x, base, w, h, WHITE, light(pink, 0.5), "sc%d" % i, 0.95))
+    s.add(balloon_small(190, 262, 0.6, LEAF))
+    s.add(balloon_small(760, 190, 0.5, RED))
+    s.add(cloud_sea(s, 462, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "dawnback", 23))
+    s.add(floating_rock(s, 48, 446, 150, 70))
+    s.add(lighthouse(s, 130, 446, 118))
+    s.add(house(s, 66, 446, 40, 34, CREAM, RED))
+    s.add(cloud_sea(s, 512, 24, WHITE, mix(CREAM, SUNSET, 0.35), "dawnfront", 37, outline=1.5))
     fill = s.vgrad(WHITE, GOLD, "sw", 0.2, 0.8)
-    s.add(text(483, 203, "CAPTAIN", 70, fill=NAVY, outline_w=3))
+    s.add(text(484, 205, "CAPTAIN", 70, fill=NAVY, outline_w=3))
     s.add(text(480, 200, "CAPTAIN", 70, fill=fill, outline_w=3.5))
-    s.add(text(484, 304, "BRACKWELL", 100, fill=NAVY, outline_w=3))
+    s.add(text(485, 305, "BRACKWELL", 100, fill=NAVY, outline_w=3))
     s.add(text(480, 300, "BRACKWELL", 100, fill=fill, outline_w=4))
-    s.add(pirates.scaled_pirate(s, "Animation tre.", 3, 620, 330, 1.6))
+    # The captain flies in from the right, speed lines behind him.
+    for (x, y, w) in ((560, 372, 70), (540, 396, 90), (566, 420, 60)):
+        s.add('<path d="M%s,%s H%s" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" opacity="0.85"/>' % (f(x), f(y), f(x + w), WHITE))
+    s.add(pirates.scaled_pirate(s, "Animation tre.", 3, 620, 322, 1.6))
     return s.render()
 
 

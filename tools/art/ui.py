@@ -83,7 +83,12 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
     pad = 16
     lx, avail = w / 2, w - 2 * pad
     lock = 0.8 if spacing else 1.0
-    if icon or disabled:
+    if icon == "play":
+        # a round navy badge with a white triangle before the caption: the menu's first call to action
+        badge_r = (h - 3) * 0.3
+        avail -= badge_r * 2 + 10
+        lx += badge_r + 5
+    elif icon or disabled:
         avail -= 26 * lock
         lx += 13 * lock
     if ribbon:
@@ -101,9 +106,22 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
         s.add(padlock(12 * lock, (h - 3) / 2 - 3 * lock, lock))
     elif icon == "tick":
         s.add(tick(13, (h - 3) / 2 + 1, 1.0))
+    elif icon == "play":
+        s.add(play_badge(s, w, h, label, avail, size, lx))
     if ribbon:
         s.add(ribbon_badge(w - RIBBON_W - 3, 3, RIBBON_W, 19, ribbon))
     return s.render()
+
+
+def play_badge(s, w, h, label, avail, size, lx):
+    """The play badge, set against the caption so that the two stand centred together on the face."""
+    from style import fit_size, text_width
+    r = (h - 3) * 0.3
+    cy = (h - 3) / 2 + 1
+    caption_w = text_width(label, fit_size(label, avail, size))
+    cx = lx - caption_w / 2 - 10 - r
+    tri = "M%s,%s L%s,%s L%s,%s Z" % (f(cx - r * 0.32), f(cy - r * 0.52), f(cx + r * 0.58), f(cy), f(cx - r * 0.32), f(cy + r * 0.52))
+    return circle(cx, cy, r, s.vgrad(NAVY_FACE[0], NAVY_FACE[1], "playbadge"), LINE) + path(tri, WHITE, 2.5)
 
 
 RIBBON_W = 50  # the NEW! tag's width, in the button's top-right corner
@@ -382,3 +400,19 @@ def stars_around(s, cx, cy, rx, ry, n=3, sc=1.0, rot=0):
         a = math.radians(rot + i * 360 / n)
         out.append(path(star_points(cx + rx * math.cos(a), cy + ry * math.sin(a), 8 * sc, 3.5 * sc), GOLD, 2))
     return "".join(out)
+
+
+def trophy():
+    """52x44: the leaderboard's gold cup beside its heading, a star on the cup."""
+    s = Svg(52, 44)
+    gold = s.shade(GOLD)
+    # handles behind the cup
+    for d in ("M15,9 C3,9 3,25 16,25", "M37,9 C49,9 49,25 36,25"):
+        s.add('<path d="%s" fill="none" %s/>' % (d, stroke(7)))
+        s.add('<path d="%s" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>' % (d, GOLD))
+    s.add(rect(15, 35, 22, 7, 2.5, s.shade(WOOD), 2.5))
+    s.add(path("M22,27 H30 L31,35 H21 Z", dark(GOLD, 0.1), 2.5))
+    s.add(path("M12,4 H40 V12 C40,22 33,28 26,28 C19,28 12,22 12,12 Z", gold, 3))
+    s.add(path(star_points(26, 14.5, 6.5, 2.8), WHITE, 0, 'opacity="0.9"'))
+    s.add(rect(15, 6, 4, 12, 2, WHITE, 0, 'opacity="0.45"'))
+    return s.render()

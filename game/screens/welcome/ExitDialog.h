@@ -28,6 +28,7 @@ public:
 private:
     MenuArt art_;
     engine::Quad* shade_ = nullptr;
+    engine::Image* tray_ = nullptr;
     engine::Image* pirate_ = nullptr;
     engine::Button* yesButton_ = nullptr;
     engine::Button* noButton_ = nullptr;

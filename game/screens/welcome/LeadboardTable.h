@@ -43,6 +43,7 @@ private:
     std::unique_ptr<engine::Texture> plateTexture_;
     engine::Image* backdrop_ = nullptr;
     engine::TextField* heading_ = nullptr;
+    engine::Image* trophy_ = nullptr;
     engine::Sprite* columns_ = nullptr;
     std::array<engine::TextField*, COLUMNS> columnHeadings_{};
     std::array<std::vector<engine::TextField*>, COLUMNS> lines_;

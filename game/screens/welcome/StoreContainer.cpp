@@ -10,6 +10,7 @@
 #include "game/screens/welcome/StoreLooks.h"
 #include "game/ui/RoundedPlate.h"
 
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -20,6 +21,8 @@ constexpr double LABEL_SIZE = 20;
 constexpr double VALUE_SIZE = 32;
 constexpr double PRICE_SIZE = 18;
 constexpr double PLATE_WIDTH = 320;
+// How far each of the credit plate's coins stands in from the plate's end.
+constexpr double COIN_INSET = 16;
 // The still frames are small beside the menu's buttons; the store shows them larger.
 constexpr double PICTURE_ZOOM = 1.75;
 
@@ -43,6 +46,17 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
     value->setHAlign(engine::HAlign::CENTER);
     value->setPosition(W / 2 - value->width() / 2, creditLabel_->y() + creditLabel_->height());
     creditValue_ = addChild(std::move(value));
+    // A coin at either end of the plate, clear of the centred texts, says what the balance counts. It keeps
+    // its own size, so that it is drawn as the atlas made it.
+    for (const double side : {-1.0, 1.0}) {
+        auto coin = art_.image("coinConsum");
+        const double coinSide = coin->height();
+        const double fromMiddle = art_.px(PLATE_WIDTH / 2 - COIN_INSET) - coinSide / 2;
+        coin->setPosition(std::round(W / 2 + side * fromMiddle - coinSide / 2),
+                          std::round(creditPlate_->y() + (creditPlate_->height() - coinSide) / 2));
+        coin->setTouchable(false);
+        addChild(std::move(coin));
+    }
 
     auto picture = art_.image(character.stillTexture);
     picture->setScaleX(picture->scaleX() * PICTURE_ZOOM);
@@ -135,8 +149,9 @@ void StoreContainer::addSelectButton() {
 }
 
 void StoreContainer::addBackButton() {
+    // Centred under the pirate and the select or unlock button, so the store's column of controls lines up.
     auto back = art_.button("leadboard_backButton");
-    back->setPosition(art_.px(450), H_ - art_.px(10) - back->height());
+    back->setPosition(W_ / 2 - back->width() / 2, H_ - art_.px(10) - back->height());
     backButton_ = addChild(std::move(back));
 }
 

@@ -18,6 +18,7 @@ constexpr std::uint32_t LOCKED_TINT = 0x4A5070;
 constexpr int SPARKLES = 18;
 constexpr double BURST_SECONDS = 0.9;
 constexpr double BURST_REACH = 150;
+constexpr double SPARKLE_ZOOM = 1.8;
 
 } // namespace
 
@@ -39,16 +40,18 @@ void StoreLooks::celebrate(engine::Sprite& burst, const MenuArt& art, engine::Ju
         auto image = art.image("particleEat");
         image->setPivotX(image->width() / 2);
         image->setPivotY(image->height() / 2);
-        image->setScale(art.scale().SCALE_X * 1.5);
+        image->setScale(art.scale().SCALE_X * SPARKLE_ZOOM);
         image->setPosition(x, y);
         image->setTouchable(false);
         engine::Image* placed = burst.addChild(std::move(image));
         juggler.tween(placed, BURST_SECONDS,
                       {{engine::TweenProperty::X, x + reach * std::cos(angle)},
-                       {engine::TweenProperty::Y, y + reach * std::sin(angle)},
-                       {engine::TweenProperty::ALPHA, 0.0},
-                       {engine::TweenProperty::ROTATION, std::numbers::pi}},
+                       {engine::TweenProperty::Y, y + reach * std::sin(angle)}},
                       engine::Transitions::EASE_OUT);
+        // The sparkles fly out upright (a turned picture costs many times a plain one to draw), bright, and
+        // fade only as they slow down.
+        juggler.tween(placed, BURST_SECONDS, {{engine::TweenProperty::ALPHA, 0.0}},
+                      engine::Transitions::EASE_IN);
     }
 }
 
