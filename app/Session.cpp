@@ -294,19 +294,10 @@ void Session::render() {
         return;
     }
     engine::Renderer& renderer = *window_->renderer();
-    if (brackwell_->framework() != nullptr) {
-        renderer.render(brackwell_->framework()->stage());
-    } else {
-        // The splash at launch, before the framework exists: only the runtime's own display list draws.
-        engine::Stage empty(options_.width, options_.height);
-        renderer.render(empty);
-    }
-    // The runtime's own display list (the splash) draws above the framework.
-    if (brackwell_->numChildren() > 0) {
-        renderer.pushState(brackwell_->transformationMatrix(), engine::BlendMode::NORMAL);
-        brackwell_->render(renderer, 1.0);
-        renderer.popState();
-    }
+    // The runtime's own display list (the splash) draws above the framework, and the house ad's card above
+    // both, in the same frame.
+    engine::DisplayObject* splash = brackwell_->numChildren() > 0 ? brackwell_.get() : nullptr;
+    engine::DisplayObject* ad = nullptr;
     if (services_->ads().isShowing()) {
         if (!adCard_) {
             const game::Game* root = game();
@@ -314,9 +305,14 @@ void Session::render() {
                                            root != nullptr ? root->assets() : nullptr,
                                            context_ ? context_->media.dataFiles.outputScale() : 1.0);
         }
-        renderer.pushState(adCard_->transformationMatrix(), engine::BlendMode::NORMAL);
-        adCard_->render(renderer, 1.0);
-        renderer.popState();
+        ad = adCard_.get();
+    }
+    if (brackwell_->framework() != nullptr) {
+        renderer.render(brackwell_->framework()->stage(), {splash, ad});
+    } else {
+        // The splash at launch, before the framework exists: only the runtime's own display list draws.
+        engine::Stage empty(options_.width, options_.height);
+        renderer.render(empty, {splash, ad});
     }
     window_->drawLetterboxBars();
     ++framesRendered_;

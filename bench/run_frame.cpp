@@ -209,6 +209,9 @@ bench::BenchGame& scene(int width, int height, bool stretchEveryFrame) {
     if (!frozenGame || gameKey != std::tuple{width, height, stretchEveryFrame}) {
         frozenGame.reset();
         frozenGame = std::make_unique<bench::BenchGame>(width, height, 11, stretchEveryFrame);
+        // In flight the hero turns from frame to frame: the frame held here must not be drawn from copies
+        // made because it stands still.
+        frozenGame->session().renderer()->setStillCopies(false);
         gameKey = {width, height, stretchEveryFrame};
         frozenGame->flyFor(600);
     }

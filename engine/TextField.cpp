@@ -162,6 +162,47 @@ DisplayObject* TextField::hitTest(const Point& localPoint) {
     return Rectangle{0.0, 0.0, boxWidth_, boxHeight_}.contains(localPoint) ? this : nullptr;
 }
 
+namespace {
+
+// The smallest rectangle holding every pixel of a 32-bit surface that is not wholly clear (all of it when
+// none is clear or it is not 32-bit; a single pixel when all are).
+SDL_Rect inkOf(const SDL_Surface* surface) {
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
+        return whole;
+    }
+    const std::uint32_t mask = surface->format->Amask;
+    int left = surface->w;
+    int right = -1;
+    int top = surface->h;
+    int bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        int first = 0;
+        while (first < surface->w && (row[first] & mask) == 0) {
+            ++first;
+        }
+        if (first == surface->w) {
+            continue;
+        }
+        int last = surface->w - 1;
+        while ((row[last] & mask) == 0) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) {
+        return SDL_Rect{0, 0, 1, 1};
+    }
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+} // namespace
+
 void TextField::redraw(Renderer& renderer, double contentScale) {
     dirty_ = false;
     renderedScale_ = contentScale;
@@ -216,9 +257,23 @@ void TextField::redraw(Renderer& renderer, double contentScale) {
         spdlog::error("cannot render text '{}': {}", text_, TTF_GetError());
         return;
     }
-    texture_ = Texture::fromSurface(renderer, surface, "text");
+    // A wrapped line is rendered as wide as the box: the clear columns (and rows) around its letters are
+    // left out of the texture, so that drawing it blends only where there is ink.
+    const SDL_Rect ink = inkOf(surface);
+    SDL_Surface* trimmed = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(surface->pixels) + ink.y * surface->pitch +
+            ink.x * surface->format->BytesPerPixel,
+        ink.w, ink.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format);
+    texture_ = Texture::fromSurface(renderer, trimmed != nullptr ? trimmed : surface, "text");
+    if (trimmed != nullptr) {
+        SDL_FreeSurface(trimmed);
+    }
     const double w = surface->w / contentScale;
     const double h = surface->h / contentScale;
+    const double drawnX = trimmed != nullptr ? ink.x / contentScale : 0.0;
+    const double drawnY = trimmed != nullptr ? ink.y / contentScale : 0.0;
+    const double drawnW = trimmed != nullptr ? ink.w / contentScale : w;
+    const double drawnH = trimmed != nullptr ? ink.h / contentScale : h;
     SDL_FreeSurface(surface);
     const double x = hAlign_ == HAlign::LEFT    ? 0.0
                      : hAlign_ == HAlign::RIGHT ? boxWidth_ - w
@@ -227,6 +282,7 @@ void TextField::redraw(Renderer& renderer, double contentScale) {
                      : vAlign_ == VAlign::BOTTOM ? boxHeight_ - h
                                                  : (boxHeight_ - h) / 2.0;
     textBounds_ = {x, y, w, h};
+    drawnBounds_ = {x + drawnX, y + drawnY, drawnW, drawnH};
     // The surface is as wide as the box; a single line's own width tells where its letters are.
     inkBounds_ = textBounds_;
     int lineW = 0;
@@ -256,10 +312,10 @@ void TextField::render(Renderer& renderer, double parentAlpha) {
         return;
     }
     Matrix offset;
-    offset.tx = textBounds_.x;
-    offset.ty = textBounds_.y;
+    offset.tx = drawnBounds_.x;
+    offset.ty = drawnBounds_.y;
     renderer.pushState(offset, BlendMode::AUTO);
-    renderer.drawTexture(*texture_, textBounds_.width, textBounds_.height, 0xFFFFFF, parentAlpha * alpha());
+    renderer.drawTexture(*texture_, drawnBounds_.width, drawnBounds_.height, 0xFFFFFF, parentAlpha * alpha());
     renderer.popState();
 }
 

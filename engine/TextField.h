@@ -83,6 +83,8 @@ private:
     std::unique_ptr<Texture> texture_;
     Rectangle textBounds_;
     Rectangle inkBounds_;
+    // Where the texture is drawn: the rendered text less its clear columns and rows at the edges.
+    Rectangle drawnBounds_;
     int renderCount_ = 0;
 };
 

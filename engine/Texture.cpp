@@ -202,7 +202,12 @@ std::unique_ptr<Texture> Texture::fromPixels(Renderer& renderer, int width, int 
             std::memset(dst, 0, sizeof(std::uint32_t) * width);
         }
     }
-    return fromOwnedSurface(renderer, std::move(surface), {}, std::move(name));
+    // Pixels made for the size they are shown at (a panel's plate) are drawn as their spans: the solid middle
+    // copied, only the edges blended.
+    std::vector<AlphaSpan> spans = argb != nullptr ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};
+    auto texture = fromOwnedSurface(renderer, std::move(surface), {}, std::move(name));
+    texture->spans_ = std::move(spans);
+    return texture;
 }
 
 std::unique_ptr<Texture> Texture::empty(Renderer& renderer, int width, int height, std::string name) {
@@ -236,17 +241,34 @@ double Texture::height() const {
 
 void Texture::upload(SDL_Surface* surface) {
     destroySdlTexture();
+    // The software renderer blends a picture fastest (and copies one by rows) when its pixels are laid out
+    // as the screen's are: a PNG decodes to RGBA byte order, or three bytes a pixel, which SDL then blends
+    // or converts pixel by pixel in plain C every frame.
+    SurfacePtr laidOut;
+    Uint32 colorKey = 0;
+    const bool keyed = SDL_GetColorKey(surface, &colorKey) == 0;
+    if (renderer_->isSoftware() && !keyed && surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+        surface->format->format != SDL_PIXELFORMAT_RGB888) {
+        laidOut.reset(SDL_ConvertSurfaceFormat(
+            surface, surface->format->Amask != 0 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0));
+    }
+    const bool opaque = surface->format->Amask == 0 && !keyed;
+    if (laidOut) {
+        surface = laidOut.get();
+    }
     sdlTexture_ = SDL_CreateTextureFromSurface(renderer_->sdl(), surface);
     if (sdlTexture_ == nullptr) {
         throw std::runtime_error(std::string("cannot create texture: ") + SDL_GetError());
     }
     SDL_SetTextureBlendMode(sdlTexture_, SDL_BLENDMODE_BLEND);
-    Uint32 colorKey = 0;
-    opaque_ = surface->format->Amask == 0 && SDL_GetColorKey(surface, &colorKey) != 0;
+    opaque_ = opaque;
 }
 
 void Texture::destroySdlTexture() {
     if (sdlTexture_ != nullptr) {
+        if (renderer_ != nullptr) {
+            renderer_->forgetSdlTexture(sdlTexture_);
+        }
         SDL_DestroyTexture(sdlTexture_);
         sdlTexture_ = nullptr;
     }

@@ -49,7 +49,7 @@ public:
     // Copies the surface; the caller keeps ownership of it.
     static std::unique_ptr<Texture> fromSurface(Renderer& renderer, SDL_Surface* surface,
                                                 std::string name = {});
-    // Pixels as 0xAARRGGBB, row by row.
+    // Pixels as 0xAARRGGBB, row by row; drawn upright at their own size, as their spans (see spans()).
     static std::unique_ptr<Texture> fromPixels(Renderer& renderer, int width, int height,
                                                const std::uint32_t* argb, std::string name = {});
     // A fully transparent texture.
@@ -76,8 +76,9 @@ public:
     [[nodiscard]] const Rectangle& region() const { return region_; }
     [[nodiscard]] const std::optional<Rectangle>& frame() const { return frame_; }
     [[nodiscard]] bool rotated() const { return rotated_; }
-    // For a picture made at its drawn size with an alpha channel: the pieces of the root that show something,
-    // so that drawing it upright at its own size need not blend the rest. Empty for every other picture.
+    // For a picture made at its drawn size with an alpha channel (resized from its file, or made from
+    // pixels): the pieces of the root that show something, so that drawing it upright at its own size need
+    // not blend the rest. Empty for every other picture.
     [[nodiscard]] const std::vector<AlphaSpan>& spans() const { return root().spans_; }
     // Units down per unit across of the root's pixels: 1 except for a picture stretched by every draw.
     [[nodiscard]] double verticalStretch() const { return root().verticalStretch_; }

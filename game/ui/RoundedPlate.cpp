@@ -64,7 +64,7 @@ std::vector<std::uint32_t> RoundedPlate::pixels(int width, int height, double ra
         const double inRim = coverage(d + border);
         const double inFill = coverage(d + 2 * border);
         const std::uint32_t rgb = mix(mix(OUTLINE, RIM, inRim), fill, inFill);
-        // The outline and the rim are solid; the fill lets the faintest tint of the sky through.
+        // The outline and the rim are solid; the fill as opaque as asked.
         const double alpha = shape * (1 - inFill * (1 - fillAlpha));
         return static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24 | rgb;
     };

@@ -13,15 +13,17 @@ class Texture;
 
 namespace game {
 
-// The panels' plate: a rounded navy rectangle, nearly opaque so that nothing behind competes with its text,
-// with the art's navy outline outside and a thin white rim inside it, its edges smoothed. It is always drawn
-// into a texture of the size it is shown at, in device pixels, so its corners never stair-step.
+// The panels' plate: a rounded navy rectangle, opaque so that nothing behind competes with its text, with
+// the art's navy outline outside and a thin white rim inside it, its edges smoothed. It is always drawn into
+// a texture of the size it is shown at, in device pixels, so its corners never stair-step; its solid middle
+// is then copied to the screen rather than blended, and whatever lies under it need not be drawn there.
 struct RoundedPlate {
     // In reference pixels (the 960x540 design).
     static constexpr double RADIUS = 14;
     static constexpr double BORDER = 2;
-    // The fill's opacity: clouds behind leave at most a trace.
-    static constexpr double FILL_ALPHA = 0.97;
+    // The fill's opacity. Solid: a fill that let a trace of the sky through would be blended pixel by pixel,
+    // which at 2560x1440 costs a game-over card several milliseconds a frame.
+    static constexpr double FILL_ALPHA = 1.0;
 
     // A plate of the given size in pixels; radius and border in pixels too. The border is the white rim; the
     // navy outline outside it is as wide again.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -206,3 +208,321 @@ TEST_F(FrameWorkTest, PictureStretchedEveryFrameKeepsTheSizeOfTheOneMadeAtLoad) 
 }
 
 } // namespace
+
+// A dimmed screen large enough to be drawn as a veil, under panels whose solid middles are copied first and
+// leave holes in it.
+class VeilHolesTest : public FrameWorkTest {
+protected:
+    static constexpr int W = 256;
+    static constexpr int H = 160;
+    VeilHolesTest() {
+        width_ = W;
+        height_ = H;
+    }
+
+    // A solid panel with a translucent frame two pixels wide: its middle is copied, its frame blended.
+    std::unique_ptr<Texture> panel(int w, int h) {
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const bool frame = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
+                argb[static_cast<std::size_t>(y) * w + x] =
+                    frame ? 0x80FFFFFF : 0xFF000000u | (x * 3 << 8 | y);
+            }
+        }
+        return Texture::fromPixels(*renderer_, w, h, argb.data());
+    }
+
+    // What lies under the veil: two colours, so that a veil missing somewhere shows.
+    static void background(Stage& stage) {
+        stage.setColor(0x205080);
+        stage.addChild(std::make_unique<Quad>(W / 2, H, 0xE0A020));
+    }
+};
+
+TEST_F(VeilHolesTest, VeilAroundTheSolidCopiesAfterItLeavesThePixelsOfTheWholeVeil) {
+    auto big = panel(150, 100);
+    auto small = panel(40, 40);
+    ASSERT_FALSE(big->spans().empty());
+    struct Case {
+        const char* what;
+        double bigX, bigY, smallX, smallY;
+        bool blendedBetween;
+    };
+    for (const Case& c :
+         {Case{"one panel", 50, 30, -500, 0, false}, Case{"two panels", 50, 30, 200, 100, false},
+          Case{"panels off the edges", -60, -40, 230, 140, false},
+          Case{"a blended quad between", 50, 30, 200, 100, true}}) {
+        SCOPED_TRACE(c.what);
+        // The veil, then the panels; a small translucent quad first when asked, which must see the veil.
+        Stage stage(W, H);
+        background(stage);
+        stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0x102030))->setAlpha(0.6);
+        stage.getChildAt(1)->setPosition(-1, -1);
+        if (c.blendedBetween) {
+            stage.addChild(std::make_unique<Quad>(20, 20, 0xFFFFFF))->setAlpha(0.5);
+        }
+        stage.addChild(std::make_unique<Image>(big.get()))->setPosition(c.bigX, c.bigY);
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.smallX, c.smallY);
+        renderer_->render(stage);
+        readBack();
+        const std::string holes = frameBytes();
+
+        // The same with the veil blended whole before the panels are drawn.
+        while (stage.numChildren() > 2) {
+            stage.removeChildAt(2);
+        }
+        renderer_->render(stage);
+        if (c.blendedBetween) {
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl_, 255, 255, 255, 128);
+            const SDL_Rect quad{0, 0, 20, 20};
+            SDL_RenderFillRect(sdl_, &quad);
+        }
+        for (const auto& [texture, x, y] :
+             {std::tuple{big.get(), c.bigX, c.bigY}, std::tuple{small.get(), c.smallX, c.smallY}}) {
+            SDL_SetTextureBlendMode(texture->sdlTexture(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(texture->sdlTexture(), 255);
+            const SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), static_cast<int>(texture->width()),
+                               static_cast<int>(texture->height())};
+            SDL_RenderCopy(sdl_, texture->sdlTexture(), nullptr, &dst);
+        }
+        readBack();
+        EXPECT_TRUE(holes == frameBytes());
+        // And the veil is there: the background's left half, dimmed, between the panels.
+        EXPECT_NE(pixel(W / 2 - 2, 2), 0xE0A020FFu);
+    }
+}
+
+// A picture with soft edges, turned and stretched, drawn frame after frame.
+class StillCopiesTest : public FrameWorkTest {
+protected:
+    StillCopiesTest() {
+        width_ = 160;
+        height_ = 120;
+    }
+
+    std::unique_ptr<Texture> picture() {
+        constexpr int W = 48;
+        constexpr int H = 32;
+        std::vector<std::uint32_t> argb(static_cast<std::size_t>(W) * H);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const std::uint32_t alpha = x < 4 || y < 4 ? 60U * std::min(x, y) : 255U;
+                argb[static_cast<std::size_t>(y) * W + x] = alpha << 24 | (x * 5) << 16 | (y * 7) << 8 | 0x40;
+            }
+        }
+        return Texture::fromPixels(*renderer_, W, H, argb.data());
+    }
+
+    // Renders the stage and returns its pixels.
+    std::string frame(Stage& stage) {
+        renderer_->render(stage);
+        readBack();
+        return frameBytes();
+    }
+
+    // The largest difference of a colour channel between two frames.
+    static int maxDifference(const std::string& a, const std::string& b) {
+        int most = a.size() == b.size() ? 0 : 255;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            most =
+                std::max(most, std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i])));
+        }
+        return most;
+    }
+};
+
+TEST_F(StillCopiesTest, PictureHeldStillIsDrawnFromItsCopyWithTheSamePixels) {
+    auto texture = picture();
+    struct Case {
+        const char* what;
+        double rotation, scale, alpha;
+        // A turned copy holds the very pixels SDL turns; a stretched one may differ by a level or two of a
+        // channel, as SDL starts a stretch drawn straight onto the screen a fraction of a pixel elsewhere.
+        int tolerance;
+    };
+    for (const Case& c :
+         {Case{"turned", 0.4, 1.0, 1.0, 0}, Case{"turned and flipped", -2.5, -1.0, 1.0, 0},
+          Case{"stretched", 0.0, 1.6, 1.0, 2}, Case{"turned, stretched, half seen", 0.9, 1.3, 0.5, 0}}) {
+        SCOPED_TRACE(c.what);
+        Stage stage(160, 120);
+        stage.setColor(0x305070);
+        auto* image = stage.addChild(std::make_unique<Image>(texture.get()));
+        image->setPosition(60.3, 40.6);
+        image->setRotation(c.rotation);
+        image->setScaleX(std::abs(c.scale));
+        image->setScaleY(c.scale);
+        image->setAlpha(c.alpha);
+        const std::string drawn = frame(stage);
+        EXPECT_EQ(renderer_->stillCopyCount(), 0);
+        // The second frame in a row makes the copy; later ones draw it.
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_LE(maxDifference(frame(stage), drawn), c.tolerance) << again;
+            EXPECT_EQ(renderer_->stillCopyCount(), 1);
+        }
+        // Moved by whole pixels, the same copy lands there.
+        image->setX(image->x() - 50);
+        image->setY(image->y() - 47);
+        const std::string moved = frame(stage);
+        EXPECT_EQ(renderer_->stillCopyCount(), 1);
+        renderer_->setStillCopies(false);
+        EXPECT_LE(maxDifference(frame(stage), moved), c.tolerance);
+        renderer_->setStillCopies(true);
+    }
+}
+
+TEST_F(StillCopiesTest, PictureTurningFromFrameToFrameIsNeverCopied) {
+    auto texture = picture();
+    Stage stage(160, 120);
+    auto* image = stage.addChild(std::make_unique<Image>(texture.get()));
+    image->setPosition(60, 40);
+    for (int i = 0; i < 5; ++i) {
+        image->setRotation(0.1 * (i + 1));
+        renderer_->render(stage);
+        EXPECT_EQ(renderer_->stillCopyCount(), 0) << i;
+    }
+}
+
+// What a solid copy later in the frame covers is not drawn under it, and the frame is the same.
+TEST_F(VeilHolesTest, WhatALaterSolidCopyCoversIsLeftOutAndTheFrameIsTheSame) {
+    // Its solid middle spans 32 to 160 across and 32 to 128 down.
+    auto big = panel(180, 130);
+    auto small = panel(40, 40);
+    struct Case {
+        const char* what;
+        double bigX, bigY;
+        bool veil;
+    };
+    for (const Case& c : {Case{"panel", 50, 30, false}, Case{"panel on a veil", 50, 30, true},
+                          Case{"panel off the edges", -40, -30, true}}) {
+        SCOPED_TRACE(c.what);
+        Stage stage(W, H);
+        background(stage);
+        // Under the panel: a picture wholly, one in part, one turned, one stretched.
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.bigX + 40, c.bigY + 40);
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.bigX - 20, c.bigY + 50);
+        auto* turned = stage.addChild(std::make_unique<Image>(small.get()));
+        turned->setPosition(c.bigX + 80, c.bigY + 50);
+        turned->setRotation(0.3);
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.bigX + 100, c.bigY + 80);
+        stage.getChildAt(stage.numChildren() - 1)->setScaleX(1.25);
+        if (c.veil) {
+            stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0x102030))->setAlpha(0.6);
+            // Blended between the veil and the panel, so that the veil is drawn before the panel.
+            stage.addChild(std::make_unique<Quad>(20, 20, 0xFFFFFF))->setAlpha(0.5);
+        }
+        stage.addChild(std::make_unique<Image>(big.get()))->setPosition(c.bigX, c.bigY);
+        // On the panel, as its text would be.
+        stage.addChild(std::make_unique<Image>(small.get()))->setPosition(c.bigX + 10, c.bigY + 10);
+
+        dirtyTarget();
+        renderer_->render(stage);
+        readBack();
+        const std::string leftOut = frameBytes();
+        EXPECT_GE(renderer_->coveredCount(), 3);
+
+        renderer_->setOcclusion(false);
+        dirtyTarget();
+        renderer_->render(stage);
+        readBack();
+        renderer_->setOcclusion(true);
+        EXPECT_EQ(renderer_->coveredCount(), 0);
+        EXPECT_TRUE(leftOut == frameBytes());
+    }
+}
+
+// A second veil over the first (an advertisement over the game over), the same as in the frame before, is
+// blended once with it where nothing is drawn between them.
+TEST_F(VeilHolesTest, TwoVeilsHeldStillAreBlendedOnceWhereNothingLiesBetween) {
+    auto big = panel(150, 100);
+    Stage stage(W, H);
+    background(stage);
+    stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0x102030))->setAlpha(0.55);
+    stage.getChildAt(stage.numChildren() - 1)->setPosition(-1, -1);
+    // Between the veils: a panel and a translucent quad on its edge.
+    stage.addChild(std::make_unique<Image>(big.get()))->setPosition(50, 30);
+    stage.addChild(std::make_unique<Quad>(30, 20, 0xFFFFFF))->setPosition(40, 25);
+    stage.getChildAt(stage.numChildren() - 1)->setAlpha(0.5);
+    auto* second = stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0xE0C080));
+    second->setPosition(-1, -1);
+    second->setAlpha(0.35);
+
+    const auto frame = [&] {
+        renderer_->render(stage);
+        readBack();
+        return frameBytes();
+    };
+    renderer_->setOcclusion(false);
+    const std::string inTurn = frame();
+    renderer_->setOcclusion(true);
+    frame();
+    EXPECT_EQ(renderer_->mergedVeilCount(), 0);
+    const std::string merged = frame();
+    EXPECT_EQ(renderer_->mergedVeilCount(), 1);
+    int most = 0;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        most = std::max(
+            most, std::abs(static_cast<unsigned char>(merged[i]) - static_cast<unsigned char>(inTurn[i])));
+    }
+    EXPECT_LE(most, 2);
+    // Where something lies between them, each veil is blended in turn: the very pixels.
+    const auto at = [](const std::string& bytes, int x, int y) {
+        return bytes.substr((y * W + x) * 4, 4);
+    };
+    EXPECT_EQ(at(merged, 45, 28), at(inTurn, 45, 28));
+    EXPECT_EQ(at(merged, 100, 80), at(inTurn, 100, 80));
+    // A veil changing from frame to frame is not merged.
+    second->setAlpha(0.3);
+    frame();
+    EXPECT_EQ(renderer_->mergedVeilCount(), 0);
+}
+
+// A screen held still under a veil (a pause) is drawn from the picture of what the veil left, and whatever
+// changes, under the veil or over it, is drawn as it would be.
+TEST_F(VeilHolesTest, FrameHeldStillUnderItsVeilIsCopiedAndAChangeShows) {
+    auto big = panel(150, 100);
+    auto small = panel(40, 40);
+    Stage stage(W, H);
+    background(stage);
+    auto* under = stage.addChild(std::make_unique<Image>(small.get()));
+    under->setPosition(20, 30);
+    under->setRotation(0.2);
+    stage.addChild(std::make_unique<Quad>(W + 2, H + 2, 0x102030))->setAlpha(0.6);
+    auto* panelOver = stage.addChild(std::make_unique<Image>(big.get()));
+    panelOver->setPosition(50, 30);
+
+    const auto frame = [&] {
+        renderer_->render(stage);
+        readBack();
+        return frameBytes();
+    };
+    // The reference: every frame drawn in full.
+    const auto drawnInFull = [&] {
+        renderer_->setStillCopies(false);
+        const std::string bytes = frame();
+        renderer_->setStillCopies(true);
+        return bytes;
+    };
+    const std::string still = drawnInFull();
+    for (int i = 0; i < 4; ++i) {
+        dirtyTarget();
+        EXPECT_TRUE(frame() == still) << i;
+        // The first frame like the one before keeps the picture; the next ones copy it.
+        EXPECT_EQ(renderer_->drewHeld(), i > 0) << i;
+    }
+    // The panel over the veil moves: what it covered shows, veiled.
+    panelOver->setPosition(90, 50);
+    const std::string moved = drawnInFull();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(frame() == moved) << i;
+    }
+    // What lies under the veil moves.
+    under->setX(70);
+    const std::string movedUnder = drawnInFull();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(frame() == movedUnder) << i;
+        EXPECT_EQ(renderer_->drewHeld(), i > 0) << i;
+    }
+    EXPECT_FALSE(moved == movedUnder);
+}

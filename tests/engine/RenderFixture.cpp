@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 void RenderFixture::SetUp() {
-    software_ = std::make_unique<support::SoftwareRenderer>(WIDTH, HEIGHT);
+    software_ = std::make_unique<support::SoftwareRenderer>(width_, height_);
     ASSERT_NE(software_->renderer(), nullptr) << software_->error();
     sdl_ = software_->sdl();
     renderer_ = software_->renderer();

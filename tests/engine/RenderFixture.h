@@ -25,6 +25,9 @@ protected:
     void readBack();
     static std::filesystem::path fixture(const char* name);
 
+    // The window's size; a fixture may set another before SetUp.
+    int width_ = WIDTH;
+    int height_ = HEIGHT;
     std::unique_ptr<support::SoftwareRenderer> software_;
     SDL_Renderer* sdl_ = nullptr;
     engine::Renderer* renderer_ = nullptr;
