@@ -147,6 +147,22 @@ engine::ParticleSystem* InGame::trail(const TimedEffectRow& effect) const {
     return trails_.at(effect.slot);
 }
 
+RunScreen::Size InGame::heroSize() const {
+    return {hero_->width(), hero_->height()};
+}
+
+void InGame::showFoodScore(int score) {
+    hud_->setFoodScore(score);
+}
+
+void InGame::showDiamondScore(int diamonds) {
+    hud_->setDiamondScore(diamonds);
+}
+
+void InGame::showLives(int lives) {
+    hud_->setLives(lives);
+}
+
 // ---- Preparing and starting a run ----
 
 void InGame::initialize() {
@@ -207,6 +223,10 @@ void InGame::initialize() {
 
 int InGame::playIndex() const {
     return playTop_ != nullptr ? getChildIndex(playTop_) : numChildren();
+}
+
+void InGame::addToPlayObject(std::unique_ptr<engine::DisplayObject> child) {
+    addChildObjectAt(std::move(child), playIndex());
 }
 
 Hero* InGame::replaceHero() {

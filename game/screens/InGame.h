@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 #include "game/gameElements/ItemKinds.h"
+#include "game/screens/inGame/RunScreen.h"
 #include "game/screens/inGame/RunState.h"
 
 #include <array>
@@ -41,8 +42,9 @@ class SteeringHint;
 // particles with their pools, the heads-up display, the pause button, the power-up header (RunHeader), the
 // consumables flow that opens every run (ConsumablesFlow) and the game-over panel that closes it. This class
 // is the run's state machine: preparing and starting a run, and each displayed frame the time step, then the
-// tick (run-in, flight, fall), then the tilt movement; and the run's input.
-class InGame : public engine::Sprite {
+// tick (run-in, flight, fall), then the tilt movement; and the run's input. It is the screen its steps play
+// on (RunScreen).
+class InGame : public engine::Sprite, public RunScreen {
 public:
     InGame(engine::AssetManager& assets, GameContext& context);
     ~InGame() override;
@@ -52,7 +54,7 @@ public:
     // Starts the run after a consumable was activated.
     void startGame();
     void launchHero();
-    void endGame();
+    void endGame() override;
 
     void showConsumables();
     void checkConsumables();
@@ -81,27 +83,27 @@ public:
     [[nodiscard]] const std::optional<RunResult>& lastRunResult() const { return lastRunResult_; }
 
     [[nodiscard]] GameOverContainer* gameOverContainer() const { return gameOver_; }
-    [[nodiscard]] RunState& run() { return run_; }
-    [[nodiscard]] engine::AssetManager& assets() const { return assets_; }
-    [[nodiscard]] GameContext& context() const { return context_; }
+    [[nodiscard]] RunState& run() override { return run_; }
+    [[nodiscard]] engine::AssetManager& assets() const override { return assets_; }
+    [[nodiscard]] GameContext& context() const override { return context_; }
     [[nodiscard]] Hero* hero() const { return hero_; }
     [[nodiscard]] HUD* hud() const { return hud_; }
     [[nodiscard]] GameBackground* background() const { return background_; }
     [[nodiscard]] PauseButton* pauseButton() const { return pauseButton_; }
     [[nodiscard]] PauseOverlay* pauseOverlay() const { return pauseOverlay_; }
     [[nodiscard]] SteeringHint* steeringHint() const { return steeringHint_; }
-    // Adds a run object (a pooled item, obstacle or particle, a new hero) below the pause button, the
-    // power-up header and the HUD, which always stand above the play.
-    template <class T> T* addToPlay(std::unique_ptr<T> child) {
-        return addChildAt(std::move(child), playIndex());
-    }
     // Null once its Back button has closed it.
     [[nodiscard]] ConsumablesPanel* consumablesContainer() const;
     [[nodiscard]] FoodItemSteps& items() const { return *items_; }
     [[nodiscard]] ObstacleSteps& obstacles() const { return *obstacles_; }
-    [[nodiscard]] ParticleSteps& particles() const { return *particles_; }
+    [[nodiscard]] ParticleSteps& particles() const override { return *particles_; }
     // The trail of a timed effect; null without hardware rendering or for an effect without one.
-    [[nodiscard]] engine::ParticleSystem* trail(const TimedEffectRow& effect) const;
+    [[nodiscard]] engine::ParticleSystem* trail(const TimedEffectRow& effect) const override;
+    [[nodiscard]] Size heroSize() const override;
+    // On the HUD.
+    void showFoodScore(int score) override;
+    void showDiamondScore(int diamonds) override;
+    void showLives(int lives) override;
     // The header's spots, left to right (headerSpots of the run's table), and the icon of one, active or
     // inactive; null past the last spot.
     [[nodiscard]] std::span<const HeaderSpot> headerSpots() const;
@@ -112,6 +114,8 @@ public:
     [[nodiscard]] int playIndex() const;
 
 private:
+    // Below the pause button, the power-up header and the HUD, which always stand above the play.
+    void addToPlayObject(std::unique_ptr<engine::DisplayObject> child) override;
     void onAddedToStage(engine::Event& event);
     void onKeyBackInGame(engine::KeyboardEvent& event);
     void onStageActivate(engine::Event& event);

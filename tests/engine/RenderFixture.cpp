@@ -3,24 +3,17 @@
 #include <SDL.h>
 
 void RenderFixture::SetUp() {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("engine test", 0, 0, width_, height_, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(sdl_, nullptr) << SDL_GetError();
-    renderer_ = std::make_unique<engine::Renderer>(sdl_);
+    software_ = std::make_unique<support::SoftwareRenderer>(width_, height_);
+    ASSERT_NE(software_->renderer(), nullptr) << software_->error();
+    sdl_ = software_->sdl();
+    renderer_ = software_->renderer();
 }
 
 void RenderFixture::TearDown() {
     frame_.reset();
-    renderer_.reset();
-    if (sdl_ != nullptr) {
-        SDL_DestroyRenderer(sdl_);
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    renderer_ = nullptr;
+    sdl_ = nullptr;
+    software_.reset();
 }
 
 void RenderFixture::readBack() {

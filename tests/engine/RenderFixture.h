@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Renderer.h"
+#include "tests/support/SoftwareRenderer.h"
 
 struct SDL_Renderer;
-struct SDL_Window;
 
 // A real SDL software renderer on the dummy video driver, with pixel readback.
 class RenderFixture : public ::testing::Test {
@@ -28,8 +28,8 @@ protected:
     // The window's size; a fixture may set another before SetUp.
     int width_ = WIDTH;
     int height_ = HEIGHT;
-    SDL_Window* window_ = nullptr;
+    std::unique_ptr<support::SoftwareRenderer> software_;
     SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<engine::Renderer> renderer_;
+    engine::Renderer* renderer_ = nullptr;
     engine::Renderer::SurfacePtr frame_;
 };

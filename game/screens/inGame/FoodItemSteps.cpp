@@ -5,10 +5,9 @@
 #include "game/Sounds.h"
 #include "game/gameElements/Item.h"
 #include "game/gameElements/ItemKinds.h"
-#include "game/screens/InGame.h"
 #include "game/screens/inGame/ParticleSteps.h"
+#include "game/screens/inGame/RunScreen.h"
 #include "game/screens/inGame/RunState.h"
-#include "game/ui/HUD.h"
 #include "game/util/Rounding.h"
 
 #include "engine/ParticleSystem.h"
@@ -32,7 +31,7 @@ int foodType(const GameContext& context) {
 
 } // namespace
 
-FoodItemSteps::FoodItemSteps(InGame& screen)
+FoodItemSteps::FoodItemSteps(RunScreen& screen)
     : screen_(screen), run_(screen.run()), context_(screen.context()),
       itemsPool_(
           [this] {
@@ -251,7 +250,7 @@ void FoodItemSteps::collectKind(const ItemKindRow& kind, int type) {
     if (kind.diamond) {
         run_.diamondItems += 1;
         context_.mission.TODAY_DIAMOND_NUMBER += 1;
-        screen_.hud()->setDiamondScore(context_.mission.TODAY_DIAMOND_NUMBER);
+        screen_.showDiamondScore(context_.mission.TODAY_DIAMOND_NUMBER);
     }
     if (kind.promotion) {
         // A promotion's item pays only while a promotion is current, and only items of its catalogue.
@@ -286,7 +285,7 @@ void FoodItemSteps::collect(Item& item) {
         collectKind(*kind, item.foodItemType());
     }
     if (run_.scoreItems != scoreBefore) {
-        screen_.hud()->setFoodScore(run_.scoreItems);
+        screen_.showFoodScore(run_.scoreItems);
     }
     screen_.particles().createEatParticle(item);
 }

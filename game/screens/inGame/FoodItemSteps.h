@@ -7,8 +7,8 @@
 
 namespace game {
 
-class InGame;
 class Item;
+class RunScreen;
 struct ItemKindRow;
 struct RunState;
 class GameContext;
@@ -31,8 +31,8 @@ public:
         double patternPosYstart = 0;
     };
 
-    // Builds the item pool, whose first items join the screen at once.
-    explicit FoodItemSteps(InGame& screen);
+    // Builds the item pool, whose first items join the screen's play at once.
+    explicit FoodItemSteps(RunScreen& screen);
 
     void resetPattern();
     void setFoodItemsPattern();
@@ -61,7 +61,7 @@ private:
     void collectKind(const ItemKindRow& kind, int type);
     [[nodiscard]] int powerUpType(int n) const;
 
-    InGame& screen_;
+    RunScreen& screen_;
     RunState& run_;
     GameContext& context_;
     Pattern pattern_;

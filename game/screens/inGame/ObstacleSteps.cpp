@@ -2,11 +2,9 @@
 
 #include "game/GameContext.h"
 #include "game/Sounds.h"
-#include "game/gameElements/Hero.h"
 #include "game/gameElements/Obstacle.h"
-#include "game/screens/InGame.h"
+#include "game/screens/inGame/RunScreen.h"
 #include "game/screens/inGame/RunState.h"
-#include "game/ui/HUD.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +28,7 @@ double radians(double degrees) {
 
 } // namespace
 
-ObstacleSteps::ObstacleSteps(InGame& screen)
+ObstacleSteps::ObstacleSteps(RunScreen& screen)
     : screen_(screen), run_(screen.run()), context_(screen.context()),
       obstaclesPool_(
           [this] {
@@ -96,9 +94,7 @@ bool ObstacleSteps::hits(int heroX, int heroY, double heroWidth, double heroHeig
 }
 
 void ObstacleSteps::animateObstacles() {
-    const Hero& hero = *screen_.hero();
-    const double heroWidth = hero.width();
-    const double heroHeight = hero.height();
+    const RunScreen::Size hero = screen_.heroSize();
     for (std::size_t i = 0; i < obstaclesToAnimate_.size();) {
         Obstacle* obstacle = obstaclesToAnimate_[i];
         if (obstacle->distance() > 0) {
@@ -112,7 +108,7 @@ void ObstacleSteps::animateObstacles() {
             disposeObstacleTemporarily(i, obstacle);
             continue;
         }
-        if (hits(run_.heroX, run_.heroY, heroWidth, heroHeight, obstacle->x(), obstacle->y(),
+        if (hits(run_.heroX, run_.heroY, hero.width, hero.height, obstacle->x(), obstacle->y(),
                  bounds.height) &&
             !obstacle->alreadyHit()) {
             hit(*obstacle);
@@ -142,7 +138,7 @@ void ObstacleSteps::hit(Obstacle& obstacle) {
         run_.lives = 0;
         screen_.endGame();
     }
-    screen_.hud()->setLives(run_.lives);
+    screen_.showLives(run_.lives);
 }
 
 void ObstacleSteps::disposeObstacleTemporarily(std::size_t index, Obstacle* obstacle) {

@@ -7,8 +7,8 @@
 
 namespace game {
 
-class InGame;
 class Obstacle;
+class RunScreen;
 struct RunState;
 class GameContext;
 
@@ -16,8 +16,8 @@ class GameContext;
 // testing them against the hero.
 class ObstacleSteps {
 public:
-    // Builds the obstacle pool, whose first obstacles join the screen at once.
-    explicit ObstacleSteps(InGame& screen);
+    // Builds the obstacle pool, whose first obstacles join the screen's play at once.
+    explicit ObstacleSteps(RunScreen& screen);
 
     void initObstacle();
     // Null when the pool is dry.
@@ -39,7 +39,7 @@ public:
 private:
     void hit(Obstacle& obstacle);
 
-    InGame& screen_;
+    RunScreen& screen_;
     RunState& run_;
     GameContext& context_;
     std::vector<Obstacle*> obstaclesToAnimate_;

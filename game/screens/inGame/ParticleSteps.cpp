@@ -2,7 +2,7 @@
 
 #include "game/GameContext.h"
 #include "game/gameElements/Particle.h"
-#include "game/screens/InGame.h"
+#include "game/screens/inGame/RunScreen.h"
 #include "game/screens/inGame/RunState.h"
 
 #include <numbers>
@@ -18,7 +18,7 @@ constexpr int WIND_MAX = 30;
 
 } // namespace
 
-ParticleSteps::ParticleSteps(InGame& screen)
+ParticleSteps::ParticleSteps(RunScreen& screen)
     : screen_(screen), run_(screen.run()), context_(screen.context()),
       eatParticlesPool_(
           creator(GameConstants::PARTICLE_TYPE_1), [this](Particle* p) { park(p); }, EAT_MIN, EAT_MAX),

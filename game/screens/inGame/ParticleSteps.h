@@ -11,8 +11,8 @@ class DisplayObject;
 
 namespace game {
 
-class InGame;
 class Particle;
+class RunScreen;
 struct RunState;
 class GameContext;
 
@@ -20,7 +20,7 @@ class GameContext;
 class ParticleSteps {
 public:
     // Builds the eat and wind pools, whose first particles join the screen at once.
-    explicit ParticleSteps(InGame& screen);
+    explicit ParticleSteps(RunScreen& screen);
 
     void createEatParticle(const engine::DisplayObject& item, int count = 2);
     void animateEatParticles();
@@ -44,7 +44,7 @@ private:
     PoolParticle::Create creator(int type);
     void park(Particle* particle) const;
 
-    InGame& screen_;
+    RunScreen& screen_;
     RunState& run_;
     GameContext& context_;
     std::vector<Particle*> eatParticlesToAnimate_;

@@ -108,53 +108,77 @@ TEST(ConsumablesRows, StandAFingerApartAndShrinkOnlyWhenTheyWouldReachTheButtons
     }
 }
 
-TEST_F(Consumables, ActivationPaysStartsTheRunAndLastsOneRun) {
-    withBalance(750);
-    f.play();
-    tapButton(*panel().activateButton(0));
-    EXPECT_EQ(storedBalance(), 0);
-    EXPECT_EQ(f.screen().credit(), 0);
-    EXPECT_TRUE(f.run().active[0]);
-    EXPECT_FALSE(panel().visible());
-    EXPECT_TRUE(f.screen().hud()->visible());
-    EXPECT_TRUE(f.screen().headerIcon(0, true)->visible());
-    EXPECT_FALSE(f.screen().headerIcon(0, false)->visible());
-    EXPECT_TRUE(f.screen().headerIcon(1, false)->visible());
-    EXPECT_EQ(f.run().gameState, GameState::IDLE);
-    EXPECT_FALSE(reported("ActivateVelocityBtnClick da InGame"));
-    EXPECT_TRUE(logged("User ActivateVelocityBtnClick"));
-    EXPECT_TRUE(reported("START_GAME"));
-    EXPECT_TRUE(logged("START_GAME"));
+// Every row of the catalogue, bought with exactly its price: the balance pays it, the run starts with it and
+// no other, the header lights its spot (if it has one) and no other, and it reports its own text (if its
+// row has one) before the run's start, and logs its own.
+TEST_F(Consumables, ActivationPaysStartsTheRunWithItAndSaysSo) {
+    const game::ConsumableCatalogue& catalogue = f.harness().context().catalogues.CONSUMABLES;
+    for (const game::Consumable kind : game::ItemKinds::PANEL_ORDER) {
+        const std::size_t row = game::ItemKinds::row(kind);
+        const game::ConsumableKindRow& said = game::ItemKinds::of(kind);
+        SCOPED_TRACE(said.analytics);
+        withBalance(catalogue[row].price - std::max(0, storedBalance()));
+        f.play();
+        ASSERT_EQ(panel().look(static_cast<int>(row)), Look::ENABLED);
+        const std::size_t reportsBefore = f.harness().sentReportEvents().size();
+        tapButton(*panel().activateButton(static_cast<int>(row)));
+        EXPECT_EQ(storedBalance(), 0);
+        EXPECT_EQ(f.screen().credit(), 0);
+        for (std::size_t i = 0; i < f.run().active.size(); ++i) {
+            EXPECT_EQ(f.run().active[i], i == row) << "row " << i;
+        }
+        EXPECT_FALSE(panel().visible());
+        EXPECT_TRUE(f.screen().hud()->visible());
+        const auto spots = f.screen().headerSpots();
+        for (std::size_t i = 0; i < spots.size(); ++i) {
+            const bool lit = spots[i].consumable == kind;
+            EXPECT_EQ(f.screen().headerIcon(static_cast<int>(i), true)->visible(), lit) << "spot " << i;
+            EXPECT_EQ(f.screen().headerIcon(static_cast<int>(i), false)->visible(), !lit) << "spot " << i;
+        }
+        EXPECT_EQ(f.run().gameState, GameState::IDLE);
+
+        const std::vector<std::string> sent = f.harness().sentReportEvents();
+        std::vector<std::string> expected;
+        if (said.report != nullptr) {
+            expected.emplace_back(said.report);
+        }
+        expected.emplace_back("START_GAME");
+        EXPECT_EQ(
+            std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(reportsBefore), sent.end()),
+            expected);
+        EXPECT_TRUE(logged(said.analytics));
+        EXPECT_TRUE(logged("START_GAME"));
+    }
     EXPECT_FALSE(reported("START_BUTTON"));
 }
 
+// Every row that adds lives: the run has the hero's lives and its amount, shown from the first ticks
+// (although preparing the run showed the plain count), and the next run has the plain count again.
 TEST_F(Consumables, ExtraLivesReachTheRunAndEndWithIt) {
-    struct Case {
-        int index;
-        int price;
-        int lives;
-        const char* text;
-    };
-    const Case cases[] = {{3, 1000, 4, "ActivateLive1PlusBtnClick da InGame"},
-                          {4, 2500, 5, "ActivateLive2PlusBtnClick da InGame"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        withBalance(c.price - std::max(0, storedBalance()));
+    const game::ConsumableCatalogue& catalogue = f.harness().context().catalogues.CONSUMABLES;
+    int tried = 0;
+    for (const game::ConsumableKindRow& kind : game::ItemKinds::CONSUMABLES) {
+        if (!kind.extraLives) {
+            continue;
+        }
+        ++tried;
+        const std::size_t row = game::ItemKinds::row(kind.kind);
+        const int lives = GameConstants::HERO_LIVES + catalogue[row].amount;
+        SCOPED_TRACE(kind.analytics);
+        withBalance(catalogue[row].price - std::max(0, storedBalance()));
         f.play();
-        ASSERT_EQ(panel().look(c.index), Look::ENABLED);
-        tapButton(*panel().activateButton(c.index));
+        ASSERT_EQ(panel().look(static_cast<int>(row)), Look::ENABLED);
+        tapButton(*panel().activateButton(static_cast<int>(row)));
         f.frames(1);
-        // Shown from the first ticks, although preparing the run showed three.
-        EXPECT_EQ(f.run().lives, c.lives);
-        EXPECT_EQ(f.screen().hud()->lives(), c.lives);
-        EXPECT_TRUE(reported(c.text));
-        EXPECT_TRUE(logged(std::string("User ") + c.text));
-        // The next run has three lives again.
+        EXPECT_GT(lives, GameConstants::HERO_LIVES);
+        EXPECT_EQ(f.run().lives, lives);
+        EXPECT_EQ(f.screen().hud()->lives(), lives);
         f.play();
         ASSERT_TRUE(f.harness().press("startButton"));
-        EXPECT_EQ(f.run().lives, 3);
-        EXPECT_EQ(f.screen().hud()->lives(), 3);
+        EXPECT_EQ(f.run().lives, GameConstants::HERO_LIVES);
+        EXPECT_EQ(f.screen().hud()->lives(), GameConstants::HERO_LIVES);
     }
+    EXPECT_GT(tried, 0);
 }
 
 TEST_F(Consumables, StartWithoutAConsumableAndBackToTheMenu) {

@@ -1,5 +1,4 @@
-// A power-up the game does not ship, made of nothing but rows: a shield that absorbs hits for 8 seconds,
-// lengthened by the first extra-life consumable, wearing borrowed art. It is played through the real run
+// A power-up the game does not ship, made of nothing but rows (ShieldRows.h), played through the real run
 // screen and seen by the real autopilot view, so that adding a timed effect is shown to need its rows alone.
 
 #include "app/autopilot/ScreenView.h"
@@ -12,6 +11,7 @@
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/ui/HUD.h"
 #include "tests/game/run/RunFixture.h"
+#include "tests/game/run/ShieldRows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,37 +19,13 @@
 
 namespace {
 
-constexpr int SHIELD_TYPE = 8;
-
-const std::array<game::TimedEffectRow, 3> EFFECTS = {{
-    game::SPEED,
-    game::ATTRACTION,
-    {2, 8, game::Consumable::LIFE_1, "particles/ParticleCoffee.pex", "coinPowAct", "coinPowDeAct", false,
-     false, true, 7},
-}};
-const game::TimedEffectRow& SHIELD = EFFECTS[2];
-
-const auto ITEMS = [] {
-    std::array<game::ItemKindRow, game::ItemKinds::ITEMS.size() + 1> rows{};
-    for (std::size_t i = 0; i < game::ItemKinds::ITEMS.size(); ++i) {
-        rows[i] = game::ItemKinds::ITEMS[i];
-    }
-    rows.back() = {static_cast<game::ItemKind>(SHIELD_TYPE),
-                   "item6",
-                   &game::Sounds::sndCoffee,
-                   true,
-                   false,
-                   &SHIELD,
-                   false,
-                   false,
-                   0};
-    return rows;
-}();
+using runtest::SHIELD;
+using runtest::SHIELD_TYPE;
 
 runtest::RunFixture shieldRun() {
     support::GameHarness::Config config;
     config.hardwareRendering = true;
-    config.itemTable = game::ItemTable{ITEMS, EFFECTS};
+    config.itemTable = runtest::shieldTable();
     return runtest::RunFixture(config);
 }
 

@@ -1,16 +1,18 @@
+// The item rules on the real item steps, played on a stand-in run screen: collecting, paying, the power-ups'
+// time and pull, the patterns and the pools.
+#include "engine/ParticleSystem.h"
 #include "game/GameConstants.h"
 #include "game/gameElements/Item.h"
 #include "game/gameElements/ItemKinds.h"
 #include "game/gameElements/Particle.h"
-#include "game/screens/inGame/FoodItemSteps.h"
-#include "game/screens/inGame/ParticleSteps.h"
-#include "game/ui/HUD.h"
 #include "platform/Calendar.h"
-#include "tests/game/run/RunFixture.h"
+#include "tests/game/run/ShieldRows.h"
+#include "tests/game/run/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -19,33 +21,40 @@
 namespace {
 
 using game::GameConstants;
+using game::ItemKinds;
+
+// The first item type of the table whose row holds.
+template <class Rule> int typeWhere(Rule rule) {
+    for (const game::ItemKindRow& row : ItemKinds::ITEMS) {
+        if (rule(row)) {
+            return static_cast<int>(row.kind);
+        }
+    }
+    ADD_FAILURE() << "no row of the table holds";
+    return 0;
+}
+
+// Plain food: coins and nothing else.
+int foodType() {
+    return typeWhere([](const game::ItemKindRow& row) {
+        return row.coins && row.timed == nullptr && !row.diamond && !row.promotion;
+    });
+}
 
 // A prepared run with the item step driven by hand: hero at (300, 250), nothing moves with the scenery.
 class Items : public ::testing::Test {
 protected:
-    explicit Items(support::GameHarness::Config config = {}) : f(config) {}
-    void SetUp() override {
-        f.play();
-        run().heroX = 300;
-        run().heroY = 250;
-        run().playerSpeed = 0;
-        run().elapsed = 1.0 / 60;
-    }
-    game::RunState& run() { return f.run(); }
-    game::FoodItemSteps& steps() { return f.screen().items(); }
-    game::Item* itemAt(int type, double x, double y) {
-        game::Item* item = steps().placeItem(type, y);
-        item->setX(x);
-        return item;
-    }
-    bool inPlay(const game::Item* item) {
-        const auto& list = steps().itemsToAnimate();
-        return std::find(list.begin(), list.end(), item) != list.end();
-    }
-    runtest::RunFixture f;
+    explicit Items(runtest::StandInScreen::Config config = {}) : screen(config) {}
+    game::RunState& run() { return screen.run(); }
+    game::FoodItemSteps& steps() { return screen.items(); }
+    game::GameContext& context() { return screen.context(); }
+    game::Item* itemAt(int type, double x, double y) { return screen.itemAt(type, x, y); }
+    bool inPlay(const game::Item* item) { return screen.inPlay(item); }
+    runtest::StandInScreen screen;
 };
 
 TEST_F(Items, CollectedStrictlyInsideTheSquaredRadiusAndLeavingBelowMinus80) {
+    const int food = foodType();
     struct Case {
         double dx, dy;
         bool collected;
@@ -53,15 +62,15 @@ TEST_F(Items, CollectedStrictlyInsideTheSquaredRadiusAndLeavingBelowMinus80) {
     const Case cases[] = {
         {0, 0, true}, {70, std::sqrt(99.0), true}, {70, 10, false}, {-10, 69.9, true}, {0, 71, false}};
     for (const Case& c : cases) {
-        game::Item* item = itemAt(1, 300 + c.dx, 250 + c.dy);
+        game::Item* item = itemAt(food, 300 + c.dx, 250 + c.dy);
         steps().animateFoodItems();
         EXPECT_EQ(inPlay(item), !c.collected) << c.dx << ", " << c.dy;
         steps().disposeAll();
     }
-    game::Item* atEdge = itemAt(2, -80, 250);
-    game::Item* past = itemAt(3, -80.5, 250);
-    game::Item* behind = itemAt(4, -81, 250);
-    game::Item* next = itemAt(5, 900, 250);
+    game::Item* atEdge = itemAt(food, -80, 250);
+    game::Item* past = itemAt(food, -80.5, 250);
+    game::Item* behind = itemAt(food, -81, 250);
+    game::Item* next = itemAt(food, 900, 250);
     run().playerSpeed = 60;
     steps().animateFoodItems();
     EXPECT_FALSE(inPlay(atEdge)); // -80 less this tick's 1 pixel
@@ -70,72 +79,135 @@ TEST_F(Items, CollectedStrictlyInsideTheSquaredRadiusAndLeavingBelowMinus80) {
     // Items leaving in the same pass do not keep the next one from moving.
     EXPECT_TRUE(inPlay(next));
     EXPECT_DOUBLE_EQ(next->x(), 899);
-    EXPECT_EQ(run().scoreItems, 3);
+    // Only the three reached were paid.
+    EXPECT_EQ(run().scoreItems, 3 * GameConstants::coinPowerFactor);
     run().playerSpeed = 0;
-    game::Item* stays = itemAt(1, -80, 100);
+    game::Item* stays = itemAt(food, -80, 100);
     steps().animateFoodItems();
     EXPECT_TRUE(inPlay(stays));
 }
 
-TEST_F(Items, EachKindCountsAndTheCoinConsumableDoublesOnlyCoins) {
-    struct Case {
-        int type;
-        bool coinActive;
-        int coins;
-        double coffee;
-        double mushroom;
-        int diamonds;
-    };
-    const Case cases[] = {
-        {1, false, 1, 0, 0, 0}, {5, true, 2, 0, 0, 0}, {6, false, 1, 5, 0, 0}, {6, true, 2, 5, 0, 0},
-        {7, false, 1, 0, 4, 0}, {7, true, 2, 0, 4, 0}, {12, true, 0, 0, 0, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        run().scoreItems = 0;
-        run().seconds(game::SPEED) = 0;
-        run().seconds(game::ATTRACTION) = 0;
-        run().diamondItems = 0;
-        f.harness().context().mission.TODAY_DIAMOND_NUMBER = 3;
-        run().active[2] = c.coinActive;
-        itemAt(c.type, 300, 250);
-        steps().animateFoodItems();
-        EXPECT_EQ(run().scoreItems, c.coins);
-        if (c.coins > 0) {
-            EXPECT_EQ(f.screen().hud()->foodScore(), c.coins);
+// Every kind outside a promotion, eaten with and without the coin consumable, does what its row says: its
+// coins (the consumable's amount while it is active, else the plain value), its power-up's full time, the
+// day's diamond, its sound, and the readouts of what changed.
+TEST_F(Items, EveryKindPaysWhatItsRowSays) {
+    const game::ConsumableCatalogue& consumables = context().catalogues.CONSUMABLES;
+    for (const game::ItemKindRow& row : ItemKinds::ITEMS) {
+        if (row.promotion) {
+            continue;
         }
-        EXPECT_DOUBLE_EQ(run().seconds(game::SPEED), c.coffee);
-        EXPECT_DOUBLE_EQ(run().seconds(game::ATTRACTION), c.mushroom);
-        EXPECT_EQ(run().diamondItems, c.diamonds);
-        EXPECT_EQ(f.harness().context().mission.TODAY_DIAMOND_NUMBER, 3 + c.diamonds);
+        for (const bool coinActive : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << static_cast<int>(row.kind) << (coinActive ? ", coin" : ""));
+            run().scoreItems = 0;
+            run().timed = {};
+            run().diamondItems = 0;
+            context().mission.TODAY_DIAMOND_NUMBER = 3;
+            screen.shownFoodScore = -1;
+            screen.shownDiamondScore = -1;
+            run().activateOnly(coinActive ? static_cast<int>(ItemKinds::row(game::Consumable::COIN)) : -1);
+            const int coin = coinActive ? consumables[ItemKinds::row(game::Consumable::COIN)].amount
+                                        : GameConstants::coinPowerFactor;
+            itemAt(static_cast<int>(row.kind), 300, 250);
+            steps().animateFoodItems();
+
+            EXPECT_EQ(run().scoreItems, row.coins ? coin : 0);
+            EXPECT_EQ(screen.shownFoodScore, row.coins ? coin : -1);
+            for (const game::TimedEffectRow& effect : run().table.effects) {
+                const bool lengthened = effect.extendedBy && run().isActive(*effect.extendedBy);
+                const double seconds =
+                    effect.durationSeconds +
+                    (lengthened ? consumables[ItemKinds::row(*effect.extendedBy)].amount : 0);
+                EXPECT_DOUBLE_EQ(run().seconds(effect), row.timed == &effect ? seconds : 0)
+                    << "slot " << effect.slot;
+            }
+            EXPECT_EQ(run().diamondItems, row.diamond ? 1 : 0);
+            EXPECT_EQ(context().mission.TODAY_DIAMOND_NUMBER, row.diamond ? 4 : 3);
+            EXPECT_EQ(screen.shownDiamondScore, row.diamond ? 4 : -1);
+            ASSERT_FALSE(screen.heard().empty());
+            EXPECT_EQ(screen.heard().back(), (context().media.sounds.*row.sound).name());
+        }
     }
-    EXPECT_EQ(f.screen().hud()->diamondScore(), 4);
 }
 
-TEST_F(Items, APowerUpSetsItsTimeAndItsConsumableDoublesIt) {
-    run().seconds(game::SPEED) = 3;
-    itemAt(6, 300, 250);
-    steps().animateFoodItems();
-    EXPECT_DOUBLE_EQ(run().seconds(game::SPEED), 5);
-    run().active[0] = true;
-    run().active[1] = true;
-    itemAt(6, 300, 250);
-    itemAt(7, 300, 250);
-    steps().animateFoodItems();
-    EXPECT_DOUBLE_EQ(run().seconds(game::SPEED), 10);
-    EXPECT_DOUBLE_EQ(run().seconds(game::ATTRACTION), 8);
+// A power-up's item gives it its full time again, never added to what is left, lengthened by its
+// consumable's amount while the run has that consumable, and starts its trail.
+class PowerUpItems : public Items {
+protected:
+    PowerUpItems() : Items(config()) {}
+    static runtest::StandInScreen::Config config() {
+        runtest::StandInScreen::Config c;
+        c.trails = true;
+        return c;
+    }
+};
+
+TEST_F(PowerUpItems, SetTheirFullTimeLengthenedByTheirConsumableAndStartTheirTrail) {
+    int powerUps = 0;
+    for (const game::ItemKindRow& row : ItemKinds::ITEMS) {
+        if (row.timed == nullptr) {
+            continue;
+        }
+        ++powerUps;
+        const game::TimedEffectRow& effect = *row.timed;
+        SCOPED_TRACE(effect.slot);
+        run().timed = {};
+        run().activateOnly(-1);
+        run().seconds(effect) = effect.durationSeconds - 1;
+        engine::ParticleSystem* trail = screen.trail(effect);
+        ASSERT_NE(trail, nullptr);
+        EXPECT_FALSE(trail->isEmitting());
+        itemAt(static_cast<int>(row.kind), 300, 250);
+        steps().animateFoodItems();
+        EXPECT_DOUBLE_EQ(run().seconds(effect), effect.durationSeconds);
+        EXPECT_TRUE(trail->isEmitting());
+
+        ASSERT_TRUE(effect.extendedBy);
+        run().activateOnly(static_cast<int>(ItemKinds::row(*effect.extendedBy)));
+        itemAt(static_cast<int>(row.kind), 300, 250);
+        steps().animateFoodItems();
+        EXPECT_DOUBLE_EQ(run().seconds(effect),
+                         effect.durationSeconds +
+                             context().catalogues.CONSUMABLES[ItemKinds::row(*effect.extendedBy)].amount);
+    }
+    EXPECT_GT(powerUps, 0);
 }
 
-TEST_F(Items, MushroomPullsOnlyFoodTowardsTheHero) {
-    run().seconds(game::ATTRACTION) = 2;
+// While a power-up that attracts lasts, every kind whose row says so moves a fifth of the way to the hero
+// each tick instead of drifting with the flight; the others drift.
+TEST_F(Items, AnAttractingPowerUpPullsOnlyTheKindsItsRowsName) {
+    const game::TimedEffectRow* attracting = nullptr;
+    for (const game::TimedEffectRow& effect : run().table.effects) {
+        attracting = effect.attractsItems ? &effect : attracting;
+    }
+    ASSERT_NE(attracting, nullptr);
     run().playerSpeed = 600;
-    game::Item* food = itemAt(3, 1300, 450);
-    game::Item* coffee = itemAt(6, 1300, 450);
+    for (const bool lasting : {false, true}) {
+        run().seconds(*attracting) = lasting ? 2 : 0;
+        for (const game::ItemKindRow& row : ItemKinds::ITEMS) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << static_cast<int>(row.kind) << (lasting ? ", lasting" : ""));
+            game::Item* item = itemAt(static_cast<int>(row.kind), 1300, 450);
+            steps().animateFoodItems();
+            const bool pulled = lasting && row.attracted;
+            EXPECT_DOUBLE_EQ(item->x(), pulled ? 1300 - 1000 * 0.2 : 1290);
+            EXPECT_DOUBLE_EQ(item->y(), pulled ? 450 - 200 * 0.2 : 450);
+            steps().disposeAll();
+        }
+    }
+}
+
+// An attracting power-up's item eaten in a pass pulls the items after it in the same pass.
+TEST_F(Items, APullStartedInAPassMovesTheItemsAfterIt) {
+    const int magnet = typeWhere(
+        [](const game::ItemKindRow& row) { return row.timed != nullptr && row.timed->attractsItems; });
+    const int food = foodType();
+    ASSERT_TRUE(ItemKinds::find(food)->attracted);
+    itemAt(magnet, 300, 250);
+    game::Item* after = itemAt(food, 1300, 450);
     steps().animateFoodItems();
-    EXPECT_DOUBLE_EQ(food->x(), 1300 - 1000 * 0.2);
-    EXPECT_DOUBLE_EQ(food->y(), 450 - 200 * 0.2);
-    EXPECT_DOUBLE_EQ(coffee->x(), 1290);
-    EXPECT_DOUBLE_EQ(coffee->y(), 450);
+    EXPECT_DOUBLE_EQ(after->x(), 1300 - 1000 * 0.2);
+    EXPECT_DOUBLE_EQ(after->y(), 450 - 200 * 0.2);
 }
 
 TEST_F(Items, PatternDrawFollowsItsOdds) {
@@ -242,32 +314,59 @@ TEST_F(Items, PatternsLayTheirItemsBeyondTheRightEdge) {
     }
     EXPECT_NEAR(empty / 300.0, 0.3 + 0.7 * 101 / 291, 0.08);
 
-    // Specials: a power-up at a random row, a diamond only while the day has fewer than ten.
-    p.pattern = 11;
-    std::map<int, int> powerUps;
-    for (int i = 0; i < 200; ++i) {
-        steps().reuseAndConfigureFoodItem();
-        ASSERT_EQ(steps().itemsToAnimate().size(), 1u);
-        ++powerUps[steps().itemsToAnimate()[0]->foodItemType()];
-        EXPECT_DOUBLE_EQ(steps().itemsToAnimate()[0]->y(), p.patternPosY);
-        placedYs();
-    }
-    EXPECT_EQ(powerUps.size(), 2u);
-    EXPECT_GT(powerUps[6], 70);
-    EXPECT_GT(powerUps[7], 70);
+    // Specials: a diamond only while the day has fewer than ten (the power-ups' pattern: below).
     p.pattern = 12;
-    f.harness().context().mission.TODAY_DIAMOND_NUMBER = 9;
+    context().mission.TODAY_DIAMOND_NUMBER = 9;
     steps().reuseAndConfigureFoodItem();
     ASSERT_EQ(steps().itemsToAnimate().size(), 1u);
-    EXPECT_EQ(steps().itemsToAnimate()[0]->foodItemType(), 12);
+    EXPECT_EQ(steps().itemsToAnimate()[0]->kind(), &ItemKinds::of(game::ItemKind::DIAMOND));
     placedYs();
-    f.harness().context().mission.TODAY_DIAMOND_NUMBER = 10;
+    context().mission.TODAY_DIAMOND_NUMBER = 10;
     steps().reuseAndConfigureFoodItem();
     EXPECT_TRUE(placedYs().empty());
     // Outside every event window the event pattern places nothing either.
     p.pattern = 13;
     steps().reuseAndConfigureFoodItem();
     EXPECT_TRUE(placedYs().empty());
+}
+
+// The power-ups' patterns put one item at a random row: each item of the table that gives a power-up, with
+// even odds, and no other, for the shipped table and for one with a power-up more.
+TEST(PowerUpPattern, DrawsEveryPowerUpOfTheTableAlike) {
+    for (const game::ItemTable& table : {game::ItemTable{}, runtest::shieldTable()}) {
+        runtest::StandInScreen::Config config;
+        config.table = table;
+        runtest::StandInScreen screen(config);
+        game::FoodItemSteps& steps = screen.items();
+        std::set<int> powerUps;
+        for (const game::ItemKindRow& row : table.items) {
+            if (row.timed != nullptr) {
+                powerUps.insert(static_cast<int>(row.kind));
+            }
+        }
+        SCOPED_TRACE(testing::Message() << powerUps.size() << " power-ups");
+        ASSERT_FALSE(powerUps.empty());
+        constexpr int DRAWS = 600;
+        std::map<int, int> drawn;
+        for (const int pattern : {10, 11}) {
+            steps.pattern().pattern = pattern;
+            for (int i = 0; i < DRAWS / 2; ++i) {
+                steps.reuseAndConfigureFoodItem();
+                ASSERT_EQ(steps.itemsToAnimate().size(), 1u);
+                const game::Item& item = *steps.itemsToAnimate()[0];
+                ++drawn[item.foodItemType()];
+                EXPECT_DOUBLE_EQ(item.y(), steps.pattern().patternPosY);
+                EXPECT_GE(item.y(), screen.run().top());
+                EXPECT_LE(item.y(), screen.run().bottom());
+                steps.disposeAll();
+            }
+        }
+        EXPECT_EQ(drawn.size(), powerUps.size());
+        for (const int type : powerUps) {
+            EXPECT_NEAR(drawn[type], DRAWS / static_cast<double>(powerUps.size()), DRAWS * 0.08)
+                << "type " << type;
+        }
+    }
 }
 
 TEST_F(Items, PlacementWaitsForThirtyPixelsOfFlight) {
@@ -288,12 +387,13 @@ TEST_F(Items, PlacementWaitsForThirtyPixelsOfFlight) {
 }
 
 TEST_F(Items, PoolsRunDryWithoutStoppingTheTick) {
+    const int food = foodType();
     for (int i = 0; i < 16; ++i) {
-        itemAt(1, 300, 250);
+        itemAt(food, 300, 250);
     }
     steps().animateFoodItems();
-    EXPECT_EQ(run().scoreItems, 16);
-    game::ParticleSteps& particles = f.screen().particles();
+    EXPECT_EQ(run().scoreItems, 16 * GameConstants::coinPowerFactor);
+    game::ParticleSteps& particles = screen.particles();
     EXPECT_EQ(particles.eatParticlesToAnimate().size(), 30u);
     EXPECT_EQ(particles.eatParticlesPool().size(), 30);
     // Shrinking by 0.03 a tick from 0.3 to 0.6, every sparkle has gone within twenty ticks.
@@ -315,7 +415,7 @@ TEST_F(Items, PoolsRunDryWithoutStoppingTheTick) {
     // Two hundred items at most, whatever the patterns ask for.
     steps().disposeAll();
     for (int i = 0; i < 250; ++i) {
-        steps().placeItem(1, 200);
+        steps().placeItem(food, 200);
     }
     EXPECT_EQ(steps().itemsToAnimate().size(), 200u);
     EXPECT_EQ(steps().itemsPool().checkOut(), nullptr);
@@ -325,39 +425,48 @@ TEST_F(Items, PoolsRunDryWithoutStoppingTheTick) {
 class EventItems : public Items {
 protected:
     EventItems() : Items(config()) {}
-    static support::GameHarness::Config config() {
-        support::GameHarness::Config c;
+    static runtest::StandInScreen::Config config() {
+        runtest::StandInScreen::Config c;
         c.startTimeMs = platform::fromLocalTime(2014, 4, 5, 12, 0, 0);
         return c;
     }
 };
 
+// The promotion's item comes with its pattern and pays the promotion's bonus, whatever the coin consumable.
 TEST_F(EventItems, EventItemsComeAndPayTheirBonusOnlyInsideTheWindow) {
+    const int event = context().checkForEvent();
+    ASSERT_GT(event, 0);
+    const game::EventRow& promotion = context().catalogues.EVENTS[static_cast<std::size_t>(event - 1)];
     auto& p = steps().pattern();
     p.pattern = 13;
     p.patternPosY = 222;
     steps().reuseAndConfigureFoodItem();
     ASSERT_EQ(steps().itemsToAnimate().size(), 1u);
-    EXPECT_EQ(steps().itemsToAnimate()[0]->foodItemType(), 13);
+    EXPECT_EQ(steps().itemsToAnimate()[0]->foodItemType(), promotion.itemType);
     EXPECT_DOUBLE_EQ(steps().itemsToAnimate()[0]->y(), 222);
     steps().disposeAll();
 
-    run().active[2] = true;
-    for (int i = 0; i < 20; ++i) {
+    run().activateOnly(static_cast<int>(ItemKinds::row(game::Consumable::COIN)));
+    std::set<int> bonuses;
+    for (int i = 0; i < 40; ++i) {
         const int before = run().scoreItems;
-        itemAt(13, 300, 250);
+        itemAt(promotion.itemType, 300, 250);
         steps().animateFoodItems();
         const int bonus = run().scoreItems - before;
-        EXPECT_GE(bonus, 51);
-        EXPECT_LE(bonus, 100);
+        bonuses.insert(bonus);
+        EXPECT_GE(bonus, promotion.minBonus);
+        EXPECT_LE(bonus, promotion.bonusMode == 1 ? promotion.maxBonus : promotion.minBonus);
     }
+    EXPECT_EQ(bonuses.size() > 1, promotion.bonusMode == 1 && promotion.maxBonus > promotion.minBonus);
 }
 
 TEST_F(Items, EventItemOutsideTheWindowGivesNothing) {
-    itemAt(13, 300, 250);
+    ASSERT_EQ(context().checkForEvent(), 0);
+    itemAt(static_cast<int>(game::ItemKind::EVENT), 300, 250);
     steps().animateFoodItems();
     EXPECT_EQ(run().scoreItems, 0);
     EXPECT_TRUE(steps().itemsToAnimate().empty());
+    EXPECT_TRUE(screen.heard().empty());
 }
 
 // Every type the run can draw finds its own row of the table, every type beyond the promotion's row that

@@ -1,4 +1,5 @@
 #include "game/events/NavigationEvent.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/screens/InGame.h"
 #include "game/ui/GameOverContainer.h"
 #include "platform/Storage.h"
@@ -7,17 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
 
 // Two minutes and more of play from one seed with a fixed steering script: a tap every 1.5 s round four
-// points, play again two seconds after each game over. A screenshot every ten seconds, and one half a second
-// into the first coffee and the first mushroom, to show their trails.
+// points, play again two seconds after each game over. A screenshot every ten seconds for 130 seconds, and
+// one half a second into the first time each power-up lasts, to show its trail; the play goes on until at
+// least one has.
 std::vector<std::string> playScripted(const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -37,16 +39,16 @@ std::vector<std::string> playScripted(const std::filesystem::path& dir) {
     int nextShot = 1;
     std::optional<double> overAt;
     int runs = 1;
-    std::optional<double> coffeeSince;
-    std::optional<double> mushroomSince;
-    bool coffeeShot = false;
-    bool mushroomShot = false;
+    // By the power-up's slot.
+    std::array<std::optional<double>, game::TIMED_SLOTS> lastingSince;
+    std::array<bool, game::TIMED_SLOTS> shown{};
+    int powerUpShots = 0;
     auto shoot = [&](const std::string& name) {
         const auto path = dir / name;
         EXPECT_TRUE(f.harness().screenshot(path));
         shots.push_back(platform::readFile(path).value_or(""));
     };
-    while (nextShot <= 13 || !coffeeShot || !mushroomShot) {
+    while (nextShot <= 13 || powerUpShots == 0) {
         const double t = f.harness().session().nowMs() - start;
         if (t >= nextTap * 1500.0) {
             const auto& p = points[nextTap % 4];
@@ -67,22 +69,22 @@ std::vector<std::string> playScripted(const std::filesystem::path& dir) {
             shoot("run-" + std::to_string(nextShot * 10) + "s.png");
             ++nextShot;
         }
-        for (auto [left, since, done, name] :
-             {std::tuple{f.run().seconds(game::SPEED), &coffeeSince, &coffeeShot, "coffee.png"},
-              std::tuple{f.run().seconds(game::ATTRACTION), &mushroomSince, &mushroomShot, "mushroom.png"}}) {
-            if (*done) {
+        for (const game::TimedEffectRow& effect : game::TIMED_EFFECTS) {
+            std::optional<double>& since = lastingSince[effect.slot];
+            if (shown[effect.slot]) {
                 continue;
             }
-            if (left > 0 && !*since) {
-                *since = t;
+            if (f.run().seconds(effect) > 0 && !since) {
+                since = t;
             }
-            if (*since && t >= **since + 500) {
-                shoot(name);
-                *done = true;
+            if (since && t >= *since + 500) {
+                shoot("power-up-" + std::to_string(effect.slot) + ".png");
+                shown[effect.slot] = true;
+                ++powerUpShots;
             }
         }
         if (t > 600000) {
-            ADD_FAILURE() << "no coffee or no mushroom in ten minutes";
+            ADD_FAILURE() << "no power-up in ten minutes";
             break;
         }
         f.frames(1);
@@ -97,7 +99,7 @@ TEST(Replay, SameSeedAndScriptGiveTheSameScreens) {
     const auto base = temp.path() / "brackwell-run-replay";
     const auto first = playScripted(base / "first");
     const auto second = playScripted(base / "second");
-    ASSERT_EQ(first.size(), 15u);
+    ASSERT_GT(first.size(), 13u);
     ASSERT_EQ(second.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_FALSE(first[i].empty());

@@ -4,6 +4,7 @@
 #include "game/gameElements/GameBackground.h"
 #include "game/gameElements/Hero.h"
 #include "game/gameElements/Item.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/gameElements/Obstacle.h"
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/screens/inGame/HeroSteering.h"
@@ -24,6 +25,17 @@ using game::GameConstants;
 using game::GameState;
 using game::HeroState;
 using runtest::RunFixture;
+
+// The first power-up of the table whose row does what `rule` names.
+const game::TimedEffectRow& effectThat(bool game::TimedEffectRow::*rule) {
+    for (const game::TimedEffectRow& effect : game::TIMED_EFFECTS) {
+        if (effect.*rule) {
+            return effect;
+        }
+    }
+    ADD_FAILURE() << "no power-up does it";
+    return game::TIMED_EFFECTS.front();
+}
 
 TEST(RunFlow, HeroRunsInFromTheLeftThenFliesAndFollowsATap) {
     RunFixture f;
@@ -61,12 +73,13 @@ TEST(RunFlow, HeroRunsInFromTheLeftThenFliesAndFollowsATap) {
     EXPECT_EQ(f.screen().hud()->distance(), static_cast<int>(std::floor(run.scoreDistance + 0.5)));
 }
 
-TEST(RunFlow, SpeedEasesPerTickWithAndWithoutCoffee) {
+TEST(RunFlow, SpeedEasesPerTickWithAndWithoutABoost) {
     RunFixture f;
     f.play();
     f.startFlying();
     f.holdObstacles();
     game::RunState& run = f.run();
+    const game::TimedEffectRow& boost = effectThat(&game::TimedEffectRow::boostsSpeed);
     struct Case {
         double start;
         double coffee;
@@ -80,22 +93,24 @@ TEST(RunFlow, SpeedEasesPerTickWithAndWithoutCoffee) {
     for (const Case& c : cases) {
         run.playerSpeed = c.start;
         for (double expected : c.after) {
-            run.seconds(game::SPEED) = c.coffee;
+            run.seconds(boost) = c.coffee;
             f.frames(1);
-            EXPECT_NEAR(run.playerSpeed, expected, 1e-9) << "from " << c.start << " coffee " << c.coffee;
+            EXPECT_NEAR(run.playerSpeed, expected, 1e-9) << "from " << c.start << " boost " << c.coffee;
         }
     }
-    // Held in coffee the two steps balance a little below the top speed; without, they settle at 650.
+    // Held in a boost the two steps balance a little below the top speed; without, they settle at 650.
     for (int i = 0; i < 400; ++i) {
-        run.seconds(game::SPEED) = 100;
+        run.seconds(boost) = 100;
         f.frames(1);
     }
     EXPECT_NEAR(run.playerSpeed, 283.7 / 0.208, 1e-6);
-    run.seconds(game::SPEED) = 0;
+    run.seconds(boost) = 0;
     f.frames(3000);
     EXPECT_NEAR(run.playerSpeed, 650, 1e-6);
 }
 
+// The hit's own rule is played on a stand-in screen (ObstaclesTest); here, what the run screen makes of it:
+// the tick's easing before the hit, the lives on the HUD, the shake and the hero's hit state.
 TEST(RunFlow, HitCostsALifeHalvesTheSpeedAndShakesForThirtyTicks) {
     RunFixture f;
     f.play();
@@ -103,15 +118,13 @@ TEST(RunFlow, HitCostsALifeHalvesTheSpeedAndShakesForThirtyTicks) {
     f.holdObstacles();
     game::RunState& run = f.run();
     run.playerSpeed = 1000;
-    run.seconds(game::SPEED) = 0;
-    game::Obstacle* obstacle = f.obstacleOnHero(1);
+    run.timed = {};
+    f.obstacleOnHero(1);
     f.frames(1);
     EXPECT_EQ(run.lives, 2);
     EXPECT_EQ(f.screen().hud()->lives(), 2);
     EXPECT_NEAR(run.playerSpeed, 996.5 * 0.5, 1e-9);
     EXPECT_DOUBLE_EQ(run.hitObstacle, 30);
-    EXPECT_TRUE(obstacle->alreadyHit());
-    EXPECT_NEAR(obstacle->rotation() * 180 / M_PI, obstacle->position() == "bottom" ? 70 : -70, 1e-9);
 
     bool shook = false;
     for (int tick = 1; tick <= 30; ++tick) {
@@ -135,39 +148,53 @@ TEST(RunFlow, HitCostsALifeHalvesTheSpeedAndShakesForThirtyTicks) {
     EXPECT_LE(std::abs(game::HeroSteering::rotationDegrees(*f.screen().hero())), 30 + 1e-9);
 }
 
-TEST(RunFlow, HitDuringCoffeeKeepsTheLivesAndTheHeroWhereItIs) {
+// The item rules are played on a stand-in screen (ItemsTest); here, that what they show reaches the HUD: a
+// coin-paying item and a diamond eaten in the same tick.
+TEST(RunFlow, EatenItemsShowOnTheHud) {
+    RunFixture f;
+    f.play();
+    f.startFlying();
+    f.holdObstacles();
+    game::InGame& screen = f.screen();
+    game::RunState& run = f.run();
+    f.harness().context().mission.TODAY_DIAMOND_NUMBER = 3;
+    const game::Hero& hero = *screen.hero();
+    run.touchX = hero.x();
+    run.touchY = hero.y();
+    for (const game::ItemKindRow& row : game::ItemKinds::ITEMS) {
+        if ((row.coins && row.timed == nullptr) || row.diamond) {
+            game::Item* item = screen.items().placeItem(static_cast<int>(row.kind), hero.y());
+            ASSERT_NE(item, nullptr);
+            item->setX(hero.x());
+        }
+    }
+    const int coins = run.scoreItems;
+    f.frames(1);
+    EXPECT_GT(run.scoreItems, coins);
+    EXPECT_EQ(screen.hud()->foodScore(), run.scoreItems);
+    EXPECT_EQ(f.harness().context().mission.TODAY_DIAMOND_NUMBER, 4);
+    EXPECT_EQ(screen.hud()->diamondScore(), 4);
+}
+
+TEST(RunFlow, AnAbsorbedHitKeepsTheLivesAndTheHeroWhereItIs) {
     RunFixture f;
     f.play();
     f.startFlying();
     f.holdObstacles();
     game::RunState& run = f.run();
     run.playerSpeed = 1000;
-    run.seconds(game::SPEED) = 5;
-    game::Obstacle* obstacle = f.obstacleOnHero(4);
-    obstacle->setPosition(std::string_view("bottom"));
+    run.timed = {};
+    run.seconds(effectThat(&game::TimedEffectRow::absorbsHits)) = 5;
+    f.obstacleOnHero(4);
     f.frames(1);
     EXPECT_EQ(run.lives, 3);
-    EXPECT_NEAR(run.playerSpeed, 1075.7 * 0.8, 1e-9);
-    EXPECT_NEAR(obstacle->rotation() * 180 / M_PI, 100, 1e-9);
+    EXPECT_EQ(f.screen().hud()->lives(), 3);
     const double x = f.screen().hero()->x();
     const double y = f.screen().hero()->y();
     f.frames(10);
     EXPECT_DOUBLE_EQ(f.screen().hero()->x(), x);
     EXPECT_DOUBLE_EQ(f.screen().hero()->y(), y);
     EXPECT_NE(f.screen().hero()->state(), HeroState::HIT);
-}
-
-TEST(RunFlow, TwoObstaclesInOneTickCostTwoLives) {
-    RunFixture f;
-    f.play();
-    f.startFlying();
-    f.holdObstacles();
-    f.run().seconds(game::SPEED) = 0;
-    f.obstacleOnHero(1);
-    f.obstacleOnHero(2);
-    f.frames(1);
-    EXPECT_EQ(f.run().lives, 1);
-    EXPECT_EQ(f.screen().hud()->lives(), 1);
 }
 
 TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
@@ -180,31 +207,28 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     f.frames(1);
     EXPECT_EQ(f.screen().hud()->lives(), 5);
     for (int hit = 1; hit <= 4; ++hit) {
-        run.seconds(game::SPEED) = 0;
+        run.timed = {};
         f.obstacleOnHero(1);
         f.frames(1);
         EXPECT_EQ(run.lives, 5 - hit);
         // Out of the hit state and away from the obstacle, which keeps flying left.
         f.frames(30);
     }
-    run.seconds(game::SPEED) = 0;
+    run.timed = {};
     f.obstacleOnHero(1);
-    game::Obstacle* behind = f.obstacleOnHero(2);
     f.frames(1);
     EXPECT_EQ(run.lives, 0);
+    EXPECT_EQ(f.screen().hud()->lives(), 0);
     EXPECT_EQ(run.gameState, GameState::OVER);
-    // The obstacle that ended the run and the later one of the same pass left at once, without a hit; the
-    // earlier ones go with the first tick of the fall.
-    const auto& inPlay = f.screen().obstacles().obstaclesToAnimate();
-    EXPECT_EQ(std::find(inPlay.begin(), inPlay.end(), behind), inPlay.end());
-    EXPECT_FALSE(behind->alreadyHit());
+    // The pass that ended the run cleared its obstacles (ObstaclesTest); the wind streaks went with it, and
+    // what is left of the play goes with the first tick of the fall.
     EXPECT_TRUE(f.screen().particles().windParticlesToAnimate().empty());
 
     // The result is what the tick of the last hit reached; a half rounds up.
     run.scoreDistance = 12.5;
     const int coins = run.scoreItems;
     const int diamonds = run.diamondItems;
-    run.active[1] = true;
+    run.active.fill(true);
     int fallTicks = 0;
     while (!f.screen().lastRunResult() && fallTicks < 200) {
         const double y = f.screen().hero()->y();
@@ -223,7 +247,9 @@ TEST(RunFlow, FifthHitOfFiveLivesEndsTheRunAndTheFallHandsOverTheResult) {
     EXPECT_EQ(f.screen().lastRunResult()->score, coins);
     EXPECT_EQ(f.screen().lastRunResult()->diamondNumber, diamonds);
     EXPECT_DOUBLE_EQ(run.playerSpeed, 0);
-    EXPECT_FALSE(run.active[1]);
+    for (const bool active : run.active) {
+        EXPECT_FALSE(active);
+    }
 
     game::GameOverContainer& panel = *f.screen().gameOverContainer();
     EXPECT_TRUE(panel.visible());
@@ -242,7 +268,7 @@ TEST(RunFlow, PlayAgainFadesThePanelAndPreparesARunThatKeepsTheObstacleGap) {
     f.play();
     f.startFlying();
     f.holdObstacles();
-    f.run().seconds(game::SPEED) = 0;
+    f.run().timed = {};
     for (int i = 0; i < 3; ++i) {
         f.obstacleOnHero(1);
     }

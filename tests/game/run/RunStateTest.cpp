@@ -1,8 +1,9 @@
 // The power-up and hit rules on a run's state alone, without booting the game: what lasts, what a hit costs,
-// how a power-up's time is set and counted down, for the shipped rows and for a row the game does not ship.
+// how a power-up's time is set and counted down, on rows of the test's own that each do one thing.
 
 #include "game/screens/inGame/RunState.h"
 #include "game/gameElements/ItemKinds.h"
+#include "tests/game/run/ShieldRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,12 @@
 
 namespace {
 
-// A shield that absorbs hits and does nothing else, in the slot after the shipped ones.
-const std::array<game::TimedEffectRow, 3> EFFECTS = {{
-    game::SPEED,
-    game::ATTRACTION,
-    {2, 8, game::Consumable::LIFE_1, nullptr, nullptr, nullptr, false, false, true, 7},
+// A boost, a pull and the shield, each lengthened by another consumable.
+constexpr std::array<game::TimedEffectRow, 3> EFFECTS = {{
+    {0, 5, game::Consumable::VELOCITY, nullptr, nullptr, nullptr, true, false, false, 1},
+    {1, 4, game::Consumable::ATTRACTOR, nullptr, nullptr, nullptr, false, true, false, 1},
+    {2, runtest::SHIELD.durationSeconds, runtest::SHIELD.extendedBy, nullptr, nullptr, nullptr, false, false,
+     true, 1},
 }};
 const game::TimedEffectRow& SHIELD = EFFECTS[2];
 
@@ -32,15 +34,16 @@ game::RunState runWith(const std::array<double, 3>& seconds) {
 // Each rule holds while some power-up whose row has it lasts, and only then; a hit follows the absorbing one.
 TEST(RunRules, WhatLastsDecidesTheSpeedThePullAndTheHit) {
     struct Case {
-        std::array<double, 3> seconds; // speed, attraction, shield
+        std::array<double, 3> seconds; // boost, pull, shield
         bool boosts;
         bool attracts;
         bool absorbs;
     };
     const Case cases[] = {
-        {{0, 0, 0}, false, false, false}, {{1, 0, 0}, true, false, true},
-        {{0, 1, 0}, false, true, false},  {{0, 0, 1}, false, false, true},
-        {{0, 2, 3}, false, true, true},   {{-0.01, 0, 0}, false, false, false},
+        {{0, 0, 0}, false, false, false},     {{1, 0, 0}, true, false, false},
+        {{0, 1, 0}, false, true, false},      {{0, 0, 1}, false, false, true},
+        {{1, 0, 1}, true, false, true},       {{0, 2, 3}, false, true, true},
+        {{-0.01, 0, 0}, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds[0] << " " << c.seconds[1] << " " << c.seconds[2]);
@@ -78,7 +81,7 @@ TEST(RunRules, APowerUpsTimeIsSetLengthenedAndCountedDown) {
             }
         }
     }
-    // The shield's row alone decides: nothing shipped absorbs a hit while it is not running.
+    // The shield's row alone decides: nothing else absorbs a hit while it is not running.
     game::RunState run = runWith({0, 5, 0});
     run.start(SHIELD, consumables);
     EXPECT_FALSE(run.hitOutcome().costsLife);

@@ -1,7 +1,7 @@
 #include "game/GameConstants.h"
 #include "game/gameElements/Hero.h"
 #include "game/screens/inGame/HeroSteering.h"
-#include "tests/game/run/RunFixture.h"
+#include "tests/game/run/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,12 @@ namespace {
 
 using game::HeroSteering;
 
-// The prepared hero of a launched game; at 960x540 the playfield is y 100..390, x 0..576.
+// The hero of a prepared run on a stand-in screen; at 960x540 the playfield is y 100..390, x 0..576.
 class Steering : public ::testing::Test {
 protected:
-    void SetUp() override { f.play(); }
-    game::Hero& hero() { return *f.screen().hero(); }
-    const engine::Rectangle& area() { return f.run().gameArea; }
-    runtest::RunFixture f;
+    game::Hero& hero() { return screen.hero(); }
+    const engine::Rectangle& area() { return screen.run().gameArea; }
+    runtest::StandInScreen screen;
 };
 
 TEST_F(Steering, HeroReportsItsFrameTextureUnscaled) {
@@ -23,7 +22,7 @@ TEST_F(Steering, HeroReportsItsFrameTextureUnscaled) {
     EXPECT_DOUBLE_EQ(hero().height(), 96);
     hero().setRotation(1.0);
     EXPECT_DOUBLE_EQ(hero().width(), 120);
-    game::Hero unborn(f.screen().assets(), f.screen().context());
+    game::Hero unborn(screen.assets(), screen.context());
     EXPECT_TRUE(std::isnan(unborn.width()));
 }
 
