@@ -69,8 +69,8 @@ public:
 
     // Counts the changes in this object's subtree that no property shows: a child added, removed or
     // reordered anywhere in it, or an image in it given another texture (a movie clip stepping through its
-    // frames aside). Whoever reads a part of the tree can keep what it found there while the counts of that
-    // part stay the same, and reread only the properties that animate.
+    // frames aside). Whoever reads a subtree can keep what it found there while the counts of that
+    // subtree stay the same, and reread only the properties that animate.
     [[nodiscard]] std::uint64_t treeRevision() const { return treeRevision_; }
 
     [[nodiscard]] DisplayObjectContainer* parent() const { return parent_; }

@@ -38,8 +38,8 @@ public:
     void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
 
     [[nodiscard]] int numChildren() const { return static_cast<int>(children_.size()); }
-    // Counts the changes of the lists of children in this container's subtree, its own included: the part
-    // of treeRevision that changes which objects the tree holds and in what order.
+    // Counts the changes of the lists of children in this container's subtree, its own included: those
+    // changes counted by treeRevision that alter which objects the tree holds and in what order.
     [[nodiscard]] std::uint64_t shapeRevision() const { return shapeRevision_; }
     // Null when out of range.
     [[nodiscard]] DisplayObject* getChildAt(int index) const;

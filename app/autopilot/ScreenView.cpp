@@ -201,7 +201,7 @@ void ScreenView::walk(const engine::Stage& stage, const Walked& from) {
     keep(stage);
 }
 
-// Visibility and alpha are read every frame, so hidden and transparent parts are walked too: a panel shown
+// Visibility and alpha are read every frame, so hidden and transparent objects are walked too: a panel shown
 // later is already in the list. Plain images can be kept by their texture, since a new one moves the
 // revision; a movie clip's frames do not, so every clip is kept and its texture read each frame.
 void ScreenView::keep(const engine::DisplayObject& object) {

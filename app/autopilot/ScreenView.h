@@ -53,7 +53,7 @@ enum class Control {
 // it wears). Only what is drawn and on screen counts: an obstacle still waiting beyond the right edge is not
 // seen.
 //
-// The tree is walked again only when a part of it the walk reads has changed (see treeRevision: children
+// The tree is walked again only when a subtree the walk reads has changed (see treeRevision: children
 // added, removed or reordered, an image given another texture), which the play's own layers, read from the
 // screen's lists, do not count in. The walk keeps the objects it reads (the buttons, the movie clips, the
 // pirate's picture, the run screen and the consumables panel) and the containers on the way to them, hidden
@@ -128,14 +128,14 @@ private:
         std::size_t end = 0;
         Role role = Role::CONTAINER;
     };
-    // A container being read: where its part of the list ends, its alpha, whether it moved above_.
+    // A container being read: where its stretch of the list ends, its alpha, whether it moved above_.
     struct Open {
         std::size_t end = 0;
         double alpha = 1.0;
         bool moves = false;
     };
 
-    // What the kept list depends on: the objects it was walked from and the changes of the parts it read.
+    // What the kept list depends on: the objects it was walked from and the change counts of what it read.
     struct Walked {
         const engine::Stage* stage = nullptr;
         const game::InGame* run = nullptr;
