@@ -43,6 +43,14 @@ SDL_Color toColor(std::uint32_t rgb, double alpha) {
                      toByte(alpha)};
 }
 
+// A picture sent millions of pixels away or made endless by a broken transform or atlas is on no screen,
+// and SDL and the pixel arithmetic below take places as ints: such a destination is not drawn at all.
+bool withinReach(const SDL_FRect& r) {
+    constexpr float REACH = 1e7F;
+    return std::abs(r.x) < REACH && std::abs(r.y) < REACH && r.w >= 0.0F && r.w < REACH && r.h >= 0.0F &&
+           r.h < REACH;
+}
+
 // Calls `part` with each rectangle of `area` that none of `covers` overlaps: band by band between the
 // rectangles' top and bottom edges, the gaps between the rectangles that cross the band.
 template <std::size_t N, typename Part>
@@ -799,6 +807,9 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
             wholePixels({static_cast<float>(m.tx + contentX * m.a), static_cast<float>(m.ty + contentY * m.d),
                          static_cast<float>(contentW * m.a), static_cast<float>(contentH * m.d)},
                         src);
+        if (!withinReach(dst)) {
+            return;
+        }
         const bool replaces = copy || blendMode() == BlendMode::NONE;
         if (surveying_) {
             surveyBounds(dst);
@@ -866,6 +877,9 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
     const double reach = std::hypot(dstW, dstH) / 2.0 + 1.0;
     const SDL_FRect around{static_cast<float>(cx - reach), static_cast<float>(cy - reach),
                            static_cast<float>(2 * reach), static_cast<float>(2 * reach)};
+    if (!withinReach(around)) {
+        return;
+    }
     if (surveying_) {
         surveyBounds(around);
         return;

@@ -97,6 +97,25 @@ TEST_F(RenderTest, QuadsAndImagesLandOnTheExpectedPixels) {
     EXPECT_EQ(pixel(4, 32), WHITE);
 }
 
+// A broken atlas or transform can send a picture billions of pixels away: it is drawn nowhere, upright or
+// turned, and what is on the screen beside it still draws.
+TEST_F(RenderTest, PicturesSentBeyondAnyScreenAreSkippedAndTheRestDraws) {
+    TextureAtlas far(Texture::empty(*renderer_, 8, 2),
+                     R"(<TextureAtlas><SubTexture name="far" x="0" y="0" width="2" height="2"
+                            frameX="-1e30" frameY="0" frameWidth="4" frameHeight="4"/></TextureAtlas>)");
+    auto atlas = TextureAtlas::fromFiles(*renderer_, "", fixture("tiny.xml").string());
+    Stage stage(WIDTH, HEIGHT);
+    stage.addChild(std::make_unique<Image>(far.getTexture("far")));
+    stage.addChild(std::make_unique<Image>(far.getTexture("far")))->setRotation(0.5);
+    auto* endless = stage.addChild(std::make_unique<Image>(atlas->getTexture("walk_b")));
+    endless->setScale(1e39);
+    endless->setRotation(0.5);
+    stage.addChild(std::make_unique<Quad>(10, 10, 0xFF0000))->setPosition(2, 2);
+    render(stage);
+    EXPECT_EQ(pixel(5, 5), RED);
+    EXPECT_EQ(pixel(20, 20), BLACK);
+}
+
 TEST_F(RenderTest, GlobalScaleMapsTheStageOntoTheWindow) {
     Stage stage(WIDTH / 2, HEIGHT / 2);
     auto* quad = stage.addChild(std::make_unique<Quad>(4, 4, 0xFF0000));
