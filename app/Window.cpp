@@ -84,6 +84,9 @@ std::string Window::open(bool headless, bool fullscreen, double pixelRatio) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_);
+    // A headless launch draws its first frame and then only what a screenshot asks for: a picture's pixels
+    // are decoded when it is first drawn, where a window draws nearly all of them at once.
+    renderer_->setPixelsWhenDrawn(headless);
     updateLetterbox();
     return {};
 }

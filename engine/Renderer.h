@@ -72,6 +72,11 @@ public:
     // turns this on, before the pictures load.
     void setStretchEveryFrame(bool stretch) { stretchEveryFrame_ = stretch; }
     [[nodiscard]] bool stretchEveryFrame() const { return stretchEveryFrame_; }
+    // Pictures read from PNG files then take their size from the file's header and decode their pixels
+    // when first drawn (see Texture): for a launch that draws almost nothing, such as a headless one, whose
+    // start-up would otherwise be spent decoding pictures it never shows. Set before the pictures load.
+    void setPixelsWhenDrawn(bool later) { pixelsWhenDrawn_ = later; }
+    [[nodiscard]] bool pixelsWhenDrawn() const { return pixelsWhenDrawn_; }
 
     // Whether pictures drawn turned or stretched the same way frame after frame are made into copies of
     // their own (see StillCopies); on by default in the software renderer. The frame benchmark turns it off
@@ -197,6 +202,7 @@ private:
     std::size_t depth_ = 0;
     Rectangle viewport_;
     bool stretchEveryFrame_ = false;
+    bool pixelsWhenDrawn_ = false;
     bool software_ = false;
     bool stillCopiesOn_ = true;
     bool occlusionOn_ = true;

@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <spdlog/spdlog.h>
 
+#include "engine/PngHeader.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -43,6 +45,20 @@ std::unique_ptr<Texture> Texture::fromOwnedSurface(Renderer& renderer, SurfacePt
 
 std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string& path, std::string name,
                                            double scale) {
+    if (renderer.pixelsWhenDrawn()) {
+        std::string headerError;
+        if (const std::optional<PngHeader> header = PngHeader::read(path, headerError)) {
+            std::unique_ptr<Texture> texture(new Texture(renderer, name.empty() ? path : std::move(name)));
+            texture->region_ = {0.0, 0.0, static_cast<double>(header->width),
+                                static_cast<double>(header->height)};
+            texture->sourcePath_ = path;
+            texture->pixelsPending_ = true;
+            renderer.registerTexture(texture.get());
+            texture->setScale(scale);
+            texture->fileScale_ = scale > 0.0 ? scale : 1.0;
+            return texture;
+        }
+    }
     SurfacePtr surface(IMG_Load(path.c_str()));
     if (!surface) {
         throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
@@ -54,17 +70,23 @@ std::unique_ptr<Texture> Texture::fromFile(Renderer& renderer, const std::string
     return texture;
 }
 
+Texture::ResizedSize Texture::resizedSize(int fileWidth, int fileHeight, const Resize& resize) {
+    const double width = fileWidth / resize.fileScale * resize.scaleX;
+    const double height = fileHeight / resize.fileScale * resize.scaleY;
+    return {std::max(1, static_cast<int>(std::lround(width * resize.outputScale))),
+            std::max(1, static_cast<int>(std::lround(height * resize.outputScale))), width};
+}
+
 Texture::SurfacePtr Texture::resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
                                             double& unitsWide) {
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
     }
-    const double width = loaded->w / resize.fileScale * resize.scaleX;
-    const double height = loaded->h / resize.fileScale * resize.scaleY;
-    unitsWide = width;
-    const int pixelsW = std::max(1, static_cast<int>(std::lround(width * resize.outputScale)));
-    const int pixelsH = std::max(1, static_cast<int>(std::lround(height * resize.outputScale)));
+    const ResizedSize size = resizedSize(loaded->w, loaded->h, resize);
+    unitsWide = size.unitsWide;
+    const int pixelsW = size.pixelsW;
+    const int pixelsH = size.pixelsH;
     // Kept without an alpha channel when it had none, so that it is still copied rather than blended.
     const bool alpha = loaded->format->Amask != 0;
     const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
@@ -118,25 +140,60 @@ std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std:
         return texture;
     }
     const Resize resize{fileScale, scaleX, scaleY, outputScale};
-    Rectangle frame;
-    double unitsWide = 1;
-    SurfacePtr surface = resizedSurface(path, resize, frame, unitsWide);
-    const bool trimmed = frame.y != 0.0 || frame.height != surface->h;
     std::unique_ptr<Texture> texture(new Texture(renderer, name.empty() ? path : std::move(name)));
-    texture->region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
-    texture->upload(surface.get());
-    if (surface->format->Amask != 0) {
-        texture->spans_ = alphaSpans(surface.get());
-    }
     // After a device reset the picture is made again from its file, rather than kept twice in memory.
     texture->sourcePath_ = path;
     texture->resize_ = resize;
-    texture->scale_ = frame.width / unitsWide;
-    if (trimmed) {
-        texture->frame_ = frame;
+    if (renderer.pixelsWhenDrawn()) {
+        std::string headerError;
+        if (const std::optional<PngHeader> header = PngHeader::read(path, headerError)) {
+            // Its whole size until the pixels tell which empty rows to trim.
+            const ResizedSize size = resizedSize(header->width, header->height, resize);
+            texture->region_ = {0.0, 0.0, static_cast<double>(size.pixelsW),
+                                static_cast<double>(size.pixelsH)};
+            texture->scale_ = static_cast<double>(size.pixelsW) / size.unitsWide;
+            texture->pixelsPending_ = true;
+            renderer.registerTexture(texture.get());
+            return texture;
+        }
     }
+    Rectangle frame;
+    double unitsWide = 1;
+    SurfacePtr surface = resizedSurface(path, resize, frame, unitsWide);
+    texture->takeResized(std::move(surface), frame, unitsWide);
     renderer.registerTexture(texture.get());
     return texture;
+}
+
+void Texture::takeResized(SurfacePtr surface, const Rectangle& frame, double unitsWide) {
+    upload(surface.get());
+    region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
+    spans_ = surface->format->Amask != 0 ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};
+    scale_ = frame.width / unitsWide;
+    const bool trimmed = frame.y != 0.0 || frame.height != surface->h;
+    frame_ = trimmed ? std::optional<Rectangle>(frame) : std::nullopt;
+}
+
+void Texture::makePixels() const {
+    // Only a root's pixels wait, and the root is never made const: it is owned through a unique_ptr.
+    auto& self = const_cast<Texture&>(*this);
+    self.pixelsPending_ = false;
+    try {
+        if (resize_) {
+            Rectangle frame;
+            double unitsWide = 1;
+            SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame, unitsWide);
+            self.takeResized(std::move(surface), frame, unitsWide);
+        } else {
+            SurfacePtr surface(IMG_Load(sourcePath_.c_str()));
+            if (!surface) {
+                throw std::runtime_error("cannot load image " + sourcePath_ + ": " + IMG_GetError());
+            }
+            self.upload(surface.get());
+        }
+    } catch (const std::exception& e) {
+        spdlog::error("picture {} is not drawn: {}", name_, e.what());
+    }
 }
 
 bool Texture::rowIsClear(const SDL_Surface* surface, int row) {
@@ -275,7 +332,7 @@ void Texture::destroySdlTexture() {
 }
 
 void Texture::recreate() {
-    if (!isRoot() || renderer_ == nullptr) {
+    if (!isRoot() || renderer_ == nullptr || pixelsPending_) {
         return;
     }
     if (make_) {
@@ -305,18 +362,15 @@ void Texture::reload(const std::string& path, double fileScale) {
         (path == sourcePath_ && fileScale == fileScale_)) {
         return;
     }
+    // What follows takes the new pixels in place of decoded ones.
+    withPixels();
     if (resize_) {
         Resize resize = *resize_;
         resize.fileScale = fileScale;
         Rectangle frame;
         double unitsWide = 1;
         SurfacePtr surface = resizedSurface(path, resize, frame, unitsWide);
-        upload(surface.get());
-        region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
-        spans_ = surface->format->Amask != 0 ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};
-        scale_ = frame.width / unitsWide;
-        const bool trimmed = frame.y != 0.0 || frame.height != surface->h;
-        frame_ = trimmed ? std::optional<Rectangle>(frame) : std::nullopt;
+        takeResized(std::move(surface), frame, unitsWide);
         resize_ = resize;
     } else {
         SurfacePtr surface(IMG_Load(path.c_str()));

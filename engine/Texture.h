@@ -28,6 +28,11 @@ class Renderer;
 //
 // A root texture keeps what it was made from (its file path or a copy of its pixels) so that the renderer
 // can rebuild every SDL_Texture after the device is reset. A region must not outlive its root.
+//
+// For a renderer that makes pixels when they are drawn (Renderer::setPixelsWhenDrawn), a picture from a PNG
+// file takes its size from the file's header and is decoded the first time anything asks for its pixels
+// (sdlTexture, isOpaque, spans; and the region and frame of a resized picture, which trims its empty rows).
+// A picture that then fails to decode is logged and draws nothing.
 class Texture {
 public:
     static std::unique_ptr<Texture> fromFile(Renderer& renderer, const std::string& path,
@@ -73,20 +78,22 @@ public:
     // Only for a root; its regions follow.
     void setScale(double scale);
     // The pixels of the root this texture shows.
-    [[nodiscard]] const Rectangle& region() const { return region_; }
-    [[nodiscard]] const std::optional<Rectangle>& frame() const { return frame_; }
+    [[nodiscard]] const Rectangle& region() const { return trimmedLater().region_; }
+    [[nodiscard]] const std::optional<Rectangle>& frame() const { return trimmedLater().frame_; }
     [[nodiscard]] bool rotated() const { return rotated_; }
     // For a picture made at its drawn size with an alpha channel (resized from its file, or made from
     // pixels): the pieces of the root that show something, so that drawing it upright at its own size need
     // not blend the rest. Empty for every other picture.
-    [[nodiscard]] const std::vector<AlphaSpan>& spans() const { return root().spans_; }
+    [[nodiscard]] const std::vector<AlphaSpan>& spans() const { return root().withPixels().spans_; }
     // Units down per unit across of the root's pixels: 1 except for a picture stretched by every draw.
     [[nodiscard]] double verticalStretch() const { return root().verticalStretch_; }
     [[nodiscard]] const Texture& root() const { return root_ != nullptr ? *root_ : *this; }
     [[nodiscard]] bool isRoot() const { return root_ == nullptr; }
-    [[nodiscard]] SDL_Texture* sdlTexture() const { return root().sdlTexture_; }
+    [[nodiscard]] SDL_Texture* sdlTexture() const { return root().withPixels().sdlTexture_; }
     // Whether the root's pixels have no alpha channel: drawn at full alpha they need no blending.
-    [[nodiscard]] bool isOpaque() const { return root().opaque_; }
+    [[nodiscard]] bool isOpaque() const { return root().withPixels().opaque_; }
+    // Whether the pixels are still to be decoded (see above).
+    [[nodiscard]] bool pixelsPending() const { return root().pixelsPending_; }
     [[nodiscard]] Renderer& renderer() const { return *renderer_; }
     // A note that code reading the display tree every frame may keep with the texture (what its name told
     // that reader), so that the name is read once; 0 until set.
@@ -126,6 +133,25 @@ private:
     static SurfacePtr resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
                                      double& unitsWide);
     void upload(SDL_Surface* surface);
+    // The size a resized picture is made at, from its file's size in pixels.
+    struct ResizedSize {
+        int pixelsW;
+        int pixelsH;
+        double unitsWide;
+    };
+    static ResizedSize resizedSize(int fileWidth, int fileHeight, const Resize& resize);
+    // Decodes the pixels of a root whose pixels wait; `this` is then as it would have been made at once.
+    const Texture& withPixels() const {
+        if (pixelsPending_) {
+            makePixels();
+        }
+        return *this;
+    }
+    // A resized root learns its trimmed region and frame with its pixels.
+    const Texture& trimmedLater() const { return pixelsPending_ && resize_ ? withPixels() : *this; }
+    void makePixels() const;
+    // The resized pixels uploaded, with the region, frame, scale and spans they give.
+    void takeResized(SurfacePtr surface, const Rectangle& frame, double unitsWide);
     static bool rowIsClear(const SDL_Surface* surface, int row);
     void destroySdlTexture();
 
@@ -136,6 +162,7 @@ private:
     std::optional<Rectangle> frame_;
     bool rotated_ = false;
     bool opaque_ = false;
+    bool pixelsPending_ = false;
     double scale_ = 1.0;
     // The file's own pixels per unit, for a root made from a file.
     double fileScale_ = 1.0;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numbers>
 
 #include <SDL.h>
@@ -393,6 +394,88 @@ TEST_F(RenderTest, ResizedPictureIsMadeOnceAtItsDrawnPixelsAndStaysOpaque) {
     EXPECT_EQ(pixel(1, 1), GREEN);
     EXPECT_EQ(pixel(8, 8), GREEN);
     EXPECT_EQ(pixel(9, 9), BLACK);
+}
+
+// A renderer that decodes pictures when they are first drawn gives them their size from the file's header
+// and, once drawn, the same pixels, region, frame, spans and opacity as decoding them at once would.
+TEST_F(RenderTest, PicturesDecodedWhenFirstDrawnMatchThoseDecodedAtOnce) {
+    const std::string tiny = fixture("tiny.png").string();
+    struct Made {
+        std::unique_ptr<Texture> root;
+        std::unique_ptr<TextureAtlas> atlas;
+        [[nodiscard]] Texture& shown() const { return atlas ? *atlas->getTexture("white") : *root; }
+    };
+    const std::vector<std::function<Made()>> makers = {
+        [&] {
+            return Made{Texture::fromFile(*renderer_, tiny, "tiny", 2), nullptr};
+        },
+        // Trimmed: its lower half is clear.
+        [&] {
+            return Made{Texture::fromFileResized(*renderer_, tiny, 1, 1, 2, 3), nullptr};
+        },
+        [&] {
+            return Made{nullptr, TextureAtlas::fromFiles(*renderer_, "", fixture("tiny.xml").string())};
+        },
+    };
+    auto drawn = [&](Texture& texture) {
+        Stage stage(WIDTH, HEIGHT);
+        stage.addChild(std::make_unique<Image>(&texture))->setPosition(3, 5);
+        render(stage);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                pixels.push_back(pixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    for (std::size_t i = 0; i < makers.size(); ++i) {
+        renderer_->setPixelsWhenDrawn(false);
+        const Made now = makers[i]();
+        renderer_->setPixelsWhenDrawn(true);
+        const Made later = makers[i]();
+        Texture& a = now.shown();
+        Texture& b = later.shown();
+        EXPECT_FALSE(a.pixelsPending()) << i;
+        // The sizes come from the header alone.
+        EXPECT_DOUBLE_EQ(b.width(), a.width()) << i;
+        EXPECT_DOUBLE_EQ(b.height(), a.height()) << i;
+        EXPECT_DOUBLE_EQ(b.scale(), a.scale()) << i;
+        EXPECT_TRUE(b.pixelsPending()) << i;
+        EXPECT_EQ(drawn(b), drawn(a)) << i;
+        EXPECT_FALSE(b.pixelsPending()) << i;
+        EXPECT_EQ(b.region(), a.region()) << i;
+        EXPECT_EQ(b.frame().value_or(Rectangle{}), a.frame().value_or(Rectangle{})) << i;
+        EXPECT_EQ(b.isOpaque(), a.isOpaque()) << i;
+        ASSERT_EQ(b.spans().size(), a.spans().size()) << i;
+        for (std::size_t s = 0; s < a.spans().size(); ++s) {
+            EXPECT_EQ(b.spans()[s].x, a.spans()[s].x);
+            EXPECT_EQ(b.spans()[s].y, a.spans()[s].y);
+            EXPECT_EQ(b.spans()[s].w, a.spans()[s].w);
+            EXPECT_EQ(b.spans()[s].h, a.spans()[s].h);
+            EXPECT_EQ(b.spans()[s].opaque, a.spans()[s].opaque);
+        }
+    }
+    // A file whose header reads but whose pixels do not is found when drawn: logged, nothing drawn, no throw.
+    std::ifstream in(tiny, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    for (std::size_t k = idat + 4; k < idat + 12 && k < bytes.size(); ++k) {
+        bytes[k] = static_cast<char>(~bytes[k]);
+    }
+    const auto broken = std::filesystem::path(::testing::TempDir()) / "broken-pixels.png";
+    std::ofstream(broken, std::ios::binary) << bytes;
+    renderer_->setPixelsWhenDrawn(true);
+    auto texture = Texture::fromFile(*renderer_, broken.string());
+    EXPECT_DOUBLE_EQ(texture->width(), 8);
+    Stage stage(WIDTH, HEIGHT);
+    stage.addChild(std::make_unique<Image>(texture.get()));
+    EXPECT_NO_THROW(render(stage));
+    EXPECT_EQ(texture->sdlTexture(), nullptr);
+    EXPECT_EQ(pixel(0, 0), BLACK);
+    renderer_->setPixelsWhenDrawn(false);
+    EXPECT_THROW(Texture::fromFile(*renderer_, broken.string()), std::runtime_error);
 }
 
 // An atlas made at load at the scale it is drawn at: every region resized on its own to whole pixels (no
