@@ -39,6 +39,9 @@ const engine::DisplayObject* findTopmost(const engine::DisplayObject& object, co
     return nullptr;
 }
 
+// Frames between two pumps of the event queue in a headless launch.
+constexpr int HEADLESS_PUMP_FRAMES = 16;
+
 } // namespace
 
 InputRouter::InputRouter(InputTarget& target, Window& window, platform::DesktopAccelerometer& accelerometer,
@@ -53,7 +56,21 @@ InputRouter::~InputRouter() {
 
 void InputRouter::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    if (!headless_) {
+        while (SDL_PollEvent(&event) != 0) {
+            window_.renderer()->handleEvent(event);
+            handleEvent(event);
+        }
+        return;
+    }
+    // Without a window on screen only a signal comes from outside (SDL turns it into a quit as the queue is
+    // pumped), and pumping costs as much as a frame of the autopilot's steering: it is pumped every few
+    // frames, a fraction of a millisecond apart, while what the process itself pushes is read every frame.
+    if (framesToPump_-- <= 0) {
+        SDL_PumpEvents();
+        framesToPump_ = HEADLESS_PUMP_FRAMES - 1;
+    }
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         window_.renderer()->handleEvent(event);
         handleEvent(event);
     }

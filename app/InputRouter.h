@@ -78,6 +78,8 @@ private:
     platform::DesktopAccelerometer& accelerometer_;
     platform::HouseAds& ads_;
     bool headless_;
+    // Headless: frames until the queue is next pumped (see pumpEvents).
+    int framesToPump_ = 0;
     bool mouseDown_ = false;
     // By touch id: the press began on the house ad's card.
     std::bitset<16> pressedOnAd_;

@@ -179,7 +179,16 @@ void Texture::makePixels() const {
     auto& self = const_cast<Texture&>(*this);
     self.pixelsPending_ = false;
     try {
-        if (resize_) {
+        if (pixelMaker_) {
+            const std::vector<std::uint32_t> argb = pixelMaker_();
+            self.pixelMaker_ = nullptr;
+            SurfacePtr surface =
+                argbSurface(static_cast<int>(region_.width), static_cast<int>(region_.height), argb.data());
+            self.spans_ = alphaSpans(surface.get());
+            self.upload(surface.get());
+            // Kept for a device reset, as pixels made at once are.
+            self.sourceSurface_ = std::move(surface);
+        } else if (resize_) {
             Rectangle frame;
             double unitsWide = 1;
             SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame, unitsWide);
@@ -245,8 +254,7 @@ std::unique_ptr<Texture> Texture::fromSurface(Renderer& renderer, SDL_Surface* s
     return fromOwnedSurface(renderer, std::move(copy), {}, std::move(name));
 }
 
-std::unique_ptr<Texture> Texture::fromPixels(Renderer& renderer, int width, int height,
-                                             const std::uint32_t* argb, std::string name) {
+Texture::SurfacePtr Texture::argbSurface(int width, int height, const std::uint32_t* argb) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         throw std::runtime_error(std::string("cannot create surface: ") + SDL_GetError());
@@ -259,6 +267,27 @@ std::unique_ptr<Texture> Texture::fromPixels(Renderer& renderer, int width, int 
             std::memset(dst, 0, sizeof(std::uint32_t) * width);
         }
     }
+    return surface;
+}
+
+std::unique_ptr<Texture> Texture::fromPixels(Renderer& renderer, int width, int height,
+                                             std::function<std::vector<std::uint32_t>()> make,
+                                             std::string name) {
+    if (!renderer.pixelsWhenDrawn()) {
+        const std::vector<std::uint32_t> argb = make();
+        return fromPixels(renderer, width, height, argb.data(), std::move(name));
+    }
+    std::unique_ptr<Texture> texture(new Texture(renderer, std::move(name)));
+    texture->region_ = {0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+    texture->pixelMaker_ = std::move(make);
+    texture->pixelsPending_ = true;
+    renderer.registerTexture(texture.get());
+    return texture;
+}
+
+std::unique_ptr<Texture> Texture::fromPixels(Renderer& renderer, int width, int height,
+                                             const std::uint32_t* argb, std::string name) {
+    SurfacePtr surface = argbSurface(width, height, argb);
     // Pixels made for the size they are shown at (a panel's plate) are drawn as their spans: the solid middle
     // copied, only the edges blended.
     std::vector<AlphaSpan> spans = argb != nullptr ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};

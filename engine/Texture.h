@@ -57,6 +57,11 @@ public:
     // Pixels as 0xAARRGGBB, row by row; drawn upright at their own size, as their spans (see spans()).
     static std::unique_ptr<Texture> fromPixels(Renderer& renderer, int width, int height,
                                                const std::uint32_t* argb, std::string name = {});
+    // The same with pixels worked out by `make` (width x height of them): at once, or when first drawn for
+    // a renderer that makes pixels then.
+    static std::unique_ptr<Texture> fromPixels(Renderer& renderer, int width, int height,
+                                               std::function<std::vector<std::uint32_t>()> make,
+                                               std::string name = {});
     // A fully transparent texture.
     static std::unique_ptr<Texture> empty(Renderer& renderer, int width, int height, std::string name = {});
     // `region` in the root's pixels; a frame's x and y are the (usually negative) offset of the frame from
@@ -153,6 +158,7 @@ private:
     // The resized pixels uploaded, with the region, frame, scale and spans they give.
     void takeResized(SurfacePtr surface, const Rectangle& frame, double unitsWide);
     static bool rowIsClear(const SDL_Surface* surface, int row);
+    static SurfacePtr argbSurface(int width, int height, const std::uint32_t* argb);
     void destroySdlTexture();
 
     Renderer* renderer_;
@@ -172,6 +178,7 @@ private:
     std::optional<Resize> resize_;
     SurfacePtr sourceSurface_;
     std::function<SDL_Surface*()> make_;
+    std::function<std::vector<std::uint32_t>()> pixelMaker_;
     std::vector<AlphaSpan> spans_;
     mutable std::uint64_t readerNote_ = 0;
 };

@@ -48,8 +48,8 @@ std::unique_ptr<engine::Texture> RoundedPlate::texture(engine::Renderer& rendere
                                                        double radius, double border, double fillAlpha) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    const std::vector<std::uint32_t> argb = pixels(width, height, radius, border, fillAlpha);
-    return engine::Texture::fromPixels(renderer, width, height, argb.data(), "plate");
+    return engine::Texture::fromPixels(
+        renderer, width, height, [=] { return pixels(width, height, radius, border, fillAlpha); }, "plate");
 }
 
 std::vector<std::uint32_t> RoundedPlate::pixels(int width, int height, double radius, double border,

@@ -416,6 +416,17 @@ TEST_F(RenderTest, PicturesDecodedWhenFirstDrawnMatchThoseDecodedAtOnce) {
         [&] {
             return Made{nullptr, TextureAtlas::fromFiles(*renderer_, "", fixture("tiny.xml").string())};
         },
+        // Pixels worked out in code: solid on the left, half transparent on the right.
+        [&] {
+            auto make = [] {
+                std::vector<std::uint32_t> argb(24 * 20);
+                for (std::size_t p = 0; p < argb.size(); ++p) {
+                    argb[p] = p % 24 < 16 ? 0xFF00FF00U : 0x80FF0000U;
+                }
+                return argb;
+            };
+            return Made{Texture::fromPixels(*renderer_, 24, 20, make, "made"), nullptr};
+        },
     };
     auto drawn = [&](Texture& texture) {
         Stage stage(WIDTH, HEIGHT);
