@@ -349,15 +349,7 @@ engine::Rectangle ScreenView::globalBounds(const engine::Quad& quad) const {
         translations = moves(*above_[i]);
     }
     if (translations) {
-        double tx = 0.0 + own.tx;
-        double ty = 0.0 + own.ty;
-        for (std::size_t i = above_.size(); i-- > 0;) {
-            tx = tx + above_[i]->tx;
-            ty = ty + above_[i]->ty;
-        }
-        const double left = 0.0 + tx;
-        const double top = 0.0 + ty;
-        return {left, top, (quad.localWidth() + tx) - left, (quad.localHeight() + ty) - top};
+        return movedBounds(0.0 + own.tx, 0.0 + own.ty, quad);
     }
     engine::Matrix toStage = engine::Matrix{}.concat(own);
     for (std::size_t i = above_.size(); i-- > 0;) {
@@ -366,7 +358,48 @@ engine::Rectangle ScreenView::globalBounds(const engine::Quad& quad) const {
     return toStage.transformRect({0.0, 0.0, quad.localWidth(), quad.localHeight()});
 }
 
+engine::Rectangle ScreenView::movedBounds(double tx, double ty, const engine::Quad& quad) const {
+    for (std::size_t i = above_.size(); i-- > 0;) {
+        tx = tx + above_[i]->tx;
+        ty = ty + above_[i]->ty;
+    }
+    const double left = 0.0 + tx;
+    const double top = 0.0 + ty;
+    return {left, top, (quad.localWidth() + tx) - left, (quad.localHeight() + ty) - top};
+}
+
+namespace {
+
+// The offset of an object that only moves (it neither turns nor scales) as Matrix::compose works it out, term
+// for term; false when it does more than move.
+bool offsetOf(const engine::DisplayObject& object, double& tx, double& ty) {
+    if (object.rotation() != 0.0 || object.scaleX() != 1.0 || object.scaleY() != 1.0) {
+        return false;
+    }
+    tx = object.x() - (object.scaleX() * object.pivotX() + 0.0 * object.pivotY());
+    ty = object.y() - (0.0 * object.pivotX() + object.scaleY() * object.pivotY());
+    return true;
+}
+
+} // namespace
+
 engine::Rectangle ScreenView::boundsWithin(const engine::DisplayObject& holder, const engine::Quad& quad) {
+    // Most of the play only moves under containers that only move: globalBounds' fold of offsets, from the
+    // objects' own places, without making the matrices of what moves every frame.
+    double holderX = 0;
+    double holderY = 0;
+    double quadX = 0;
+    double quadY = 0;
+    if (aboveOnlyMoves_ && offsetOf(holder, holderX, holderY) && offsetOf(quad, quadX, quadY)) {
+        double tx = 0.0 + quadX;
+        double ty = 0.0 + quadY;
+        // A holder at the origin is the identity, which the fold leaves out.
+        if (!(holderX == 0.0 && holderY == 0.0)) {
+            tx = tx + holderX;
+            ty = ty + holderY;
+        }
+        return movedBounds(tx, ty, quad);
+    }
     const engine::Matrix& matrix = holder.transformationMatrix();
     const bool moves = !(matrix == engine::Matrix{});
     if (moves) {
@@ -389,6 +422,10 @@ bool drawn(const engine::DisplayObject& object, double& alpha) {
 } // namespace
 
 void ScreenView::readPlay(const game::InGame& run, double alpha) {
+    aboveOnlyMoves_ = true;
+    for (const engine::Matrix* m : above_) {
+        aboveOnlyMoves_ = aboveOnlyMoves_ && m->a == 1.0 && m->b == 0.0 && m->c == 0.0 && m->d == 1.0;
+    }
     if (const game::Hero* hero = run.hero()) {
         double a = alpha;
         const engine::MovieClip* art = hero->heroArt();

@@ -169,6 +169,9 @@ private:
                                                  const engine::Quad& quad);
     // The same bounds as getBounds(nullptr), from the transforms of the objects above on the way down.
     [[nodiscard]] engine::Rectangle globalBounds(const engine::Quad& quad) const;
+    // The bounds of a quad placed at (tx, ty) inside the innermost of above_, which all only move: their
+    // offsets added innermost first, as concatenating their matrices would.
+    [[nodiscard]] engine::Rectangle movedBounds(double tx, double ty, const engine::Quad& quad) const;
 
     std::array<Shown, static_cast<std::size_t>(Control::COUNT)> controls_{};
     bool heroShown_ = false;
@@ -181,6 +184,8 @@ private:
     Walked walked_;
     // The transforms of the containers being visited that are not the identity, outermost first.
     std::vector<const engine::Matrix*> above_;
+    // While the play is read: whether every one of above_ only moves.
+    bool aboveOnlyMoves_ = false;
     std::string_view storePirate_;
     const game::InGame* run_ = nullptr;
     double width_ = 0;
