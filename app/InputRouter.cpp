@@ -56,16 +56,18 @@ InputRouter::~InputRouter() {
 
 void InputRouter::pumpEvents() {
     SDL_Event event;
-    if (!headless_) {
+    // Pads are read as the queue is pumped.
+    if (!headless_ || SDL_WasInit(SDL_INIT_JOYSTICK) != 0) {
         while (SDL_PollEvent(&event) != 0) {
             window_.renderer()->handleEvent(event);
             handleEvent(event);
         }
         return;
     }
-    // Without a window on screen only a signal comes from outside (SDL turns it into a quit as the queue is
-    // pumped), and pumping costs as much as a frame of the autopilot's steering: it is pumped every few
-    // frames, a fraction of a millisecond apart, while what the process itself pushes is read every frame.
+    // Without a window on screen or a pad watched, only a signal comes from outside (SDL turns it into a quit
+    // as the queue is pumped), and pumping costs as much as a frame of the autopilot's steering: it is pumped
+    // every few frames, a fraction of a millisecond apart, while what the process itself pushes is read every
+    // frame.
     if (framesToPump_-- <= 0) {
         SDL_PumpEvents();
         framesToPump_ = HEADLESS_PUMP_FRAMES - 1;

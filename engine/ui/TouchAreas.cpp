@@ -131,6 +131,8 @@ TouchAreaFitter::TouchAreaFitter() {
     // Room for any screen's controls, so that fitting them every frame allocates nothing.
     buttons_.reserve(64);
     fitted_.reserve(64);
+    lastFitted_.reserve(64);
+    lastAreas_.reserve(64);
 }
 TouchAreaFitter::~TouchAreaFitter() = default;
 
@@ -181,10 +183,14 @@ void TouchAreaFitter::fit(const std::vector<Button*>& buttons, double minimum, c
         }
         const Rectangle face{0.0, 0.0, button->face()->localWidth(), button->face()->localHeight()};
         const Rectangle p = button->getTransformationMatrix(nullptr).transformRect(face);
-        Fitted f{button, {{p.x, p.right()}, {p.y, p.bottom()}}, {}};
+        fitted.push_back(Fitted{button, {{p.x, p.right()}, {p.y, p.bottom()}}, {}});
+    }
+    if (sameAsLast(minimum, screen)) {
+        return;
+    }
+    for (Fitted& f : fitted) {
         f.area[0] = widened(f.picture[0], minimum, screen.x, screen.right());
         f.area[1] = widened(f.picture[1], minimum, screen.y, screen.bottom());
-        fitted.push_back(f);
     }
     const Span edges[2] = {{screen.x, screen.right()}, {screen.y, screen.bottom()}};
     for (std::size_t i = 0; i < fitted.size(); ++i) {
@@ -207,6 +213,34 @@ void TouchAreaFitter::fit(const std::vector<Button*>& buttons, double minimum, c
             (f.picture[0].low - f.area[0].low) / perX, (f.picture[1].low - f.area[1].low) / perY,
             (f.area[0].high - f.picture[0].high) / perX, (f.area[1].high - f.picture[1].high) / perY);
     }
+    lastFitted_ = fitted;
+    lastAreas_.clear();
+    for (const Fitted& f : fitted) {
+        lastAreas_.push_back(f.button->touchArea());
+    }
+    lastMinimum_ = minimum;
+    lastScreen_ = screen;
+}
+
+bool TouchAreaFitter::sameAsLast(double minimum, const Rectangle& screen) const {
+    if (fitted_.size() != lastFitted_.size() || minimum != lastMinimum_ || !(screen == lastScreen_)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < fitted_.size(); ++i) {
+        const Fitted& now = fitted_[i];
+        const Fitted& last = lastFitted_[i];
+        for (int axis = 0; axis < 2; ++axis) {
+            if (now.picture[axis].low != last.picture[axis].low ||
+                now.picture[axis].high != last.picture[axis].high) {
+                return false;
+            }
+        }
+        // Another fitter, or a new face, may have changed the area since.
+        if (now.button != last.button || !(now.button->touchArea() == lastAreas_[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace engine

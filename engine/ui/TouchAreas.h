@@ -17,7 +17,8 @@ class DisplayObjectContainer;
 // `screen`; where two areas would then reach into each other, both are cut back at one line in the gap
 // between their pictures, in the middle of what they both claimed, so that no press can fall to both.
 // Works on the buttons' layout at the time of the call (upright, unrotated buttons), so it is called again
-// as the layout changes; once its lists have grown to the screen's buttons it allocates nothing.
+// as the layout changes; once its lists have grown to the screen's buttons it allocates nothing. A call that
+// finds the same buttons with the same pictures, and the same areas on them, as its last fit changes nothing.
 class TouchAreaFitter {
 public:
     TouchAreaFitter();
@@ -42,8 +43,17 @@ private:
     std::vector<Button*> held_;
     const DisplayObject* heldRoot_ = nullptr;
     std::uint64_t heldRevision_ = 0;
+    // Whether the last fit had the buttons and pictures of fitted_ (their areas not yet worked out) for the
+    // same size and screen, and the buttons still have the areas it gave them.
+    [[nodiscard]] bool sameAsLast(double minimum, const Rectangle& screen) const;
+
     std::vector<Button*> buttons_;
     std::vector<Fitted> fitted_;
+    // What the last fit worked on and gave each button: its fitted_ and touchArea().
+    std::vector<Fitted> lastFitted_;
+    std::vector<Rectangle> lastAreas_;
+    double lastMinimum_ = 0.0;
+    Rectangle lastScreen_;
 };
 
 } // namespace engine

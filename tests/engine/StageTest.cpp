@@ -270,6 +270,9 @@ TEST_F(ButtonTest, AFitterKeptFromFrameToFrameFitsWhatAFreshOneWould) {
          [&] { (added = stage.addChild(std::make_unique<Button>(face.get())))->setPosition(50, 5); }, false},
         {"the button removed", [&] { stage.removeChild(added); }, true},
         {"the panel back", [&] { panel->setAlpha(1); }, false},
+        {"nothing changed", [] {}, false},
+        {"its margins changed elsewhere", [&] { a->setTouchMargins(0, 0, 0, 0); }, false},
+        {"moved", [&] { a->setX(52); }, false},
     };
     const Rectangle alone{-10, -10, 40, 40};
     for (const Step& step : steps) {

@@ -74,6 +74,17 @@ ScreenView::Thing thing(double x, double y, double w, double h, int kind, int id
             game::ItemKinds::find(kind)};
 }
 
+// The item kind of the table's first power-up, whatever its place in the table.
+int powerUpKind() {
+    for (const game::ItemKindRow& row : game::ItemKinds::ITEMS) {
+        if (row.timed != nullptr) {
+            return static_cast<int>(row.kind);
+        }
+    }
+    ADD_FAILURE() << "the table lists no power-up";
+    return 0;
+}
+
 struct DodgeCase {
     const char* name;
     double obstacleY;
@@ -112,7 +123,7 @@ TEST(Steering, AnObstacleBehindTheHeroStillKeepsItOutOfItsRow) {
     flight.heroY = 330;
     // Passed already, still on screen: the game counts a hit for any obstacle left of the hero's front.
     flight.obstacles.push_back(thing(40, 100, 150, 115, 2, 0));
-    flight.items.push_back(thing(W - 200, 150, 40, 40, 6, 1));
+    flight.items.push_back(thing(W - 200, 150, 40, 40, powerUpKind(), 1));
     for (int i = 0; i < 40; ++i) {
         flight.frame(steering);
         flight.obstacles.front().bounds.x = 40;
@@ -125,16 +136,16 @@ TEST(Steering, ChasesFoodAndPrefersPowerUpsAndDiamonds) {
     Steering steering(7);
     Flight flight;
     flight.heroY = 245;
-    // A line of food low down, and a coffee as far ahead near the top.
+    // A line of food low down, and a power-up as far ahead near the top.
     for (int i = 0; i < 10; ++i) {
         flight.items.push_back(thing(600 + i * 45, 320, 40, 40, 1 + i % 5, i));
     }
-    flight.items.push_back(thing(600, 130, 40, 40, 6, 20));
+    flight.items.push_back(thing(600, 130, 40, 40, powerUpKind(), 20));
     for (int i = 0; i < 100; ++i) {
         flight.frame(steering);
     }
     ASSERT_FALSE(flight.collectedKinds.empty());
-    EXPECT_EQ(flight.collectedKinds.front(), 6);
+    EXPECT_EQ(flight.collectedKinds.front(), powerUpKind());
     EXPECT_GE(flight.collected, 6);
 }
 
