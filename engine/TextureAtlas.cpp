@@ -1,7 +1,6 @@
 #include "engine/TextureAtlas.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +15,22 @@
 
 namespace engine {
 
+namespace {
+
+// ASCII's own folding, whatever the locale: names are looked up while the game runs, where a call into the
+// C library for every letter costs more than the rest of the search.
+int folded(char c) {
+    const int u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u;
+}
+
+} // namespace
+
 bool TextureAtlas::nameLess(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        const int ca = folded(a[i]);
+        const int cb = folded(b[i]);
         if (ca != cb) {
             return ca < cb;
         }
