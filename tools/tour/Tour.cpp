@@ -11,6 +11,7 @@
 #include "engine/Stage.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/score/RunRecords.h"
 #include "game/screens/InGame.h"
 #include "platform/Services.h"
@@ -143,8 +144,8 @@ public:
         press("welcome_playButton");
         frames(40);
         shoot("consumables");
-        // The first row the catalogue lists (the speed power) is shown fourth.
-        pressRow(3);
+        // The speed power's row, wherever the panel shows it.
+        pressRow(shownRow(*game::SPEED.extendedBy));
         frames(20);
         shoot("run-hint");
         flyFor(90);
@@ -255,6 +256,12 @@ private:
         const bool pressed = session_->press(texture);
         frames(40);
         return pressed;
+    }
+
+    // Where the consumables panel shows a consumable's row, top to bottom.
+    static int shownRow(game::Consumable kind) {
+        const auto& order = game::ItemKinds::PANEL_ORDER;
+        return static_cast<int>(std::find(order.begin(), order.end(), kind) - order.begin());
     }
 
     void pressRow(int row) {
