@@ -149,7 +149,7 @@ void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
 }
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(renderer), turned_(renderer) {
     // Deep enough for any tree we build; deeper ones grow once and stay.
     states_.resize(64);
     SDL_RendererInfo info{};
@@ -159,6 +159,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(r
 Renderer::~Renderer() {
     dropVeils();
     stillCopies_.clear();
+    turned_.clear();
     if (heldTexture_ != nullptr) {
         SDL_DestroyTexture(heldTexture_);
     }
@@ -218,6 +219,7 @@ void Renderer::render(Stage& stage, std::initializer_list<DisplayObject*> above)
     drawCount_ = 0;
     culledCount_ = 0;
     stillCopyCount_ = 0;
+    turnedCount_ = 0;
     coveredCount_ = 0;
     mergedVeilCount_ = 0;
 
@@ -895,13 +897,34 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
         SDL_RenderCopyF(renderer_, sdlTexture, &src, &upright);
         return;
     }
+    ++turnedCount_;
     // A turned copy of an opaque picture replaces only the pixels it covers: its copy, clear around it, is
     // blended. One that replaces its alpha too (drawn without blending) is left to SDL.
     const bool mayCopy = copy || blendMode() != BlendMode::NONE;
-    if (!mayCopy || !drawStillCopy({sdlTexture, src, dst, degrees, flip},
-                                   copy ? SDL_BLENDMODE_BLEND : toSdl(blendMode()), c)) {
+    const SDL_BlendMode turnedMode = copy ? SDL_BLENDMODE_BLEND : toSdl(blendMode());
+    if (!mayCopy || (!drawStillCopy({sdlTexture, src, dst, degrees, flip}, turnedMode, c) &&
+                     !drawTurned({sdlTexture, src, dst, degrees, flip}, turnedMode, c))) {
         SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, degrees, nullptr, flip);
     }
+}
+
+bool Renderer::drawTurned(const TurnedPictures::Draw& draw, SDL_BlendMode mode, SDL_Color color) {
+    // A GPU turns pictures for nothing.
+    if (!software_ || !ownTurnsOn_ || !drawsWindowPixels_) {
+        return false;
+    }
+    const SDL_Rect target{0, 0, static_cast<int>(viewport_.width), static_cast<int>(viewport_.height)};
+    const TurnedPictures::Placed placed = turned_.turn(draw, target);
+    if (placed.texture == nullptr) {
+        return false;
+    }
+    if (placed.at.w > 0) {
+        SDL_SetTextureColorMod(placed.texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(placed.texture, color.a);
+        SDL_SetTextureBlendMode(placed.texture, mode);
+        copyUncovered(placed.texture, placed.src, placed.at);
+    }
+    return true;
 }
 
 bool Renderer::drawStillCopy(const StillCopies::Draw& draw, SDL_BlendMode mode, SDL_Color color) {
@@ -1031,6 +1054,7 @@ void Renderer::handleEvent(const SDL_Event& event) {
 void Renderer::recreateTextures() {
     dropVeils();
     stillCopies_.clear();
+    turned_.clear();
     dropHeld();
     if (heldTexture_ != nullptr) {
         SDL_DestroyTexture(heldTexture_);
@@ -1053,6 +1077,7 @@ void Renderer::registerTexture(Texture* texture) {
 
 void Renderer::forgetSdlTexture(const SDL_Texture* texture) {
     stillCopies_.forget(texture);
+    turned_.forget(texture);
     dropHeld();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Matrix.h"
 #include "engine/Rectangle.h"
 #include "engine/StillCopies.h"
+#include "engine/TurnedPictures.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -77,6 +78,9 @@ public:
     // their own (see StillCopies); on by default in the software renderer. The frame benchmark turns it off
     // to measure a run in flight, where the hero turns from frame to frame, from a frame held still.
     void setStillCopies(bool on) { stillCopiesOn_ = on; }
+    // Whether the software renderer turns pictures by its own loop (see TurnedPictures) rather than SDL's;
+    // on by default. The frame benchmark turns it off, as it replays the frame's calls to SDL.
+    void setOwnTurns(bool on) { ownTurnsOn_ = on; }
     // Whether a frame is first surveyed for the solid copies in it (a panel's middle), so that what they
     // will cover is not drawn under them (see render). On by default.
     void setOcclusion(bool on) { occlusionOn_ = on; }
@@ -92,6 +96,10 @@ public:
     [[nodiscard]] int mergedVeilCount() const { return mergedVeilCount_; }
     // Pictures drawn from their still copies.
     [[nodiscard]] int stillCopyCount() const { return stillCopyCount_; }
+    // Pictures drawn turned (not those turned so little that they are drawn upright).
+    [[nodiscard]] int turnedCount() const { return turnedCount_; }
+    // Upright copies kept for turning pictures (see TurnedPictures).
+    [[nodiscard]] std::size_t turnedUprightCount() const { return turned_.uprightCount(); }
 
     // --- Used by display objects while they render. ---
     // Enters a child: its transform and blend mode combine with the current ones.
@@ -183,6 +191,8 @@ private:
     void drawSpans(const Texture& texture, int x, int y);
     // Draws the still copy of a picture drawn this way, if it has one (see StillCopies).
     bool drawStillCopy(const StillCopies::Draw& draw, SDL_BlendMode mode, SDL_Color color);
+    // Draws a turned picture by our own turning (see TurnedPictures); false when SDL is to.
+    bool drawTurned(const TurnedPictures::Draw& draw, SDL_BlendMode mode, SDL_Color color);
     // The clear waits for the frame's first draws: `replaced` is the rectangle a draw about to be sent
     // replaces outright (null for one that blends or draws anything else), and the clear is sent before the
     // first draw that is not such a copy, only where those copies leave the screen uncovered.
@@ -199,6 +209,7 @@ private:
     bool stretchEveryFrame_ = false;
     bool software_ = false;
     bool stillCopiesOn_ = true;
+    bool ownTurnsOn_ = true;
     bool occlusionOn_ = true;
     bool surveying_ = false;
     enum class Held { NONE, CAPTURE, REUSE };
@@ -220,6 +231,7 @@ private:
     std::array<Occluder, 32> occluders_{};
     std::size_t occluderCount_ = 0;
     StillCopies stillCopies_;
+    TurnedPictures turned_;
     // No scale or offset of SDL's own between the transform's window pixels and the target's.
     bool drawsWindowPixels_ = false;
     SDL_Color clearColor_{};
@@ -229,6 +241,7 @@ private:
     int drawCount_ = 0;
     int culledCount_ = 0;
     int stillCopyCount_ = 0;
+    int turnedCount_ = 0;
     int coveredCount_ = 0;
     int mergedVeilCount_ = 0;
     std::vector<Texture*> textures_;
