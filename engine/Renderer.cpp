@@ -619,6 +619,29 @@ void Renderer::surveyVeil(const SDL_FRect& rect, SDL_Color color) {
     }
 }
 
+void Renderer::surveyLayer(const SDL_FRect& dst, bool replaces) {
+    // A large picture blended over what is drawn before it (a glow over the backdrop) is worth a held
+    // frame as a veil is, until the first veil.
+    constexpr float LAYER_PIXELS = 512.0F * 512.0F;
+    if (!replaces && surveyedVeilCount_ == 0 && blendMode() == BlendMode::NORMAL &&
+        dst.w * dst.h >= LAYER_PIXELS) {
+        prefixHash_ = hash_;
+        prefixDraw_ = currentDraw_;
+    }
+}
+
+Renderer::HeldCapture::HeldCapture(Renderer& renderer)
+    : renderer_(renderer), on_(!renderer.surveying_ && renderer.held_ == Held::CAPTURE &&
+                               renderer.currentDraw_ == renderer.prefixDraw_) {}
+
+Renderer::HeldCapture::~HeldCapture() {
+    if (on_) {
+        // What the draws so far left on the screen, the clear included.
+        renderer_.settleClear();
+        renderer_.captureHeld();
+    }
+}
+
 void Renderer::surveyBounds(const SDL_FRect& rect) {
     if (surveyedVeilCount_ == 0) {
         return;
@@ -815,7 +838,10 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
         const bool replaces = copy || blendMode() == BlendMode::NONE;
         if (surveying_) {
             surveyBounds(dst);
+            surveyLayer(dst, replaces);
         }
+        // The picture a held frame is captured after (see surveyLayer), once it is drawn.
+        const HeldCapture capture(*this);
         if (!copy && drawsInSpans(texture, tint, c.a, dst)) {
             if (surveying_) {
                 for (const AlphaSpan& span : texture.spans()) {

@@ -148,6 +148,20 @@ private:
     // In the survey: a veil, and the bounds of every other draw (those between two veils).
     void surveyVeil(const SDL_FRect& rect, SDL_Color color);
     void surveyBounds(const SDL_FRect& rect);
+    // In the survey: a picture drawn upright at its size, which may end the draws a held frame holds.
+    void surveyLayer(const SDL_FRect& dst, bool replaces);
+    // Captures the held frame when it goes out of scope, if the draw it was made for ends the held draws.
+    class HeldCapture {
+    public:
+        explicit HeldCapture(Renderer& renderer);
+        ~HeldCapture();
+        HeldCapture(const HeldCapture&) = delete;
+        HeldCapture& operator=(const HeldCapture&) = delete;
+
+    private:
+        Renderer& renderer_;
+        bool on_;
+    };
     void dropVeils();
     // A destination within a rounding error of whole pixels (and of the source's size), made whole.
     static SDL_FRect wholePixels(SDL_FRect dst, const SDL_Rect& src);
@@ -170,10 +184,11 @@ private:
     // A copy of a texture's pixels at their size, less what later copies cover.
     void copyUncovered(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
     void renderTree(Stage& stage, std::initializer_list<DisplayObject*> above);
-    // A frame held still up to its last veil (a pause, a game over over a frozen run) is drawn from a picture
-    // of what that veil left on the screen: the survey hashes every draw, and when the draws up to the last
-    // veil are as they were in the frame before, that frame's screen after the veil is kept and later
-    // frames copy it instead of drawing what lies under the veil. Any texture going invalidates it.
+    // A frame held still up to its last veil (a pause, a game over over a frozen run), or before any veil up
+    // to its last large picture blended upright (the preloader's glow over its backdrop), is drawn from a
+    // picture of what that draw left on the screen: the survey hashes every draw, and when the draws up to
+    // the last veil are as they were in the frame before, that frame's screen after the veil is kept and
+    // later frames copy it instead of drawing what lies under the veil. Any texture going invalidates it.
     void hashDraw(const void* data, std::size_t size);
     template <typename T> void hashValue(const T& value) { hashDraw(&value, sizeof value); }
     void hashState();
