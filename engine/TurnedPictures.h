@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/StillCopies.h"
+
 namespace engine {
 
 // Pictures that the software renderer draws turned, turned by our own loop instead of SDL's. SDL turns a
@@ -25,14 +27,8 @@ namespace engine {
 class TurnedPictures {
 public:
     // A region of a texture drawn to a destination in window pixels, turned by `angle` degrees clockwise
-    // about the destination's centre and flipped, as SDL_RenderCopyExF takes it.
-    struct Draw {
-        SDL_Texture* texture = nullptr;
-        SDL_Rect src{};
-        SDL_FRect dst{};
-        double angle = 0.0;
-        SDL_RendererFlip flip = SDL_FLIP_NONE;
-    };
+    // about the destination's centre and flipped, as SDL_RenderCopyExF takes it: the same as a still copy's.
+    using Draw = StillCopies::Draw;
     // What to copy instead: `src` of `texture` (the picture's own pixels, colour and alpha; the caller sets
     // the blend mode and the modulation as for the picture) unscaled at `at`. A null texture when the draw
     // is to be made by SDL.
