@@ -27,7 +27,8 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j "${jobs}" --target brackwell brackwell_bench_run_tick brackwell_bench_run_frame \
     brackwell_bench_startup brackwell_bench_memory brackwell_bench_run_records brackwell_bench_window_frame \
-    brackwell_bench_autopilot_session brackwell_bench_play_frames brackwell_tour >/dev/null
+    brackwell_bench_autopilot_session brackwell_bench_play_frames brackwell_bench_turned_picture brackwell_tour \
+    >/dev/null
 
   pin=()
   if [[ -n "${cpus}" ]]; then
@@ -61,9 +62,11 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
       autopilot) run autopilot brackwell_bench_autopilot_session 3 ;;
       memory) run memory brackwell_bench_memory 1 ;;
       records) run records brackwell_bench_run_records 5 --benchmark_min_time=0.2 ;;
-      # Real play at 2560x1440, every frame drawn: now, and with BENCH_BEFORE's benchmark where it has one.
+      # Real play at 2560x1440, every frame drawn: now, and with BENCH_BEFORE's benchmark where it has one;
+      # and one hero-sized picture turned by our loop and by SDL's.
       play)
         run play brackwell_bench_play_frames 3
+        run turned brackwell_bench_turned_picture 3
         if [[ -n ${before} && -x ${before}/bench/brackwell_bench_play_frames ]]; then
           run play-before "${before}/bench/brackwell_bench_play_frames" 3
         else
@@ -174,6 +177,11 @@ for part in parts:
             row(f"play 2560x1440, software renderer: frame draw, {what}, now vs before", f"{n:.2f} ms",
                 f"{b:.2f} ms" if b else "", f"{b / n:.1f}x faster" if b and n else "", "< 8 ms" if key in (
                     "median_ms", "p90_ms") else "", note + ("; " if note else "") + "median of 3 x 1,200 frames")
+        for name, rows in runs("turned").items():
+            own, sdl = med(rows, "own_ns_per_px"), med(rows, "sdl_ns_per_px")
+            row("320x256 picture turned on 2560x1440, per pixel of its turned box: our loop vs SDL's",
+                f"{own:.1f} ns", f"{sdl:.1f} ns", f"{sdl / own:.1f}x faster", "",
+                f"blended upright: {med(rows, 'upright_ns_per_px'):.1f} ns per pixel")
         continue
     by = runs(part)
     if part == "tick":
