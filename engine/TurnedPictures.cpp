@@ -52,8 +52,9 @@ struct Sampler {
         std::uint32_t c01 = p[1];
         std::uint32_t c10 = p[width];
         std::uint32_t c11 = p[width + 1];
-        if ((c00 | c01 | c10 | c11) == 0) {
-            return 0;
+        // Four of a colour (clear, or a flat fill of the art) mix to that colour.
+        if (c00 == c01 && c10 == c11 && c00 == c10) {
+            return c00;
         }
         if (flipX) {
             std::swap(c00, c01);
