@@ -1,5 +1,7 @@
 #include "engine/TurnedPictures.h"
 
+#include "engine/PictureAlone.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -290,35 +292,11 @@ bool TurnedPictures::make(const Draw& draw, Upright& copy) {
         }
     }
     copy.pixels.resize(static_cast<std::size_t>(copy.width) * static_cast<std::size_t>(copy.height));
-    // Drawn by SDL into the copy as it scales a picture before turning it: its own colour and alpha,
-    // replacing the clear pixels.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    Uint8 r = 255;
-    Uint8 g = 255;
-    Uint8 b = 255;
-    Uint8 a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(draw.texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(draw.texture, &a);
-    SDL_GetTextureBlendMode(draw.texture, &mode);
-    bool made = SDL_SetRenderTarget(renderer_, maker_) == 0;
-    if (made) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_SetTextureColorMod(draw.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(draw.texture, 255);
-        SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_NONE);
-        const SDL_FRect to{0.0F, 0.0F, draw.dst.w, draw.dst.h};
-        const SDL_Rect read{0, 0, copy.width, copy.height};
-        made = SDL_RenderCopyF(renderer_, draw.texture, &draw.src, &to) == 0 &&
-               SDL_RenderReadPixels(renderer_, &read, SDL_PIXELFORMAT_ARGB8888, copy.pixels.data(),
-                                    copy.width * 4) == 0;
-        SDL_SetRenderTarget(renderer_, target);
-    }
-    SDL_SetTextureColorMod(draw.texture, r, g, b);
-    SDL_SetTextureAlphaMod(draw.texture, a);
-    SDL_SetTextureBlendMode(draw.texture, mode);
+    // Drawn by SDL into the copy as it scales a picture before turning it.
+    const SDL_Rect read{0, 0, copy.width, copy.height};
+    const bool made =
+        drawPictureAlone(renderer_, maker_, draw.texture, draw.src, {0.0F, 0.0F, draw.dst.w, draw.dst.h}, 0.0,
+                         SDL_FLIP_NONE, copy.pixels.data(), &read, copy.width * 4);
     if (!made) {
         spdlog::warn("no upright copy of a {}x{} picture: {}", copy.width, copy.height, SDL_GetError());
     }
