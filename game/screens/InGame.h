@@ -24,6 +24,7 @@ namespace game {
 
 class ConsumablesFlow;
 class ConsumablesPanel;
+class FallEffects;
 class GameContext;
 class FoodItemSteps;
 class GameBackground;
@@ -108,6 +109,8 @@ public:
     // inactive; null past the last spot.
     [[nodiscard]] std::span<const HeaderSpot> headerSpots() const;
     [[nodiscard]] engine::Image* headerIcon(int index, bool active) const;
+    // The marks of a run ending: the darkening, the flash and the smoke of the fall.
+    [[nodiscard]] const FallEffects& fallEffects() const { return *fall_; }
 
     // The index of the first child above the play (the pause button); the children below it are the sky,
     // the trails, the hero and the pooled run objects.
@@ -159,6 +162,7 @@ private:
     PauseOverlay* pauseOverlay_ = nullptr;
     SteeringHint* steeringHint_ = nullptr;
     std::unique_ptr<RunHeader> header_;
+    std::unique_ptr<FallEffects> fall_;
     std::unique_ptr<FoodItemSteps> items_;
     std::unique_ptr<ObstacleSteps> obstacles_;
     std::unique_ptr<ParticleSteps> particles_;

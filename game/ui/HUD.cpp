@@ -120,6 +120,7 @@ void HUD::onAddedToStage(engine::Event&) {
     // Both plates run from the top edge to below the second row of diamonds, the tallest of what they hold.
     const double bottom = valueY + 4 * sy + 2 * (lit->height() + 2) * sy + PLATE_PAD_Y * sy;
     const double pad = PLATE_PAD_X * sx;
+    plateBottom_ = std::round(bottom);
     addPlate(b - HEARTS * (heartWidth + 1) - pad, rowRight + pad, bottom);
     addPlate(coinsX + groupWidth - COINS_ROOM * sx - pad, right + pad, bottom);
 }
