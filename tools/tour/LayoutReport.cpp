@@ -92,11 +92,11 @@ public:
     }
 
 private:
-    // Scenery that controls may stand on: the menu's captain, the preloader's light, title and star, and the
-    // sparkles that burst over a pirate the store has just unlocked.
+    // Scenery that controls may stand on: the menu's captain, the preloader's light, title and star, the
+    // sparkles that burst over a pirate the store has just unlocked, and the smoke the falling hero leaves.
     static bool isScenery(const std::string& name) {
         for (const char* scenery : {"welcome_hero", "luce", "titleHero", "titleWordLeft", "titleWordRight",
-                                    "bgPreloaderStella", "particleEat"}) {
+                                    "bgPreloaderStella", "particleEat", "fallSmoke"}) {
             if (name == scenery) {
                 return true;
             }
