@@ -24,6 +24,7 @@
 #include "game/screens/inGame/ConsumablesPanel.h"
 #include "game/screens/inGame/FallEffects.h"
 #include "game/screens/inGame/FoodItemSteps.h"
+#include "game/screens/inGame/HeroAura.h"
 #include "game/screens/inGame/HeroSteering.h"
 #include "game/screens/inGame/ObstacleSteps.h"
 #include "game/screens/inGame/ParticleSteps.h"
@@ -101,6 +102,7 @@ void InGame::onAddedToStage(engine::Event&) {
         }
     }
     fall_ = std::make_unique<FallEffects>(*this, context_, run_.W, run_.H);
+    aura_ = std::make_unique<HeroAura>(*this, context_);
     // Everything of the play goes in under this empty marker: raising the pause button over the pause veil
     // must never let a later item or obstacle be drawn over the header, the heads-up display or the veil.
     playTop_ = addChild(std::make_unique<engine::Sprite>());
@@ -216,6 +218,7 @@ void InGame::initialize() {
     pauseOverlay_->setVisible(false);
     steeringHint_->setVisible(false);
     fall_->reset();
+    aura_->hide();
     background_->setGamePaused(false);
     background_->setSpeed(0);
     background_->setState(0);
@@ -349,6 +352,12 @@ void InGame::onGameTick(engine::Event&) {
         break;
     default:
         break;
+    }
+    if (run_.gameState == GameState::FLYING) {
+        aura_->follow(*hero_, run_.lasting(&TimedEffectRow::boostsSpeed),
+                      run_.lasting(&TimedEffectRow::attractsItems), run_.elapsed);
+    } else {
+        aura_->hide();
     }
 }
 

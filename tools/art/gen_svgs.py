@@ -105,6 +105,8 @@ def main(root):
     images["ParticleTexture"] = things.particle_texture()
     images["itemGlow"] = things.item_glow()
     images["fallSmoke"] = things.fall_smoke()
+    images["auraSpeed"] = things.hero_aura(things.GOLD, "auraSpeed")
+    images["auraPull"] = things.hero_aura(things.LEAF, "auraPull")
     write_dir(os.path.join(a, "images"), images)
     write_dir(os.path.join(a, "icon"), {"brackwell": sky.icon_svg()})
 

@@ -314,6 +314,15 @@ def fall_smoke():
     return s.render()
 
 
+def hero_aura(colour, key):
+    """200x160: the light around the hero while a power-up lasts, in the power-up's colour, soft to nothing
+    at its edge so that it reads on any sky."""
+    s = Svg(200, 160)
+    g = s.rgrad([(0, light(colour, 0.5), 0.95), (0.5, colour, 0.8), (0.78, colour, 0.35), (1, colour, 0)], key)
+    s.add(ellipse(100, 80, 100, 80, g, 0))
+    return s.render()
+
+
 def all_things():
     out = {
         "item1": apple(), "item2": cheese(), "item3": drumstick(), "item4": fish(), "item5": cupcake(),

@@ -7,8 +7,10 @@
 #include "game/gameElements/GameBackground.h"
 #include "game/gameElements/Hero.h"
 #include "game/gameElements/Item.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/screens/inGame/FallEffects.h"
 #include "game/screens/inGame/FoodItemSteps.h"
+#include "game/screens/inGame/HeroAura.h"
 #include "game/ui/GameOverContainer.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
@@ -125,6 +127,50 @@ TEST(RunLook, TheFallDarkensTheSkyAndTrailsSmokeThatTheNextRunClears) {
     EXPECT_TRUE(f.harness().isShown("startButton"));
     EXPECT_FALSE(fall.veil()->visible());
     EXPECT_EQ(fall.puffsShown(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// While a power-up lasts the hero flies in its light, gold for the speed and green for the pull, centred on
+// it and under it; the light goes with the power-up, and with the run's end.
+TEST(RunLook, TheHeroFliesInThePowerUpsLightWhileItLasts) {
+    RunFixture f;
+    f.play();
+    f.startFlying();
+    f.holdObstacles();
+    const game::HeroAura& aura = f.screen().heroAura();
+    ASSERT_NE(aura.speed(), nullptr);
+    ASSERT_NE(aura.pull(), nullptr);
+    f.run().timed = {};
+    f.frames(1);
+    EXPECT_FALSE(aura.speed()->visible());
+    EXPECT_FALSE(aura.pull()->visible());
+
+    f.run().seconds(game::SPEED) = 0.5;
+    f.run().seconds(game::ATTRACTION) = 2;
+    f.frames(2);
+    EXPECT_TRUE(aura.speed()->visible());
+    EXPECT_TRUE(aura.pull()->visible());
+    const engine::Rectangle light = aura.speed()->getBounds(nullptr);
+    const game::Hero& hero = *f.screen().hero();
+    EXPECT_NEAR(light.x + light.width / 2, hero.x(), 1);
+    EXPECT_NEAR(light.y + light.height / 2, hero.y(), 1);
+    EXPECT_LT(f.screen().getChildIndex(aura.speed()), f.screen().getChildIndex(&hero));
+    EXPECT_LT(f.screen().getChildIndex(aura.pull()), f.screen().getChildIndex(aura.speed()));
+
+    f.frames(40);
+    EXPECT_FALSE(aura.speed()->visible());
+    EXPECT_TRUE(aura.pull()->visible());
+    f.run().timed = {};
+    for (int i = 0; i < 3; ++i) {
+        f.obstacleOnHero(1);
+    }
+    f.run().seconds(game::ATTRACTION) = 2;
+    f.frames(1);
+    ASSERT_EQ(f.run().gameState, GameState::OVER);
+    EXPECT_FALSE(aura.pull()->visible());
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+
+namespace engine {
+class DisplayObject;
+class DisplayObjectContainer;
+class Image;
+} // namespace engine
+
+namespace game {
+
+class GameContext;
+
+// The light around the hero while a power-up lasts: gold while the run is sped up, green while items are
+// pulled in, both at once when both last. It shows in every renderer, where the power-ups' particle trails
+// need a GPU. It pulses on the run's own clock and draws no random numbers.
+class HeroAura {
+public:
+    // Adds its pictures to `screen`, where the next children go (under the hero that comes later).
+    HeroAura(engine::DisplayObjectContainer& screen, GameContext& context);
+
+    // One tick: centred on `hero`, each light shown while its power-up lasts; `elapsed` seconds since the
+    // last tick.
+    void follow(const engine::DisplayObject& hero, bool speed, bool pull, double elapsed);
+    void hide();
+
+    [[nodiscard]] const engine::Image* speed() const { return lights_[0]; }
+    [[nodiscard]] const engine::Image* pull() const { return lights_[1]; }
+
+private:
+    std::array<engine::Image*, 2> lights_{};
+    double time_ = 0;
+};
+
+} // namespace game
