@@ -355,7 +355,7 @@ void InGame::onGameTick(engine::Event&) {
     }
     if (run_.gameState == GameState::FLYING) {
         aura_->follow(*hero_, run_.lasting(&TimedEffectRow::boostsSpeed),
-                      run_.lasting(&TimedEffectRow::attractsItems), run_.elapsed);
+                      run_.lasting(&TimedEffectRow::attractsItems));
     } else {
         aura_->hide();
     }

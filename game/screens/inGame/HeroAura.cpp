@@ -12,12 +12,8 @@ namespace game {
 
 namespace {
 
-// The lights breathe between these opacities, a little over once a second.
-constexpr double ALPHA_MIDDLE = 0.65;
-constexpr double ALPHA_SWING = 0.2;
-constexpr double PULSE_PER_SECOND = 7;
 // The pull's light stands a little larger behind the speed's, so that both show when both last.
-constexpr double PULL_SCALE = 1.15;
+constexpr double PULL_SCALE = 1.1;
 
 } // namespace
 
@@ -41,9 +37,7 @@ HeroAura::HeroAura(engine::DisplayObjectContainer& screen, GameContext& context)
     }
 }
 
-void HeroAura::follow(const engine::DisplayObject& hero, bool speed, bool pull, double elapsed) {
-    time_ += elapsed;
-    const double alpha = ALPHA_MIDDLE + ALPHA_SWING * std::sin(time_ * PULSE_PER_SECOND);
+void HeroAura::follow(const engine::DisplayObject& hero, bool speed, bool pull) {
     const bool on[] = {speed, pull};
     for (std::size_t i = 0; i < lights_.size(); ++i) {
         engine::Image* light = lights_[i];
@@ -52,7 +46,6 @@ void HeroAura::follow(const engine::DisplayObject& hero, bool speed, bool pull, 
         }
         light->setVisible(on[i]);
         if (on[i]) {
-            light->setAlpha(alpha);
             light->setPosition(std::round(hero.x() - light->localWidth() / 2),
                                std::round(hero.y() - light->localHeight() / 2));
         }
@@ -65,7 +58,6 @@ void HeroAura::hide() {
             light->setVisible(false);
         }
     }
-    time_ = 0;
 }
 
 } // namespace game

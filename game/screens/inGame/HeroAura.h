@@ -14,15 +14,15 @@ class GameContext;
 
 // The light around the hero while a power-up lasts: gold while the run is sped up, green while items are
 // pulled in, both at once when both last. It shows in every renderer, where the power-ups' particle trails
-// need a GPU. It pulses on the run's own clock and draws no random numbers.
+// need a GPU. The pictures carry their own opacity, so that they are drawn at full alpha, skipping what is
+// clear; nothing here draws a random number.
 class HeroAura {
 public:
     // Adds its pictures to `screen`, where the next children go (under the hero that comes later).
     HeroAura(engine::DisplayObjectContainer& screen, GameContext& context);
 
-    // One tick: centred on `hero`, each light shown while its power-up lasts; `elapsed` seconds since the
-    // last tick.
-    void follow(const engine::DisplayObject& hero, bool speed, bool pull, double elapsed);
+    // One tick: centred on `hero`, each light shown while its power-up lasts.
+    void follow(const engine::DisplayObject& hero, bool speed, bool pull);
     void hide();
 
     [[nodiscard]] const engine::Image* speed() const { return lights_[0]; }
@@ -30,7 +30,6 @@ public:
 
 private:
     std::array<engine::Image*, 2> lights_{};
-    double time_ = 0;
 };
 
 } // namespace game
