@@ -315,13 +315,13 @@ def fall_smoke():
 
 
 def hero_aura(colour, key):
-    """176x140: the light around the hero while a power-up lasts, in the power-up's colour, soft to nothing
+    """160x128: the light around the hero while a power-up lasts, in the power-up's colour, soft to nothing
     at its edge so that it reads on any sky. Blended under the hero every frame, it is no larger than it
     needs to be to show around the hero's frame, and carries its own opacity so that it is drawn at full
     alpha, as its spans."""
-    s = Svg(176, 140)
+    s = Svg(160, 128)
     g = s.rgrad([(0, light(colour, 0.5), 0.62), (0.5, colour, 0.52), (0.78, colour, 0.23), (1, colour, 0)], key)
-    s.add(ellipse(88, 70, 88, 70, g, 0))
+    s.add(ellipse(80, 64, 80, 64, g, 0))
     return s.render()
 
 

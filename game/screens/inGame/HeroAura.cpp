@@ -10,35 +10,29 @@
 
 namespace game {
 
-namespace {
-
-// The pull's light stands a little larger behind the speed's, so that both show when both last.
-constexpr double PULL_SCALE = 1.1;
-
-} // namespace
+namespace {} // namespace
 
 HeroAura::HeroAura(engine::DisplayObjectContainer& screen, GameContext& context) {
     if (context.renderer == nullptr) {
         return;
     }
     const double scale = context.screen.scale.SCALE_X;
-    // The pull's behind the speed's.
-    const char* names[] = {"auraPull", "auraSpeed"};
-    const double scales[] = {scale * PULL_SCALE, scale};
-    for (int i = 0; i < 2; ++i) {
+    const char* names[] = {"auraSpeed", "auraPull"};
+    for (std::size_t i = 0; i < lights_.size(); ++i) {
         if (!context.media.assets.has(names[i])) {
             continue;
         }
-        auto image =
-            std::make_unique<engine::Image>(context.media.assets.getScaled(names[i], scales[i], scales[i]));
+        auto image = std::make_unique<engine::Image>(context.media.assets.getScaled(names[i], scale, scale));
         image->setTouchable(false);
         image->setVisible(false);
-        lights_[static_cast<std::size_t>(1 - i)] = screen.addChild(std::move(image));
+        lights_[i] = screen.addChild(std::move(image));
     }
 }
 
 void HeroAura::follow(const engine::DisplayObject& hero, bool speed, bool pull) {
-    const bool on[] = {speed, pull};
+    // One light at a time, the speed's first: two, one over the other, would blend twice the pixels for a
+    // muddier colour.
+    const bool on[] = {speed, pull && !speed};
     for (std::size_t i = 0; i < lights_.size(); ++i) {
         engine::Image* light = lights_[i];
         if (light == nullptr) {

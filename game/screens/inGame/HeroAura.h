@@ -13,9 +13,9 @@ namespace game {
 class GameContext;
 
 // The light around the hero while a power-up lasts: gold while the run is sped up, green while items are
-// pulled in, both at once when both last. It shows in every renderer, where the power-ups' particle trails
-// need a GPU. The pictures carry their own opacity, so that they are drawn at full alpha, skipping what is
-// clear; nothing here draws a random number.
+// pulled in (and the run is not sped up too). It shows in every renderer, where the power-ups' particle
+// trails need a GPU. The pictures carry their own opacity, so that they are drawn at full alpha, skipping
+// what is clear; nothing here draws a random number.
 class HeroAura {
 public:
     // Adds its pictures to `screen`, where the next children go (under the hero that comes later).

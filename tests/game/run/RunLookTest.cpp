@@ -133,8 +133,9 @@ TEST(RunLook, TheFallDarkensTheSkyAndTrailsSmokeThatTheNextRunClears) {
 
 namespace {
 
-// While a power-up lasts the hero flies in its light, gold for the speed and green for the pull, centred on
-// it and under it; the light goes with the power-up, and with the run's end.
+// While a power-up lasts the hero flies in its light, gold for the speed and green for the pull (one at a
+// time, the speed's first), centred on it and under it; the light goes with the power-up, and with the
+// run's end.
 TEST(RunLook, TheHeroFliesInThePowerUpsLightWhileItLasts) {
     RunFixture f;
     f.play();
@@ -152,13 +153,13 @@ TEST(RunLook, TheHeroFliesInThePowerUpsLightWhileItLasts) {
     f.run().seconds(game::ATTRACTION) = 2;
     f.frames(2);
     EXPECT_TRUE(aura.speed()->visible());
-    EXPECT_TRUE(aura.pull()->visible());
+    EXPECT_FALSE(aura.pull()->visible());
     const engine::Rectangle light = aura.speed()->getBounds(nullptr);
     const game::Hero& hero = *f.screen().hero();
     EXPECT_NEAR(light.x + light.width / 2, hero.x(), 1);
     EXPECT_NEAR(light.y + light.height / 2, hero.y(), 1);
     EXPECT_LT(f.screen().getChildIndex(aura.speed()), f.screen().getChildIndex(&hero));
-    EXPECT_LT(f.screen().getChildIndex(aura.pull()), f.screen().getChildIndex(aura.speed()));
+    EXPECT_LT(f.screen().getChildIndex(aura.pull()), f.screen().getChildIndex(&hero));
 
     f.frames(40);
     EXPECT_FALSE(aura.speed()->visible());
