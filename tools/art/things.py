@@ -293,10 +293,11 @@ def particle_texture():
 
 
 def item_glow():
-    """72x72: the light behind every item of a run, drawn larger on larger screens so that the items, which
-    keep their own size, still read at a glance; a pale bubble rim gives it an edge against any sky."""
+    """72x72: the bubble of light around every item of a run, drawn larger on larger screens so that the
+    items, which keep their own size, still read at a glance; a pale rim gives it an edge against any sky.
+    Clear in the middle, under the item, so that the renderer skips what the item covers."""
     s = Svg(72, 72)
-    g = s.rgrad([(0, WHITE, 0.9), (0.42, CREAM, 0.62), (0.72, GOLD, 0.22), (1, GOLD, 0)], "glow")
+    g = s.rgrad([(0, CREAM, 0), (0.36, CREAM, 0), (0.46, CREAM, 0.6), (0.72, GOLD, 0.24), (1, GOLD, 0)], "glow")
     s.add(circle(36, 36, 36, g, 0))
     s.add('<circle cx="36" cy="36" r="27" fill="none" stroke="%s" stroke-width="2" opacity="0.45"/>' % WHITE)
     return s.render()

@@ -33,8 +33,8 @@ int foodType(const GameContext& context) {
 // The items keep their own size on every screen while the rest of the run grows with it: the light behind
 // them grows too, by part of the screen's scale, so that on a large screen they still read at a glance and
 // on the reference screen it is a thin halo.
-constexpr double GLOW_FIXED = 0.6;
-constexpr double GLOW_GROWTH = 0.4;
+constexpr double GLOW_FIXED = 0.55;
+constexpr double GLOW_GROWTH = 0.38;
 
 engine::Texture* itemGlow(GameContext& context) {
     if (context.renderer == nullptr || !context.media.assets.has("itemGlow")) {
