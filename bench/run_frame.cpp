@@ -212,6 +212,9 @@ bench::BenchGame& scene(int width, int height, bool stretchEveryFrame) {
         // In flight the hero turns from frame to frame: the frame held here must not be drawn from copies
         // made because it stands still.
         frozenGame->session().renderer()->setStillCopies(false);
+        // The replay sends the recorded calls again: a texture that one frame turns several pictures into
+        // would hold only the last.
+        frozenGame->session().renderer()->setOwnTurns(false);
         gameKey = {width, height, stretchEveryFrame};
         frozenGame->flyFor(600);
     }

@@ -51,105 +51,13 @@ bool withinReach(const SDL_FRect& r) {
            r.h < REACH;
 }
 
-// Calls `part` with each rectangle of `area` that none of `covers` overlaps: band by band between the
-// rectangles' top and bottom edges, the gaps between the rectangles that cross the band.
-template <std::size_t N, typename Part>
-void forEachUncovered(const SDL_Rect& area, const std::array<SDL_Rect, N>& covers, std::size_t count,
-                      Part&& part) {
-    const int left = area.x;
-    const int right = area.x + area.w;
-    const int top = area.y;
-    const int bottom = area.y + area.h;
-    std::array<int, 2 * N + 2> edges{};
-    std::size_t edgeCount = 0;
-    edges[edgeCount++] = top;
-    edges[edgeCount++] = bottom;
-    for (std::size_t i = 0; i < count; ++i) {
-        edges[edgeCount++] = std::clamp(covers[i].y, top, bottom);
-        edges[edgeCount++] = std::clamp(covers[i].y + covers[i].h, top, bottom);
-    }
-    std::sort(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(edgeCount));
-    std::array<SDL_Rect, N> crossing{};
-    for (std::size_t e = 0; e + 1 < edgeCount; ++e) {
-        const int bandTop = edges[e];
-        const int bandBottom = edges[e + 1];
-        if (bandTop == bandBottom) {
-            continue;
-        }
-        std::size_t crossingCount = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (covers[i].y <= bandTop && covers[i].y + covers[i].h >= bandBottom && covers[i].w > 0) {
-                crossing[crossingCount++] = covers[i];
-            }
-        }
-        std::sort(crossing.begin(), crossing.begin() + static_cast<std::ptrdiff_t>(crossingCount),
-                  [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
-        int x = left;
-        for (std::size_t i = 0; i <= crossingCount && x < right; ++i) {
-            const int next = i < crossingCount ? std::clamp(crossing[i].x, left, right) : right;
-            if (next > x) {
-                part(SDL_Rect{x, bandTop, next - x, bandBottom - bandTop});
-            }
-            if (i < crossingCount) {
-                x = std::max(x, crossing[i].x + crossing[i].w);
-            }
-        }
-    }
-}
-
 } // namespace
-
-void Renderer::hashDraw(const void* data, std::size_t size) {
-    // FNV-1a.
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash_ = (hash_ ^ bytes[i]) * 1099511628211ULL;
-    }
-}
-
-void Renderer::hashState() {
-    const Matrix& m = matrix();
-    const double values[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-    hashDraw(values, sizeof values);
-    hashValue(blendMode());
-}
-
-void Renderer::captureHeld() {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (!heldPixels_ || heldPixels_->w != w || heldPixels_->h != h) {
-        heldPixels_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
-        if (heldTexture_ != nullptr) {
-            SDL_DestroyTexture(heldTexture_);
-        }
-        heldTexture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    }
-    if (!heldPixels_ || heldTexture_ == nullptr ||
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, heldPixels_->pixels,
-                             heldPixels_->pitch) != 0 ||
-        SDL_UpdateTexture(heldTexture_, nullptr, heldPixels_->pixels, heldPixels_->pitch) != 0) {
-        heldValid_ = false;
-        return;
-    }
-    SDL_SetTextureBlendMode(heldTexture_, SDL_BLENDMODE_NONE);
-    heldValid_ = true;
-    heldHash_ = prefixHash_;
-    heldDraw_ = prefixDraw_;
-}
-
-void Renderer::dropHeld() {
-    heldValid_ = false;
-    lastPrefixDraw_ = -1;
-    held_ = Held::NONE;
-}
 
 void Renderer::SurfaceDeleter::operator()(SDL_Surface* surface) const {
     SDL_FreeSurface(surface);
 }
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(renderer), turned_(renderer) {
     // Deep enough for any tree we build; deeper ones grow once and stay.
     states_.resize(64);
     SDL_RendererInfo info{};
@@ -159,6 +67,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), stillCopies_(r
 Renderer::~Renderer() {
     dropVeils();
     stillCopies_.clear();
+    turned_.clear();
     if (heldTexture_ != nullptr) {
         SDL_DestroyTexture(heldTexture_);
     }
@@ -218,6 +127,7 @@ void Renderer::render(Stage& stage, std::initializer_list<DisplayObject*> above)
     drawCount_ = 0;
     culledCount_ = 0;
     stillCopyCount_ = 0;
+    turnedCount_ = 0;
     coveredCount_ = 0;
     mergedVeilCount_ = 0;
 
@@ -291,152 +201,6 @@ void Renderer::renderTree(Stage& stage, std::initializer_list<DisplayObject*> ab
             popState();
         }
     }
-}
-
-void Renderer::noteOccluder(const SDL_FRect& rect) {
-    // Only whole pixels, and only rectangles large enough to spare something worth the cutting.
-    constexpr float LEAST = 64.0F * 64.0F;
-    if (rect.x != std::floor(rect.x) || rect.y != std::floor(rect.y) || rect.w != std::floor(rect.w) ||
-        rect.h != std::floor(rect.h) || rect.w * rect.h < LEAST) {
-        return;
-    }
-    const Occluder occluder{SDL_Rect{static_cast<int>(rect.x), static_cast<int>(rect.y),
-                                     static_cast<int>(rect.w), static_cast<int>(rect.h)},
-                            currentDraw_};
-    if (occluderCount_ < occluders_.size()) {
-        occluders_[occluderCount_++] = occluder;
-        return;
-    }
-    // Full: the largest are kept.
-    const auto area = [](const SDL_Rect& r) {
-        return static_cast<long long>(r.w) * r.h;
-    };
-    Occluder* smallest = &occluders_[0];
-    for (Occluder& o : occluders_) {
-        if (area(o.rect) < area(smallest->rect)) {
-            smallest = &o;
-        }
-    }
-    if (area(smallest->rect) < area(occluder.rect)) {
-        *smallest = occluder;
-    }
-}
-
-std::size_t Renderer::laterOccluders(const SDL_Rect& rect, int draw, std::array<SDL_Rect, 32>& into) const {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < occluderCount_; ++i) {
-        const Occluder& o = occluders_[i];
-        if (mayOcclude(o.index, draw) && o.rect.x < rect.x + rect.w && o.rect.x + o.rect.w > rect.x &&
-            o.rect.y < rect.y + rect.h && o.rect.y + o.rect.h > rect.y) {
-            into[count++] = o.rect;
-        }
-    }
-    return count;
-}
-
-bool Renderer::coveredLater(const SDL_FRect& rect) {
-    for (std::size_t i = 0; i < occluderCount_; ++i) {
-        const Occluder& o = occluders_[i];
-        if (mayOcclude(o.index, currentDraw_) && static_cast<float>(o.rect.x) <= std::floor(rect.x) &&
-            static_cast<float>(o.rect.y) <= std::floor(rect.y) &&
-            static_cast<float>(o.rect.x + o.rect.w) >= std::ceil(rect.x + rect.w) &&
-            static_cast<float>(o.rect.y + o.rect.h) >= std::ceil(rect.y + rect.h)) {
-            ++coveredCount_;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Renderer::coveredAfter(const SDL_Rect& rect, int draw) const {
-    for (std::size_t i = 0; i < occluderCount_; ++i) {
-        const Occluder& o = occluders_[i];
-        if (o.index > draw && o.rect.x <= rect.x && o.rect.y <= rect.y &&
-            o.rect.x + o.rect.w >= rect.x + rect.w && o.rect.y + o.rect.h >= rect.y + rect.h) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void Renderer::copyUncovered(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst) {
-    std::array<SDL_Rect, 32> later{};
-    const std::size_t count = laterOccluders(dst, currentDraw_, later);
-    if (count == 0) {
-        const SDL_FRect to{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
-                           static_cast<float>(dst.h)};
-        SDL_RenderCopyF(renderer_, texture, &src, &to);
-        return;
-    }
-    forEachUncovered(dst, later, count, [&](const SDL_Rect& part) {
-        const SDL_Rect from{src.x + part.x - dst.x, src.y + part.y - dst.y, part.w, part.h};
-        const SDL_FRect to{static_cast<float>(part.x), static_cast<float>(part.y), static_cast<float>(part.w),
-                           static_cast<float>(part.h)};
-        SDL_RenderCopyF(renderer_, texture, &from, &to);
-    });
-}
-
-void Renderer::beforeDraw(const SDL_FRect* replaced) {
-    const bool whole = replaced != nullptr && replaced->x == std::floor(replaced->x) &&
-                       replaced->y == std::floor(replaced->y) && replaced->w == std::floor(replaced->w) &&
-                       replaced->h == std::floor(replaced->h);
-    if (pendingVeil_ >= 0) {
-        // A copy that replaces its pixels outright may go before the veil under it: the veil then leaves
-        // those pixels alone.
-        if (whole && veilHoleCount_ < veilHoles_.size()) {
-            veilHoles_[veilHoleCount_++] =
-                SDL_Rect{static_cast<int>(replaced->x), static_cast<int>(replaced->y),
-                         static_cast<int>(replaced->w), static_cast<int>(replaced->h)};
-            return;
-        }
-        settleVeil();
-        return;
-    }
-    if (!clearPending_) {
-        return;
-    }
-    if (!drawsWindowPixels_) {
-        // SDL clears the whole target, bars beside a letterboxed picture included.
-        settleClear();
-        return;
-    }
-    // Copies that replace their pixels and come before anything else may leave nothing of the clear to see;
-    // only whole-pixel rectangles, so that what they cover is known exactly.
-    if (whole && leadingCount_ < leading_.size()) {
-        leading_[leadingCount_++] = SDL_Rect{static_cast<int>(replaced->x), static_cast<int>(replaced->y),
-                                             static_cast<int>(replaced->w), static_cast<int>(replaced->h)};
-        return;
-    }
-    settleClear();
-}
-
-void Renderer::settleClear() {
-    if (!clearPending_) {
-        return;
-    }
-    clearPending_ = false;
-    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
-    if (leadingCount_ == 0) {
-        SDL_RenderClear(renderer_);
-        return;
-    }
-    // The clear colour goes where neither the leading copies nor the solid copies still to come cover the
-    // screen.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const SDL_Rect screen{0, 0, static_cast<int>(viewport_.width), static_cast<int>(viewport_.height)};
-    std::array<SDL_Rect, std::tuple_size_v<decltype(leading_)> + std::tuple_size_v<decltype(occluders_)>>
-        covers{};
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < leadingCount_; ++i) {
-        covers[count++] = leading_[i];
-    }
-    for (std::size_t i = 0; i < occluderCount_; ++i) {
-        if (mayOcclude(occluders_[i].index, -1)) {
-            covers[count++] = occluders_[i].rect;
-        }
-    }
-    forEachUncovered(screen, covers, count,
-                     [this](const SDL_Rect& gap) { SDL_RenderFillRect(renderer_, &gap); });
 }
 
 void Renderer::pushState(const Matrix& childTransform, BlendMode mode) {
@@ -533,226 +297,6 @@ void Renderer::drawQuad(double width, double height, std::uint32_t color, double
     drawGeometry(nullptr, vertices, 4, indices, 6, blendMode());
 }
 
-SDL_Rect Renderer::targetPixels(const SDL_FRect& rect) const {
-    int targetW = 0;
-    int targetH = 0;
-    SDL_GetRendererOutputSize(renderer_, &targetW, &targetH);
-    const int x0 = std::max(0, static_cast<int>(rect.x));
-    const int y0 = std::max(0, static_cast<int>(rect.y));
-    const int x1 = std::min(targetW, static_cast<int>(rect.x) + static_cast<int>(rect.w));
-    const int y1 = std::min(targetH, static_cast<int>(rect.y) + static_cast<int>(rect.h));
-    return x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
-}
-
-int Renderer::veilStrip(std::uint32_t color) {
-    int targetW = 0;
-    int targetH = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) {
-        return -1;
-    }
-    Veil* free = nullptr;
-    for (Veil& v : veils_) {
-        if (v.texture != nullptr && v.color == color && v.width >= targetW) {
-            v.used = frames_;
-            return static_cast<int>(&v - veils_.data());
-        }
-        // A strip used in this frame is kept: a veil waiting to be blended may need it.
-        if (v.texture == nullptr ||
-            (v.used < frames_ && (free == nullptr || (free->texture != nullptr && v.used < free->used)))) {
-            free = &v;
-        }
-    }
-    if (free == nullptr) {
-        return -1;
-    }
-    if (free->texture != nullptr) {
-        SDL_DestroyTexture(free->texture);
-        *free = Veil{};
-    }
-    SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, targetW, VEIL_ROWS, 32, SDL_PIXELFORMAT_RGB888));
-    if (!strip) {
-        return -1;
-    }
-    SDL_FillRect(strip.get(), nullptr, color);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, strip.get());
-    if (texture == nullptr) {
-        return -1;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    *free = Veil{color, targetW, texture, frames_};
-    return static_cast<int>(free - veils_.data());
-}
-
-namespace {
-
-std::uint32_t rgbOf(SDL_Color c) {
-    return (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
-}
-
-// One veil for `under` and then `over` blended over it.
-SDL_Color mergedVeil(SDL_Color under, SDL_Color over) {
-    const double a1 = under.a / 255.0;
-    const double a2 = over.a / 255.0;
-    const double a = 1.0 - (1.0 - a1) * (1.0 - a2);
-    const auto channel = [&](Uint8 c1, Uint8 c2) {
-        return static_cast<Uint8>(std::lround(std::clamp((c1 * a1 * (1.0 - a2) + c2 * a2) / a, 0.0, 255.0)));
-    };
-    return SDL_Color{channel(under.r, over.r), channel(under.g, over.g), channel(under.b, over.b),
-                     static_cast<Uint8>(std::lround(a * 255.0))};
-}
-
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-} // namespace
-
-void Renderer::surveyVeil(const SDL_FRect& rect, SDL_Color color) {
-    // The draws up to the last veil, this one included, may be held (see hashDraw).
-    prefixHash_ = hash_;
-    prefixDraw_ = currentDraw_;
-    if (surveyedVeilCount_ < surveyedVeils_.size()) {
-        surveyedVeils_[surveyedVeilCount_++] =
-            SurveyedVeil{currentDraw_, targetPixels(rect), color, SDL_Rect{}};
-    }
-}
-
-void Renderer::surveyBounds(const SDL_FRect& rect) {
-    if (surveyedVeilCount_ == 0) {
-        return;
-    }
-    const int x0 = static_cast<int>(std::floor(rect.x));
-    const int y0 = static_cast<int>(std::floor(rect.y));
-    const SDL_Rect bounds{x0, y0, static_cast<int>(std::ceil(rect.x + rect.w)) - x0 + 1,
-                          static_cast<int>(std::ceil(rect.y + rect.h)) - y0 + 1};
-    SDL_Rect& between = surveyedVeils_[surveyedVeilCount_ - 1].between;
-    if (between.w <= 0 || between.h <= 0) {
-        between = bounds;
-    } else {
-        SDL_UnionRect(&between, &bounds, &between);
-    }
-}
-
-bool Renderer::drawVeil(const SDL_FRect& rect, SDL_Color color) {
-    const SDL_Rect pixels = targetPixels(rect);
-    if (pixels.w == 0) {
-        mergeNext_ = false;
-        return true;
-    }
-    const int strip = veilStrip(rgbOf(color));
-    if (strip < 0) {
-        mergeNext_ = false;
-        return false;
-    }
-    std::size_t k = 0;
-    while (k < surveyedVeilCount_ && surveyedVeils_[k].draw != currentDraw_) {
-        ++k;
-    }
-    pendingVeil_ = strip;
-    pendingVeilAlpha_ = color.a;
-    pendingVeilDraw_ = currentDraw_;
-    pendingVeilRect_ = pixels;
-    veilHoleCount_ = 0;
-    mergedVeil_ = -1;
-    if (mergeNext_ && k > 0 && k < surveyedVeilCount_) {
-        // The veil before this one was left out outside the box of what lies between them: blended here.
-        const SDL_Color merged = mergedVeil(surveyedVeils_[k - 1].color, color);
-        mergedVeil_ = veilStrip(rgbOf(merged));
-        mergedVeilAlpha_ = merged.a;
-        ownBox_ = mergeBox_;
-        ++mergedVeilCount_;
-    }
-    mergeNext_ = false;
-    // Merged with the next veil where nothing is drawn between them, when both are as they were in the last
-    // frame (so that a veil fading in does not make a strip for every shade) and the next is drawn at all.
-    if (veilsStill_ && k + 1 < surveyedVeilCount_ && sameRect(surveyedVeils_[k + 1].rect, pixels) &&
-        !coveredAfter(pixels, surveyedVeils_[k + 1].draw)) {
-        const SurveyedVeil& next = surveyedVeils_[k + 1];
-        // Both strips are made now, so that the next veil cannot fail to draw what this one leaves to it.
-        if (veilStrip(rgbOf(next.color)) >= 0 && veilStrip(rgbOf(mergedVeil(color, next.color))) >= 0) {
-            SDL_Rect own{};
-            if (!SDL_IntersectRect(&pixels, &surveyedVeils_[k].between, &own)) {
-                own = SDL_Rect{pixels.x, pixels.y, 0, 0};
-            }
-            pendingVeilRect_ = own;
-            mergeBox_ = own;
-            mergeNext_ = true;
-        }
-    }
-    return true;
-}
-
-void Renderer::settleVeil() {
-    if (pendingVeil_ < 0) {
-        return;
-    }
-    forEachUncovered(pendingVeilRect_, veilHoles_, veilHoleCount_, [this](const SDL_Rect& part) {
-        if (mergedVeil_ < 0) {
-            blendVeil(part, pendingVeil_, pendingVeilAlpha_);
-            return;
-        }
-        SDL_Rect own{};
-        if (SDL_IntersectRect(&part, &ownBox_, &own)) {
-            blendVeil(own, pendingVeil_, pendingVeilAlpha_);
-        }
-        const std::array<SDL_Rect, 1> box{ownBox_};
-        forEachUncovered(part, box, ownBox_.w > 0 ? 1 : 0, [this](const SDL_Rect& outside) {
-            blendVeil(outside, mergedVeil_, mergedVeilAlpha_);
-        });
-    });
-    pendingVeil_ = -1;
-    mergedVeil_ = -1;
-    veilHoleCount_ = 0;
-}
-
-void Renderer::blendVeil(const SDL_Rect& rect, int veil, std::uint8_t alpha) {
-    SDL_Texture* texture = veils_[static_cast<std::size_t>(veil)].texture;
-    SDL_SetTextureAlphaMod(texture, alpha);
-    std::array<SDL_Rect, 32> later{};
-    const std::size_t count = laterOccluders(rect, pendingVeilDraw_, later);
-    forEachUncovered(rect, later, count, [this, texture](const SDL_Rect& part) {
-        for (int y = part.y; y < part.y + part.h; y += VEIL_ROWS) {
-            const int rows = std::min(VEIL_ROWS, part.y + part.h - y);
-            const SDL_Rect from{0, 0, part.w, rows};
-            const SDL_Rect to{part.x, y, part.w, rows};
-            SDL_RenderCopy(renderer_, texture, &from, &to);
-        }
-    });
-}
-
-void Renderer::dropVeils() {
-    pendingVeil_ = -1;
-    mergedVeil_ = -1;
-    mergeNext_ = false;
-    veilHoleCount_ = 0;
-    for (Veil& veil : veils_) {
-        if (veil.texture != nullptr) {
-            SDL_DestroyTexture(veil.texture);
-        }
-        veil = Veil{};
-    }
-}
-
-SDL_FRect Renderer::wholePixels(SDL_FRect dst, const SDL_Rect& src) {
-    // SDL takes a destination as whole pixels, cut down. A picture made at the size it is drawn at has its
-    // size rounded to whole pixels: drawn within a pixel of that size, it is drawn at it, copied pixel for
-    // pixel rather than stretched by a fraction of a pixel. A place a hair short of a pixel lands on it.
-    const auto snap = [](float value, float whole, float within) {
-        return std::abs(value - whole) < within ? whole : value;
-    };
-    dst.w = snap(dst.w, static_cast<float>(src.w), 1.0F);
-    dst.h = snap(dst.h, static_cast<float>(src.h), 1.0F);
-    dst.x = snap(dst.x, std::round(dst.x), 1e-3F);
-    dst.y = snap(dst.y, std::round(dst.y), 1e-3F);
-    if (dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h)) {
-        // A copy at its own size lands where SDL cuts its place down to (towards zero): said outright, the
-        // same pixels can be drawn as the picture's spans.
-        dst.x = std::trunc(dst.x);
-        dst.y = std::trunc(dst.y);
-    }
-    return dst;
-}
-
 void Renderer::drawTexture(const Texture& texture, double width, double height, std::uint32_t tint,
                            double alpha) {
     SDL_Texture* sdlTexture = texture.sdlTexture();
@@ -813,7 +357,10 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
         const bool replaces = copy || blendMode() == BlendMode::NONE;
         if (surveying_) {
             surveyBounds(dst);
+            surveyLayer(dst, replaces);
         }
+        // The picture a held frame is captured after (see surveyLayer), once it is drawn.
+        const HeldCapture capture(*this);
         if (!copy && drawsInSpans(texture, tint, c.a, dst)) {
             if (surveying_) {
                 for (const AlphaSpan& span : texture.spans()) {
@@ -895,67 +442,14 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
         SDL_RenderCopyF(renderer_, sdlTexture, &src, &upright);
         return;
     }
+    ++turnedCount_;
     // A turned copy of an opaque picture replaces only the pixels it covers: its copy, clear around it, is
     // blended. One that replaces its alpha too (drawn without blending) is left to SDL.
     const bool mayCopy = copy || blendMode() != BlendMode::NONE;
-    if (!mayCopy || !drawStillCopy({sdlTexture, src, dst, degrees, flip},
-                                   copy ? SDL_BLENDMODE_BLEND : toSdl(blendMode()), c)) {
+    const SDL_BlendMode turnedMode = copy ? SDL_BLENDMODE_BLEND : toSdl(blendMode());
+    if (!mayCopy || (!drawStillCopy({sdlTexture, src, dst, degrees, flip}, turnedMode, c) &&
+                     !drawTurned({sdlTexture, src, dst, degrees, flip}, turnedMode, c))) {
         SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, degrees, nullptr, flip);
-    }
-}
-
-bool Renderer::drawStillCopy(const StillCopies::Draw& draw, SDL_BlendMode mode, SDL_Color color) {
-    // Only the software renderer turns and stretches pictures by hand; a GPU does it for nothing.
-    if (!software_ || !stillCopiesOn_ || !drawsWindowPixels_) {
-        return false;
-    }
-    const StillCopies::Placed placed = stillCopies_.find(draw);
-    if (placed.texture == nullptr) {
-        return false;
-    }
-    SDL_SetTextureColorMod(placed.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(placed.texture, color.a);
-    SDL_SetTextureBlendMode(placed.texture, mode);
-    copyUncovered(placed.texture, SDL_Rect{0, 0, placed.at.w, placed.at.h}, placed.at);
-    ++stillCopyCount_;
-    return true;
-}
-
-bool Renderer::drawsInSpans(const Texture& texture, std::uint32_t tint, std::uint8_t alpha,
-                            const SDL_FRect& dst) const {
-    // Only a picture copied pixel for pixel onto whole window pixels, so that no filtering crosses the edge
-    // of a span: then the spans leave exactly the pixels the whole picture would.
-    const Rectangle& region = texture.region();
-    return !texture.spans().empty() && texture.isRoot() && drawsWindowPixels_ &&
-           blendMode() == BlendMode::NORMAL && alpha == 255 && (tint & 0xFFFFFF) == 0xFFFFFF &&
-           dst.w == static_cast<float>(region.width) && dst.h == static_cast<float>(region.height) &&
-           dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
-}
-
-void Renderer::drawSpans(const Texture& texture, int x, int y) {
-    SDL_Texture* sdlTexture = texture.sdlTexture();
-    const int right = static_cast<int>(viewport_.right());
-    const int bottom = static_cast<int>(viewport_.bottom());
-    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-    for (const AlphaSpan& span : texture.spans()) {
-        const int left = x + span.x;
-        const int top = y + span.y;
-        if (left >= right || top >= bottom || left + span.w <= 0 || top + span.h <= 0) {
-            continue;
-        }
-        const SDL_BlendMode wanted = span.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (wanted != mode) {
-            SDL_SetTextureBlendMode(sdlTexture, wanted);
-            mode = wanted;
-        }
-        const SDL_Rect src{span.x, span.y, span.w, span.h};
-        const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(span.w),
-                            static_cast<float>(span.h)};
-        if (coveredLater(dst)) {
-            continue;
-        }
-        beforeDraw(span.opaque ? &dst : nullptr);
-        copyUncovered(sdlTexture, src, SDL_Rect{left, top, span.w, span.h});
     }
 }
 
@@ -1031,6 +525,7 @@ void Renderer::handleEvent(const SDL_Event& event) {
 void Renderer::recreateTextures() {
     dropVeils();
     stillCopies_.clear();
+    turned_.clear();
     dropHeld();
     if (heldTexture_ != nullptr) {
         SDL_DestroyTexture(heldTexture_);
@@ -1053,6 +548,7 @@ void Renderer::registerTexture(Texture* texture) {
 
 void Renderer::forgetSdlTexture(const SDL_Texture* texture) {
     stillCopies_.forget(texture);
+    turned_.forget(texture);
     dropHeld();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Matrix.h"
 #include "engine/Rectangle.h"
 #include "engine/StillCopies.h"
+#include "engine/TurnedPictures.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -77,6 +78,9 @@ public:
     // their own (see StillCopies); on by default in the software renderer. The frame benchmark turns it off
     // to measure a run in flight, where the hero turns from frame to frame, from a frame held still.
     void setStillCopies(bool on) { stillCopiesOn_ = on; }
+    // Whether the software renderer turns pictures by its own loop (see TurnedPictures) rather than SDL's;
+    // on by default. The frame benchmark turns it off, as it replays the frame's calls to SDL.
+    void setOwnTurns(bool on) { ownTurnsOn_ = on; }
     // Whether a frame is first surveyed for the solid copies in it (a panel's middle), so that what they
     // will cover is not drawn under them (see render). On by default.
     void setOcclusion(bool on) { occlusionOn_ = on; }
@@ -92,6 +96,10 @@ public:
     [[nodiscard]] int mergedVeilCount() const { return mergedVeilCount_; }
     // Pictures drawn from their still copies.
     [[nodiscard]] int stillCopyCount() const { return stillCopyCount_; }
+    // Pictures drawn turned (not those turned so little that they are drawn upright).
+    [[nodiscard]] int turnedCount() const { return turnedCount_; }
+    // Upright copies kept for turning pictures (see TurnedPictures).
+    [[nodiscard]] std::size_t turnedUprightCount() const { return turned_.uprightCount(); }
 
     // --- Used by display objects while they render. ---
     // Enters a child: its transform and blend mode combine with the current ones.
@@ -140,6 +148,20 @@ private:
     // In the survey: a veil, and the bounds of every other draw (those between two veils).
     void surveyVeil(const SDL_FRect& rect, SDL_Color color);
     void surveyBounds(const SDL_FRect& rect);
+    // In the survey: a picture drawn upright at its size, which may end the draws a held frame holds.
+    void surveyLayer(const SDL_FRect& dst, bool replaces);
+    // Captures the held frame when it goes out of scope, if the draw it was made for ends the held draws.
+    class HeldCapture {
+    public:
+        explicit HeldCapture(Renderer& renderer);
+        ~HeldCapture();
+        HeldCapture(const HeldCapture&) = delete;
+        HeldCapture& operator=(const HeldCapture&) = delete;
+
+    private:
+        Renderer& renderer_;
+        bool on_;
+    };
     void dropVeils();
     // A destination within a rounding error of whole pixels (and of the source's size), made whole.
     static SDL_FRect wholePixels(SDL_FRect dst, const SDL_Rect& src);
@@ -162,10 +184,11 @@ private:
     // A copy of a texture's pixels at their size, less what later copies cover.
     void copyUncovered(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst);
     void renderTree(Stage& stage, std::initializer_list<DisplayObject*> above);
-    // A frame held still up to its last veil (a pause, a game over over a frozen run) is drawn from a picture
-    // of what that veil left on the screen: the survey hashes every draw, and when the draws up to the last
-    // veil are as they were in the frame before, that frame's screen after the veil is kept and later
-    // frames copy it instead of drawing what lies under the veil. Any texture going invalidates it.
+    // A frame held still up to its last veil (a pause, a game over over a frozen run), or before any veil up
+    // to its last large picture blended upright (the preloader's glow over its backdrop), is drawn from a
+    // picture of what that draw left on the screen: the survey hashes every draw, and when the draws up to
+    // the last veil are as they were in the frame before, that frame's screen after the veil is kept and
+    // later frames copy it instead of drawing what lies under the veil. Any texture going invalidates it.
     void hashDraw(const void* data, std::size_t size);
     template <typename T> void hashValue(const T& value) { hashDraw(&value, sizeof value); }
     void hashState();
@@ -183,6 +206,8 @@ private:
     void drawSpans(const Texture& texture, int x, int y);
     // Draws the still copy of a picture drawn this way, if it has one (see StillCopies).
     bool drawStillCopy(const StillCopies::Draw& draw, SDL_BlendMode mode, SDL_Color color);
+    // Draws a turned picture by our own turning (see TurnedPictures); false when SDL is to.
+    bool drawTurned(const TurnedPictures::Draw& draw, SDL_BlendMode mode, SDL_Color color);
     // The clear waits for the frame's first draws: `replaced` is the rectangle a draw about to be sent
     // replaces outright (null for one that blends or draws anything else), and the clear is sent before the
     // first draw that is not such a copy, only where those copies leave the screen uncovered.
@@ -199,6 +224,7 @@ private:
     bool stretchEveryFrame_ = false;
     bool software_ = false;
     bool stillCopiesOn_ = true;
+    bool ownTurnsOn_ = true;
     bool occlusionOn_ = true;
     bool surveying_ = false;
     enum class Held { NONE, CAPTURE, REUSE };
@@ -220,6 +246,7 @@ private:
     std::array<Occluder, 32> occluders_{};
     std::size_t occluderCount_ = 0;
     StillCopies stillCopies_;
+    TurnedPictures turned_;
     // No scale or offset of SDL's own between the transform's window pixels and the target's.
     bool drawsWindowPixels_ = false;
     SDL_Color clearColor_{};
@@ -229,6 +256,7 @@ private:
     int drawCount_ = 0;
     int culledCount_ = 0;
     int stillCopyCount_ = 0;
+    int turnedCount_ = 0;
     int coveredCount_ = 0;
     int mergedVeilCount_ = 0;
     std::vector<Texture*> textures_;

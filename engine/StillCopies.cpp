@@ -1,5 +1,7 @@
 #include "engine/StillCopies.h"
 
+#include "engine/PictureAlone.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
@@ -110,36 +112,12 @@ bool StillCopies::make(const Draw& draw, Copy& copy) {
     copy.offsetY = (height - h) / 2;
     pixels_ += pixels;
 
-    // Drawn by SDL itself into the copy as it would draw it onto the screen, replacing the clear pixels, so
-    // that the copy holds the very pixels (colour and alpha) that its draw blends.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    Uint8 r = 255;
-    Uint8 g = 255;
-    Uint8 b = 255;
-    Uint8 a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(draw.texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(draw.texture, &a);
-    SDL_GetTextureBlendMode(draw.texture, &mode);
-    bool made = SDL_SetRenderTarget(renderer_, texture) == 0;
-    if (made) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_SetTextureColorMod(draw.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(draw.texture, 255);
-        SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_NONE);
-        const SDL_FRect to{static_cast<float>(copy.offsetX), static_cast<float>(copy.offsetY), draw.dst.w,
-                           draw.dst.h};
-        made =
-            (draw.angle != 0.0 || draw.flip != SDL_FLIP_NONE
-                 ? SDL_RenderCopyExF(renderer_, draw.texture, &draw.src, &to, draw.angle, nullptr, draw.flip)
-                 : SDL_RenderCopyF(renderer_, draw.texture, &draw.src, &to)) == 0;
-        SDL_SetRenderTarget(renderer_, target);
-    }
-    SDL_SetTextureColorMod(draw.texture, r, g, b);
-    SDL_SetTextureAlphaMod(draw.texture, a);
-    SDL_SetTextureBlendMode(draw.texture, mode);
+    // Drawn by SDL itself into the copy as it would draw it onto the screen, so that the copy holds the very
+    // pixels (colour and alpha) that its draw blends.
+    const bool made = drawPictureAlone(
+        renderer_, texture, draw.texture, draw.src,
+        {static_cast<float>(copy.offsetX), static_cast<float>(copy.offsetY), draw.dst.w, draw.dst.h},
+        draw.angle, draw.flip);
     if (!made) {
         spdlog::warn("no still copy of a {}x{} picture: {}", w, h, SDL_GetError());
         drop(copy);

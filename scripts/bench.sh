@@ -4,10 +4,11 @@
 #
 #   bash scripts/bench.sh                 # everything (about ten minutes)
 #   BENCH_ONLY="tick frame" bash scripts/bench.sh   # parts: tick frame window startup autopilot memory records
-#                                                   #        screens session
-#   BENCH_BEFORE=DIR bash scripts/bench.sh   # the screens' frames and the windowed session's CPU also measured
-#                                            # with the build in DIR (its tools/tour/brackwell_tour and
-#                                            # app/brackwell), as the baseline
+#                                                   #        screens session play
+#   BENCH_BEFORE=DIR bash scripts/bench.sh   # the screens' frames, the windowed session's CPU and the frames of
+#                                            # play also measured with the build in DIR (its
+#                                            # tools/tour/brackwell_tour, app/brackwell and, where it has one,
+#                                            # bench/brackwell_bench_play_frames), as the baseline
 #   BENCH_CPUS=2-3 bash scripts/bench.sh  # pin to other cores (default: the last two); BENCH_CPUS= pins nothing
 #   BENCH_REPORT_ONLY=1 bash scripts/bench.sh  # print the table of the last results again
 #
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
 last=$(( $(nproc) - 1 ))
 cpus=${BENCH_CPUS-$(( last > 0 ? last - 1 : 0 ))-${last}}
-only=${BENCH_ONLY:-tick frame window startup autopilot memory records screens session}
+only=${BENCH_ONLY:-tick frame window startup autopilot memory records screens session play}
 before=${BENCH_BEFORE:-}
 out=build/release/bench/results
 mkdir -p "${out}"
@@ -26,7 +27,8 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
   cmake --preset release >/dev/null
   cmake --build --preset release -j "${jobs}" --target brackwell brackwell_bench_run_tick brackwell_bench_run_frame \
     brackwell_bench_startup brackwell_bench_memory brackwell_bench_run_records brackwell_bench_window_frame \
-    brackwell_bench_autopilot_session brackwell_tour >/dev/null
+    brackwell_bench_autopilot_session brackwell_bench_play_frames brackwell_bench_turned_picture brackwell_tour \
+    >/dev/null
 
   pin=()
   if [[ -n "${cpus}" ]]; then
@@ -37,7 +39,8 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
     local name=$1 program=$2 reps=$3
     shift 3
     echo "== ${name} (${reps} repetitions${cpus:+, cores ${cpus}})" >&2
-    SDL_VIDEODRIVER=${video:-dummy} SDL_AUDIODRIVER=dummy "${display[@]}" "${pin[@]}" "build/release/bench/${program}" \
+    [[ ${program} == */* ]] || program=build/release/bench/${program}
+    SDL_VIDEODRIVER=${video:-dummy} SDL_AUDIODRIVER=dummy "${display[@]}" "${pin[@]}" "${program}" \
       --benchmark_repetitions="${reps}" --benchmark_out="${out}/${name}.json" --benchmark_out_format=json \
       "$@" >/dev/null 2>"${out}/${name}.log" || { cat "${out}/${name}.log" >&2; exit 1; }
   }
@@ -59,6 +62,17 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
       autopilot) run autopilot brackwell_bench_autopilot_session 3 ;;
       memory) run memory brackwell_bench_memory 1 ;;
       records) run records brackwell_bench_run_records 5 --benchmark_min_time=0.2 ;;
+      # Real play at 2560x1440, every frame drawn: now, and with BENCH_BEFORE's benchmark where it has one;
+      # and one hero-sized picture turned by our loop and by SDL's.
+      play)
+        run play brackwell_bench_play_frames 3
+        run turned brackwell_bench_turned_picture 3
+        if [[ -n ${before} && -x ${before}/bench/brackwell_bench_play_frames ]]; then
+          run play-before "${before}/bench/brackwell_bench_play_frames" 3
+        else
+          rm -f "${out}/play-before.json"
+        fi
+        ;;
       # Every screen of the tour at 2560x1440 in the software renderer: each shot's frame drawn 15 more
       # times, three tours; the baseline's tour too when BENCH_BEFORE names a build whose tour can time.
       screens)
@@ -78,20 +92,24 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
         ;;
       # The game in a real window under Xvfb on SDL's software renderer, from launch through the preloader to
       # the menu, twenty seconds in all: the process's CPU time over the frames it ran, now and with
-      # BENCH_BEFORE's.
+      # BENCH_BEFORE's. Then the same at 2560x1440 with the autopilot playing from the menu on (seeded).
       session)
         echo "== session (3 launches each${cpus:+, cores ${cpus}})" >&2
         : >"${out}/session.txt"
         for build in now ${before:+before}; do
           game=build/release/app/brackwell
           [[ ${build} == before ]] && game=${before}/app/brackwell
-          for rep in 1 2 3; do
+          for rep in 1 2 3 play1 play2 play3; do
             data=$(mktemp -d)
             SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 2800x1600x24" \
-              "${pin[@]}" /usr/bin/python3 - "${game}" "${data}" "${build}" >>"${out}/session.txt" <<'PY'
+              "${pin[@]}" /usr/bin/python3 - "${game}" "${data}" "${build}" "${rep}" >>"${out}/session.txt" <<'PY'
 import re, resource, subprocess, sys
-game, data, build = sys.argv[1:4]
-child = subprocess.Popen([game, "--size", "1920x1080", "--exit-after", "20000", "--data-dir", data],
+game, data, build, rep = sys.argv[1:5]
+args = ["--size", "1920x1080", "--exit-after", "20000"]
+if rep.startswith("play"):
+    args = ["--size", "2560x1440", "--exit-after", "20000", "--autopilot", "--seed", "7"]
+    build = "play-" + build
+child = subprocess.Popen([game, *args, "--data-dir", data],
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 err = child.communicate()[1]
 ru = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -137,6 +155,34 @@ def row(what, median, baseline="", ratio="", target="", note=""):
 for part in parts:
     if part in ("screens", "session"):
         continue  # their own files, read below
+    if part == "play":
+        now = runs("play").get("BM_PlayFrames/2560/1440/iterations:1/manual_time", [])
+        try:
+            was = runs("play-before").get("BM_PlayFrames/2560/1440/iterations:1/manual_time", [])
+        except FileNotFoundError:
+            was = []
+        for key, what in (("median_ms", "median"), ("p90_ms", "90th percentile"), ("p99_ms", "99th percentile"),
+                          ("max_ms", "slowest"), ("turned_median_ms", "median of those drawing something turned"),
+                          ("hit_median_ms", "median of those reeling from a hit")):
+            b = med(was, key) if was else None
+            n = med(now, key)
+            note = ""
+            if key == "median_ms":
+                note = (f"{med(now, 'allocs_per_frame'):.2g} + {med(now, 'sdl_allocs_per_frame'):.2g} (SDL) "
+                        "allocs/frame")
+            elif key == "turned_median_ms":
+                note = f"{med(now, 'turned_frames'):.0f} of {med(now, 'frames'):.0f} frames"
+            elif key == "hit_median_ms":
+                note = f"{med(now, 'hit_frames'):.0f} of {med(now, 'frames'):.0f} frames"
+            row(f"play 2560x1440, software renderer: frame draw, {what}, now vs before", f"{n:.2f} ms",
+                f"{b:.2f} ms" if b else "", f"{b / n:.1f}x faster" if b and n else "", "< 8 ms" if key in (
+                    "median_ms", "p90_ms") else "", note + ("; " if note else "") + "median of 3 x 1,200 frames")
+        for name, rows in runs("turned").items():
+            own, sdl = med(rows, "own_ns_per_px"), med(rows, "sdl_ns_per_px")
+            row("320x256 picture turned on 2560x1440, per pixel of its turned box: our loop vs SDL's",
+                f"{own:.1f} ns", f"{sdl:.1f} ns", f"{sdl / own:.1f}x faster", "",
+                f"blended upright: {med(rows, 'upright_ns_per_px'):.1f} ns per pixel")
+        continue
     by = runs(part)
     if part == "tick":
         for name, label in (("BM_HeavyTick", "heavy: {items:.0f} items, {obstacles:.0f} obstacles, {particles:.0f} particles"),
@@ -246,11 +292,16 @@ for part in parts:
             return statistics.median(cpu * 1000 / frames for _, frames, cpu in runs[build])
         def fps(build):
             return statistics.median(frames * 1000 / ms for ms, frames, _ in runs[build])
-        now = per_frame("now")
-        was = per_frame("before") if "before" in runs else None
-        row("windowed session 1920x1080 (software, Xvfb): CPU time per frame, now vs before", f"{now:.2f} ms",
-            f"{was:.2f} ms" if was else "", f"{was / now:.1f}x less" if was else "", "",
-            f"{fps('now'):.1f} fps now" + (f", {fps('before'):.1f} before" if was else "") + ", median of 3")
+        for what, prefix in (("session 1920x1080, preloader to menu", ""),
+                             ("play 2560x1440, the autopilot's runs", "play-")):
+            if prefix + "now" not in runs:
+                continue
+            now = per_frame(prefix + "now")
+            was = per_frame(prefix + "before") if prefix + "before" in runs else None
+            row(f"windowed {what} (software, Xvfb): CPU time per frame, now vs before", f"{now:.2f} ms",
+                f"{was:.2f} ms" if was else "", f"{was / now:.1f}x less" if was else "", "",
+                f"{fps(prefix + 'now'):.1f} fps now" + (f", {fps(prefix + 'before'):.1f} before" if was else "") +
+                ", median of 3")
 
 heads = ("benchmark", "median", "baseline", "ratio", "target", "")
 widths = [max(len(str(r[i])) for r in table + [heads]) for i in range(len(heads))]

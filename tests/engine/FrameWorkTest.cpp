@@ -526,3 +526,64 @@ TEST_F(VeilHolesTest, FrameHeldStillUnderItsVeilIsCopiedAndAChangeShows) {
     }
     EXPECT_FALSE(moved == movedUnder);
 }
+
+// A large picture blended over a still backdrop (a glow) ends the held draws as a veil does: later frames
+// copy what it left, and the frame is the same; a change under it shows.
+TEST_F(FrameWorkTest, GlowHeldStillOverItsBackdropIsCopiedAndAChangeShows) {
+    width_ = 640;
+    height_ = 600;
+    TearDown();
+    SetUp();
+    constexpr int SIDE = 560;
+    std::vector<std::uint32_t> glow(static_cast<std::size_t>(SIDE) * SIDE);
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            const std::uint32_t alpha = static_cast<std::uint32_t>((x + y) * 255 / (2 * SIDE));
+            glow[static_cast<std::size_t>(y) * SIDE + x] = alpha << 24 | 0xFFE0A0U;
+        }
+    }
+    auto glowTexture = Texture::fromPixels(*renderer_, SIDE, SIDE, glow.data());
+    auto backdrop = Texture::fromFile(*renderer_, opaquePicture(640, 600, "backdrop.png"));
+    const std::vector<std::uint32_t> red(20 * 20, 0xFFFF0000U);
+    auto mark = Texture::fromPixels(*renderer_, 20, 20, red.data());
+    Stage stage(640, 600);
+    stage.addChild(std::make_unique<Image>(backdrop.get()));
+    auto* under = stage.addChild(std::make_unique<Image>(mark.get()));
+    under->setPosition(100, 100);
+    stage.addChild(std::make_unique<Image>(glowTexture.get()))->setPosition(40, 20);
+    auto* over = stage.addChild(std::make_unique<Image>(mark.get()));
+    over->setPosition(300, 300);
+
+    const auto frame = [&] {
+        renderer_->render(stage);
+        readBack();
+        return frameBytes();
+    };
+    const auto drawnInFull = [&] {
+        renderer_->setStillCopies(false);
+        const std::string bytes = frame();
+        renderer_->setStillCopies(true);
+        return bytes;
+    };
+    const std::string still = drawnInFull();
+    for (int i = 0; i < 3; ++i) {
+        dirtyTarget();
+        EXPECT_TRUE(frame() == still) << i;
+        EXPECT_EQ(renderer_->drewHeld(), i > 0) << i;
+    }
+    // What is drawn over the glow moves: still held.
+    over->setPosition(200, 350);
+    const std::string movedOver = drawnInFull();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(frame() == movedOver) << i;
+        EXPECT_TRUE(renderer_->drewHeld()) << i;
+    }
+    // What lies under it moves: drawn again, then held anew.
+    under->setPosition(150, 400);
+    const std::string movedUnder = drawnInFull();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(frame() == movedUnder) << i;
+        EXPECT_EQ(renderer_->drewHeld(), i > 0) << i;
+    }
+    EXPECT_FALSE(movedOver == movedUnder);
+}
