@@ -22,7 +22,9 @@
 #include "game/score/RunRecords.h"
 #include "game/screens/inGame/ConsumablesFlow.h"
 #include "game/screens/inGame/ConsumablesPanel.h"
+#include "game/screens/inGame/FallEffects.h"
 #include "game/screens/inGame/FoodItemSteps.h"
+#include "game/screens/inGame/HeroAura.h"
 #include "game/screens/inGame/HeroSteering.h"
 #include "game/screens/inGame/ObstacleSteps.h"
 #include "game/screens/inGame/ParticleSteps.h"
@@ -99,6 +101,8 @@ void InGame::onAddedToStage(engine::Event&) {
             stage.juggler().add(trails_[effect.slot]);
         }
     }
+    fall_ = std::make_unique<FallEffects>(*this, context_, run_.W, run_.H);
+    aura_ = std::make_unique<HeroAura>(*this, context_);
     // Everything of the play goes in under this empty marker: raising the pause button over the pause veil
     // must never let a later item or obstacle be drawn over the header, the heads-up display or the veil.
     playTop_ = addChild(std::make_unique<engine::Sprite>());
@@ -117,7 +121,8 @@ void InGame::onAddedToStage(engine::Event&) {
     particles_ = std::make_unique<ParticleSteps>(*this);
 
     hud_ = addChild(std::make_unique<HUD>(assets_, context_));
-    header_->layOut(*pauseButton_, hud_->leftEdge(this));
+    header_->layOut(*pauseButton_, hud_->leftEdge(this), hud_->plateBottom(),
+                    context_.media.dataFiles.outputScale());
     steeringHint_ = addChild(std::make_unique<SteeringHint>(
         assets_.renderer(), run_.W, run_.H, context_.screen.scale, context_.media.dataFiles.outputScale()));
     pauseOverlay_ = addChild(std::make_unique<PauseOverlay>(
@@ -212,6 +217,8 @@ void InGame::initialize() {
     run_.gamePaused = false;
     pauseOverlay_->setVisible(false);
     steeringHint_->setVisible(false);
+    fall_->reset();
+    aura_->hide();
     background_->setGamePaused(false);
     background_->setSpeed(0);
     background_->setState(0);
@@ -346,6 +353,12 @@ void InGame::onGameTick(engine::Event&) {
     default:
         break;
     }
+    if (run_.gameState == GameState::FLYING) {
+        aura_->follow(*hero_, run_.lasting(&TimedEffectRow::boostsSpeed),
+                      run_.lasting(&TimedEffectRow::attractsItems));
+    } else {
+        aura_->hide();
+    }
 }
 
 void InGame::idleStep() {
@@ -431,6 +444,7 @@ void InGame::overStep() {
     particles_->disposeAll();
     Hero& hero = *hero_;
     HeroSteering::setRotationDegrees(hero, HeroSteering::rotationDegrees(hero) + FALL_TURN_DEGREES);
+    fall_->step(run_.elapsed, hero.x(), hero.y());
     if (hero.y() < run_.H + hero.width()) {
         run_.playerSpeed -= run_.playerSpeed * run_.elapsed;
         hero.setY(hero.y() + run_.H * run_.elapsed);
@@ -474,6 +488,7 @@ void InGame::shakeTo(double x, double y) {
 void InGame::endGame() {
     shakeTo(0, 0);
     run_.gameState = GameState::OVER;
+    fall_->start();
     stopTilt();
     sendReport(context_, "END_GAME");
     logAnalytics(context_, "User END_GAME");
@@ -492,6 +507,7 @@ void InGame::gameOver() {
     lastRunResult_ = RunResult{run_.scoreItems, roundHalfUp(run_.scoreDistance), run_.diamondItems};
     gameOver_->initialize(lastRunResult_->score, lastRunResult_->distance, lastRunResult_->diamondNumber);
     stage()->juggler().tween(gameOver_, 1.0, {{engine::TweenProperty::ALPHA, 1.0}});
+    fall_->fadeOut(stage()->juggler(), 1.0);
 }
 
 void InGame::playAgain(NavigationEvent& event) {

@@ -19,8 +19,8 @@ namespace {
 constexpr double LABEL_WIDTH = 150;
 constexpr double LABEL_HEIGHT = 20;
 constexpr double VALUE_HEIGHT = 75;
-constexpr double LABEL_SIZE = 16;
-constexpr double VALUE_SIZE = 30;
+constexpr double HUD_LABEL_SIZE = 16;
+constexpr double HUD_VALUE_SIZE = 30;
 constexpr double TOP = 5;
 constexpr double RIGHT_MARGIN = 20;
 // Right-aligned spaced labels in touching boxes read as one word ("C O I N S D I S T A N C E"): the coins
@@ -48,7 +48,7 @@ HUD::~HUD() = default;
 
 engine::TextField* HUD::addText(double x, double y, double width, double height, double size,
                                 const std::string& text) {
-    const std::uint32_t color = size < VALUE_SIZE ? LABEL_COLOR : VALUE_COLOR;
+    const std::uint32_t color = size < HUD_VALUE_SIZE ? LABEL_COLOR : VALUE_COLOR;
     auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, color, true);
     field->setItalic(true);
     field->setHAlign(engine::HAlign::RIGHT);
@@ -69,16 +69,17 @@ void HUD::onAddedToStage(engine::Event&) {
     const double valueY = labelY + LABEL_HEIGHT * sy;
 
     const double distanceX = right - groupWidth;
-    addText(distanceX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "D I S T A N C E");
-    distanceValue_ = addText(distanceX, valueY, LABEL_WIDTH, VALUE_HEIGHT, VALUE_SIZE, "0");
+    addText(distanceX, labelY, LABEL_WIDTH, LABEL_HEIGHT, HUD_LABEL_SIZE, "D I S T A N C E");
+    distanceValue_ = addText(distanceX, valueY, LABEL_WIDTH, VALUE_HEIGHT, HUD_VALUE_SIZE, "0");
 
     const double coinsX = distanceX - groupWidth - COINS_GAP * sx;
-    addText(coinsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "C O I N S");
-    coinsValue_ = addText(coinsX, valueY, LABEL_WIDTH, VALUE_HEIGHT, VALUE_SIZE, "0");
+    addText(coinsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, HUD_LABEL_SIZE, "C O I N S");
+    coinsValue_ = addText(coinsX, valueY, LABEL_WIDTH, VALUE_HEIGHT, HUD_VALUE_SIZE, "0");
 
     const double diamondsX = coinsX - groupWidth;
     if (context_.mission.TODAY_DIAMOND_NUMBER < 10) {
-        diamondsLabel_ = addText(diamondsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "D I A M O N D S");
+        diamondsLabel_ =
+            addText(diamondsX, labelY, LABEL_WIDTH, LABEL_HEIGHT, HUD_LABEL_SIZE, "D I A M O N D S");
     }
     engine::Texture* lit = assets_.getTexture("diamondAct");
     engine::Texture* dim = assets_.getTexture("diamondDeAct");
@@ -99,7 +100,7 @@ void HUD::onAddedToStage(engine::Event&) {
     }
 
     const double livesX = diamondsX - groupWidth - LIVES_GAP * sx;
-    addText(livesX, labelY, LABEL_WIDTH, LABEL_HEIGHT, LABEL_SIZE, "L I V E S");
+    addText(livesX, labelY, LABEL_WIDTH, LABEL_HEIGHT, HUD_LABEL_SIZE, "L I V E S");
     engine::Texture* full = assets_.getTexture("heartAct");
     engine::Texture* empty = assets_.getTexture("heartDeAct");
     const double heartWidth = full->width() * sx;
@@ -120,6 +121,7 @@ void HUD::onAddedToStage(engine::Event&) {
     // Both plates run from the top edge to below the second row of diamonds, the tallest of what they hold.
     const double bottom = valueY + 4 * sy + 2 * (lit->height() + 2) * sy + PLATE_PAD_Y * sy;
     const double pad = PLATE_PAD_X * sx;
+    plateBottom_ = std::round(bottom);
     addPlate(b - HEARTS * (heartWidth + 1) - pad, rowRight + pad, bottom);
     addPlate(coinsX + groupWidth - COINS_ROOM * sx - pad, right + pad, bottom);
 }

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] engine::TextField* distanceValue() const { return distanceValue_; }
     [[nodiscard]] engine::TextField* coinsValue() const { return coinsValue_; }
     [[nodiscard]] engine::TextField* diamondsLabel() const { return diamondsLabel_; }
+    // The bottom of its plates, in its own space (which is the run screen's); 0 before it is on the stage.
+    [[nodiscard]] double plateBottom() const { return plateBottom_; }
     // The left edge of what it draws, in `space`: the plate under its hearts. Measured once the HUD is on
     // the stage.
     [[nodiscard]] double leftEdge(const engine::DisplayObject* space) const;
@@ -72,6 +74,7 @@ private:
     std::array<engine::Image*, DIAMONDS> diamondsDim_{};
     std::array<engine::Image*, 2> plates_{};
     std::size_t plateCount_ = 0;
+    double plateBottom_ = 0;
     // Reused for the numbers, which stay short enough never to leave the string's own buffer.
     std::string number_;
 };

@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 // Reference pixels, scaled by the screen like the heads-up display.
-constexpr double PLATE_WIDTH = 420;
+constexpr double HINT_PLATE_WIDTH = 420;
 constexpr double LINE_HEIGHT = 34;
 constexpr double LINE_SIZE = 24;
 constexpr double TILT_HEIGHT = 26;
@@ -29,19 +29,19 @@ SteeringHint::SteeringHint(engine::Renderer& renderer, double W, double H, const
     const double sy = scale.SCALE_Y;
     // A plate is drawn at the size it is shown, so each of the two heights has its own.
     auto plate = [&](double textHeight) {
-        auto made =
-            std::make_unique<Plate>(renderer, PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy, density, sy);
+        auto made = std::make_unique<Plate>(renderer, HINT_PLATE_WIDTH * sx, (textHeight + 2 * PADDING) * sy,
+                                            density, sy);
         made->setPosition(W / 2 - made->width() / 2, TOP * H);
         return addChild(std::move(made));
     };
     oneLinePlate_ = plate(LINE_HEIGHT);
     twoLinePlate_ = plate(LINE_HEIGHT + TILT_HEIGHT);
 
-    line_ = addChild(
-        RunText::centred("Hold and drag to steer", PLATE_WIDTH, LINE_HEIGHT, LINE_SIZE, 0xFFFFFF, scale));
+    line_ = addChild(RunText::centred("Hold and drag to steer", HINT_PLATE_WIDTH, LINE_HEIGHT, LINE_SIZE,
+                                      0xFFFFFF, scale));
     line_->setPosition(twoLinePlate_->x(), twoLinePlate_->y() + PADDING * sy);
-    tiltLine_ = addChild(RunText::centred("or tilt with the arrow keys", PLATE_WIDTH, TILT_HEIGHT, TILT_SIZE,
-                                          0xFFF3D6, scale));
+    tiltLine_ = addChild(RunText::centred("or tilt with the arrow keys", HINT_PLATE_WIDTH, TILT_HEIGHT,
+                                          TILT_SIZE, 0xFFF3D6, scale));
     tiltLine_->setPosition(twoLinePlate_->x(), line_->y() + line_->height());
     setVisible(false);
 }

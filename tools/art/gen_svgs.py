@@ -31,9 +31,10 @@ def sheet0():
         "activateEnabledButton": b(150, 50, "ACTIVATE", spacing=1),
         "activateDisabledButton": b(150, 50, "ACTIVATE", disabled=True, spacing=1),
         "activeButton": b(150, 50, "ACTIVE", icon="tick", face=ui.NAVY_FACE),
-        "gameOver_mainButton": b(170, 60, "MAIN MENU"),
-        "gameOver_playAgainButton": b(190, 60, "PLAY AGAIN"),
-        "gameOver_leadboardButton": b(190, 60, "LEADERBOARD"),
+        # The game over's row: one caption size in the narrower face, LEADERBOARD's longer word included.
+        "gameOver_mainButton": b(170, 60, "MAIN MENU", condensed=True, max_size=22),
+        "gameOver_playAgainButton": b(190, 60, "PLAY AGAIN", condensed=True, max_size=22),
+        "gameOver_leadboardButton": b(190, 60, "LEADERBOARD", condensed=True, max_size=22, pad=12),
         "nextButton": ui.arrow_button(80, 80, "next"),
         "prevButton": ui.arrow_button(80, 80, "prev"),
         "storeNew": ui.store_new(),
@@ -102,6 +103,10 @@ def main(root):
     write_dir(os.path.join(a, "atlas1"), sheet1())
     images = sky.all_images()
     images["ParticleTexture"] = things.particle_texture()
+    images["itemGlow"] = things.item_glow()
+    images["fallSmoke"] = things.fall_smoke()
+    images["auraSpeed"] = things.hero_aura(things.GOLD, "auraSpeed")
+    images["auraPull"] = things.hero_aura(things.LEAF, "auraPull")
     write_dir(os.path.join(a, "images"), images)
     write_dir(os.path.join(a, "icon"), {"brackwell": sky.icon_svg()})
 

@@ -429,8 +429,12 @@ def title_word(w, h, word):
 
 
 def title_hero():
+    """The captain between the title's words. The maker's sign stands fixed across the middle of the screen
+    while the captain bobs 25 px up and down about it: drawn in the frame's top two thirds, he flies over the
+    sign at the top of the bob and dips behind it at the bottom, never showing under it."""
     s = Svg(180, 150)
-    s.add(pirates.scaled_pirate(s, "Animation tre.", 14, 0, 3, 1.5))
+    scale = 1.08
+    s.add(pirates.scaled_pirate(s, "Animation tre.", 14, (180 - 120 * scale) / 2, 0, scale))
     return s.render()
 
 
@@ -443,11 +447,13 @@ def stella():
 
 
 def tollerby():
-    s = Svg(200, 60)
-    s.add(rect(1.5, 1.5, 197, 57, 28, s.shade(CREAM)))
-    s.add(circle(30, 30, 18, s.shade(SEA), 2.5))
-    s.add(path("M21,22 H39 M30,22 V41", "none", 4, color=WHITE))
-    s.add(caption(120, 30, "TOLLERBY", 124, 26, fill=SEA, outline_w=0))
+    """The maker's sign, which stands across the preloader's middle, 15 px left of its centre: narrow enough
+    to stay clear of the title's first word, wide enough to hide the bobbing captain's lower half."""
+    s = Svg(176, 58)
+    s.add(rect(1.5, 1.5, 173, 55, 27.5, s.shade(CREAM)))
+    s.add(circle(29, 29, 17, s.shade(SEA), 2.5))
+    s.add(path("M20.5,21.5 H37.5 M29,21.5 V39.5", "none", 4, color=WHITE))
+    s.add(caption(108, 29, "TOLLERBY", 108, 24, fill=SEA, outline_w=0))
     return s.render()
 
 

@@ -18,6 +18,9 @@ LINE = 3  # outline on characters, items, obstacles and big UI
 LINE_SMALL = 2  # outline on icons under 40 px
 FONT_FAMILY = "DejaVu Sans"
 FONT_BOLD_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+# The same face, narrower: for a long caption that must stand as large as its neighbours' on a button of the
+# same size.
+FONT_CONDENSED_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"
 
 
 def _rgb(c):
@@ -54,13 +57,13 @@ def f(v):
     return "0" if s in ("-0", "") else s
 
 
-def text_width(text, size):
-    return ImageFont.truetype(FONT_BOLD_FILE, size).getlength(text)
+def text_width(text, size, condensed=False):
+    return ImageFont.truetype(FONT_CONDENSED_FILE if condensed else FONT_BOLD_FILE, size).getlength(text)
 
 
-def fit_size(text, max_w, max_size):
+def fit_size(text, max_w, max_size, condensed=False):
     size = max_size
-    while size > 6 and text_width(text, size) > max_w:
+    while size > 6 and text_width(text, size, condensed) > max_w:
         size -= 1
     return size
 
@@ -188,9 +191,11 @@ def text(x, y, s, size, fill=WHITE, outline=NAVY, outline_w=2, anchor="middle", 
     )
 
 
-def caption(x, cy, s, max_w, max_size, **kw):
+def caption(x, cy, s, max_w, max_size, condensed=False, **kw):
     """Centred caption fitted to max_w; cy is the visual centre line."""
-    size = fit_size(s, max_w, max_size)
+    size = fit_size(s, max_w, max_size, condensed)
+    if condensed:
+        kw["extra"] = (kw.get("extra", "") + ' font-stretch="condensed"').strip()
     return text(x, cy + size * 0.36, s, size, **kw)
 
 

@@ -292,6 +292,40 @@ def particle_texture():
     return s.render()
 
 
+def item_glow():
+    """72x72: the bubble of light around every item of a run, drawn larger on larger screens so that the
+    items, which keep their own size, still read at a glance; a pale rim gives it an edge against any sky.
+    Clear in the middle, under the item, so that the renderer skips what the item covers."""
+    s = Svg(72, 72)
+    g = s.rgrad([(0, CREAM, 0), (0.36, CREAM, 0), (0.46, CREAM, 0.6), (0.72, GOLD, 0.24), (1, GOLD, 0)], "glow")
+    s.add(circle(36, 36, 36, g, 0))
+    s.add('<circle cx="36" cy="36" r="27" fill="none" stroke="%s" stroke-width="2" opacity="0.45"/>' % WHITE)
+    return s.render()
+
+
+def fall_smoke():
+    """64x56: a puff of the smoke the hero trails as it falls out of the sky, dark with one soft shade."""
+    s = Svg(64, 56)
+    body = mix(NAVY, GREY, 0.55)
+    puff = ("M14,46 C4,46 2,34 10,30 C6,20 16,12 24,16 C26,6 42,4 46,14 C56,12 62,22 56,30 "
+            "C64,36 58,48 48,46 C44,54 20,54 14,46 Z")
+    s.add(path(puff, s.vgrad(light(body, 0.22), dark(body, 0.1), "smoke"), LINE))
+    s.add(ellipse(26, 24, 7, 4.5, WHITE, 0, 'opacity="0.28"'))
+    s.add(ellipse(42, 21, 4.5, 3, WHITE, 0, 'opacity="0.22"'))
+    return s.render()
+
+
+def hero_aura(colour, key):
+    """160x128: the light around the hero while a power-up lasts, in the power-up's colour, soft to nothing
+    at its edge so that it reads on any sky. Blended under the hero every frame, it is no larger than it
+    needs to be to show around the hero's frame, and carries its own opacity so that it is drawn at full
+    alpha, as its spans."""
+    s = Svg(160, 128)
+    g = s.rgrad([(0, light(colour, 0.5), 0.62), (0.5, colour, 0.52), (0.78, colour, 0.23), (1, colour, 0)], key)
+    s.add(ellipse(80, 64, 80, 64, g, 0))
+    return s.render()
+
+
 def all_things():
     out = {
         "item1": apple(), "item2": cheese(), "item3": drumstick(), "item4": fish(), "item5": cupcake(),

@@ -71,16 +71,17 @@ def tick(x, y, sc=1.0, color=WHITE):
 NAVY_FACE = (mix(NAVY, SEA, 0.45), mix(NAVY, SEA, 0.12), dark(NAVY, 0.5))
 
 
-def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, face=None, spacing=0):
+def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, face=None, spacing=0,
+           condensed=False, pad=16):
     """face: (top, bottom, edge) colours; gold-to-orange unless given (navy marks a state that is on).
     spacing: extra room between the letters, and a finer stroke, so that a long caption on a small button
-    keeps its letters apart."""
+    keeps its letters apart. condensed: the narrower face, so that a row of buttons of one size keeps one
+    caption size however long their words; pad: the room each side of the caption."""
     s = Svg(w, h)
     if disabled:
         s.body += _button_face(s, w, h, GREY_LIGHT, GREY, GREY_DARK)
     else:
         s.body += _button_face(s, w, h, *(face or (light(GOLD, 0.15), ORANGE, dark(ORANGE, 0.3))))
-    pad = 16
     lx, avail = w / 2, w - 2 * pad
     lock = 0.8 if spacing else 1.0
     if icon == "play":
@@ -101,7 +102,7 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
         kw["extra"] = 'letter-spacing="%s"' % f(spacing)
         kw["outline_w"] = 1.5
         avail -= spacing * (len(label) - 1)
-    s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, **kw))
+    s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, condensed, **kw))
     if disabled:
         s.add(padlock(12 * lock, (h - 3) / 2 - 3 * lock, lock))
     elif icon == "tick":
@@ -214,7 +215,8 @@ def diamond_icon(w, h, lit, width):
 
 
 def pow_icon(kind, active):
-    """40x40 power icons: coloured badge when active, grey outline only when not."""
+    """40x40 power icons: coloured badge when active, an outline only when not, drawn in the pale line of
+    the HUD's empty hearts, as both stand on the navy plates of the run's top bar."""
     s = Svg(40, 40)
     if active:
         s.add(circle(20, 20, 18, s.shade(CREAM), LINE_SMALL))
@@ -231,7 +233,7 @@ def pow_icon(kind, active):
         else:
             s.add(circle(20, 21, 12, "none", LINE_SMALL))
             s.add(text(20, 25.5, "C", 13, fill="none", outline=NAVY, outline_w=0.6))
-    return s.render()
+    return s.render() if active else s.render().replace(NAVY, HUD_LINE)
 
 
 def mug(s, x, y, sc, lit=True):

@@ -92,11 +92,13 @@ public:
     }
 
 private:
-    // Scenery that controls may stand on: the menu's captain, the preloader's light, title and star, and the
-    // sparkles that burst over a pirate the store has just unlocked.
+    // Scenery that controls may stand on: the menu's captain, the preloader's light, title and star, the
+    // sparkles that burst over a pirate the store has just unlocked, and what goes with the hero in a run:
+    // the light of a power-up, the smoke of the fall.
     static bool isScenery(const std::string& name) {
-        for (const char* scenery : {"welcome_hero", "luce", "titleHero", "titleWordLeft", "titleWordRight",
-                                    "bgPreloaderStella", "particleEat"}) {
+        for (const char* scenery :
+             {"welcome_hero", "luce", "titleHero", "titleWordLeft", "titleWordRight", "bgPreloaderStella",
+              "particleEat", "auraSpeed", "auraPull", "fallSmoke"}) {
             if (name == scenery) {
                 return true;
             }

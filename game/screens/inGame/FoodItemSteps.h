@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+namespace engine {
+class Texture;
+} // namespace engine
+
 namespace game {
 
 class Item;
@@ -64,6 +68,8 @@ private:
     RunScreen& screen_;
     RunState& run_;
     GameContext& context_;
+    // The light behind every item, made at the size it is drawn at; null where pictures cannot be made.
+    engine::Texture* itemGlow_;
     Pattern pattern_;
     // The table's item types that give a power-up, counted when a run is prepared.
     int powerUpTypeCount_ = 0;

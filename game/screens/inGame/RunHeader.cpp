@@ -5,7 +5,10 @@
 #include "engine/Image.h"
 #include "game/GameContext.h"
 #include "game/screens/inGame/RunState.h"
+#include "game/ui/RoundedPlate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -14,12 +17,16 @@ namespace game {
 namespace {
 
 constexpr double GAP = 10;
+// The plate's room around the button and the icons, in reference pixels: as the HUD's plates have.
+constexpr double PLATE_PAD = 10;
+constexpr double RIM = 4;
 
 } // namespace
 
 RunHeader::RunHeader(engine::DisplayObjectContainer& screen, engine::AssetManager& assets, const Scale& scale,
                      const ItemTable& table)
-    : count_(headerSpots(table, spots_)) {
+    : screen_(screen), assets_(assets), designScale_(scale.interfaceScale),
+      count_(headerSpots(table, spots_)) {
     for (std::size_t i = 0; i < count_; ++i) {
         const HeaderSpot& spot = spots_[i];
         for (auto [name, slot] : {std::pair{spot.active, &active_}, std::pair{spot.inactive, &inactive_}}) {
@@ -31,7 +38,8 @@ RunHeader::RunHeader(engine::DisplayObjectContainer& screen, engine::AssetManage
     hide();
 }
 
-void RunHeader::layOut(const engine::DisplayObject& pauseButton, double hudLeft) {
+void RunHeader::layOut(const engine::DisplayObject& pauseButton, double hudLeft, double hudBottom,
+                       double density) {
     const double left = pauseButton.x() + pauseButton.width() + GAP;
     const double room = hudLeft - GAP - left;
     double widths = 0;
@@ -55,6 +63,21 @@ void RunHeader::layOut(const engine::DisplayObject& pauseButton, double hudLeft)
         }
         spotX += inactive_[i]->width() + GAP;
     }
+    if (plate_ == nullptr && count_ > 0) {
+        const double pad = PLATE_PAD * designScale_;
+        const double left = std::round(pauseButton.x() - pad);
+        const double right = std::round(inactive_[count_ - 1]->x() + inactive_[count_ - 1]->width() + pad);
+        // As low as the HUD's plates, so that the three read as one bar, unless the button would touch its
+        // rim.
+        const double bottom =
+            std::max(hudBottom, pauseButton.y() + pauseButton.height() + RIM * designScale_);
+        auto plate = std::make_unique<Plate>(assets_.renderer(), right - left, std::round(bottom), density,
+                                             designScale_);
+        plate->setPosition(left, 0);
+        plate->setTouchable(false);
+        plate->setVisible(false);
+        plate_ = screen_.addChildAt(std::move(plate), screen_.getChildIndex(&pauseButton));
+    }
 }
 
 void RunHeader::show(const RunState& run) {
@@ -63,12 +86,18 @@ void RunHeader::show(const RunState& run) {
         active_[i]->setVisible(lit);
         inactive_[i]->setVisible(!lit);
     }
+    if (plate_ != nullptr) {
+        plate_->setVisible(true);
+    }
 }
 
 void RunHeader::hide() {
     for (std::size_t i = 0; i < count_; ++i) {
         active_[i]->setVisible(false);
         inactive_[i]->setVisible(false);
+    }
+    if (plate_ != nullptr) {
+        plate_->setVisible(false);
     }
 }
 
@@ -77,6 +106,9 @@ void RunHeader::moveBy(double dx, double dy) {
         for (engine::Image* image : {active_[i], inactive_[i]}) {
             image->setPosition(image->x() + dx, image->y() + dy);
         }
+    }
+    if (plate_ != nullptr) {
+        plate_->setPosition(plate_->x() + dx, plate_->y() + dy);
     }
 }
 

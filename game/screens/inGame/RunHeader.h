@@ -28,12 +28,15 @@ public:
               const ItemTable& table);
 
     // Spots 10 pixels apart from the pause button on, ending short of `hudLeft` (the HUD's measured left
-    // edge, in the screen's space): a row too long for the room between them is drawn smaller.
-    void layOut(const engine::DisplayObject& pauseButton, double hudLeft);
+    // edge, in the screen's space): a row too long for the room between them is drawn smaller. The button
+    // and the icons then stand on a plate like the HUD's, from the top edge down to `hudBottom`, so that
+    // the items flying under the row never show through an icon; `density` is the screen's device pixels
+    // per unit.
+    void layOut(const engine::DisplayObject& pauseButton, double hudLeft, double hudBottom, double density);
     // Each spot's active or inactive icon, as the run's consumables say.
     void show(const RunState& run);
     void hide();
-    // Moves every icon by (dx, dy).
+    // Moves every icon and the plate by (dx, dy).
     void moveBy(double dx, double dy);
 
     [[nodiscard]] std::span<const HeaderSpot> spots() const { return {spots_.data(), count_}; }
@@ -41,6 +44,10 @@ public:
     [[nodiscard]] engine::Image* icon(int index, bool active) const;
 
 private:
+    engine::DisplayObjectContainer& screen_;
+    engine::AssetManager& assets_;
+    double designScale_;
+    engine::Image* plate_ = nullptr;
     std::array<HeaderSpot, HEADER_SPOTS_MAX> spots_{};
     std::size_t count_ = 0;
     std::array<engine::Image*, HEADER_SPOTS_MAX> active_{};

@@ -1,0 +1,177 @@
+// What the run adds to its pictures without changing the play: the light behind the items, the plate under
+// the pause button and the power-up header, and the marks of the fall.
+
+#include "engine/Image.h"
+#include "engine/Quad.h"
+#include "engine/Texture.h"
+#include "game/gameElements/GameBackground.h"
+#include "game/gameElements/Hero.h"
+#include "game/gameElements/Item.h"
+#include "game/gameElements/ItemKinds.h"
+#include "game/screens/inGame/FallEffects.h"
+#include "game/screens/inGame/FoodItemSteps.h"
+#include "game/screens/inGame/HeroAura.h"
+#include "game/ui/GameOverContainer.h"
+#include "game/ui/HUD.h"
+#include "game/ui/PauseButton.h"
+#include "game/ui/RoundedPlate.h"
+#include "tests/game/run/RunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using game::GameState;
+using runtest::RunFixture;
+
+// The items keep their texture's own size on every screen (their width places them); the light behind them
+// is drawn larger on a larger screen, centred on the item, under its picture.
+TEST(RunLook, TheItemsGlowGrowsWithTheScreenWhileTheItemKeepsItsSize) {
+    double glowAt960 = 0;
+    for (const auto& [width, height] : {std::pair{960, 540}, std::pair{1920, 1080}}) {
+        support::GameHarness::Config config;
+        config.width = width;
+        config.height = height;
+        RunFixture f(config);
+        f.play();
+        const game::Item* item = f.screen().items().made().front();
+        const engine::Image* picture = item->image();
+        const engine::Image* glow = item->glow();
+        ASSERT_NE(glow, nullptr) << width;
+        EXPECT_EQ(item->getChildIndex(glow), 0) << width;
+        EXPECT_DOUBLE_EQ(item->width(), picture->texture()->width()) << width;
+        EXPECT_DOUBLE_EQ(item->height(), picture->texture()->height()) << width;
+        const engine::Rectangle g = glow->getBounds(item);
+        EXPECT_NEAR(g.x + g.width / 2, 0, 0.5) << width;
+        EXPECT_NEAR(g.y + g.height / 2, 0, 0.5) << width;
+        EXPECT_GT(g.width, picture->texture()->width()) << width;
+        if (width == 960) {
+            glowAt960 = g.width;
+        } else {
+            EXPECT_GT(g.width, 1.3 * glowAt960);
+        }
+    }
+}
+
+// The pause button and the header's icons stand on one plate, under both and above the play, as low as the
+// HUD's; it shows with the header and moves with it.
+TEST(RunLook, ThePauseButtonAndTheHeaderStandOnAPlateAsLowAsTheHuds) {
+    RunFixture f;
+    f.play();
+    game::InGame& screen = f.screen();
+    const int pause = screen.getChildIndex(screen.pauseButton());
+    const auto* plate = dynamic_cast<const game::Plate*>(screen.getChildAt(pause - 1));
+    ASSERT_NE(plate, nullptr);
+    EXPECT_FALSE(plate->visible());
+
+    f.startFlying();
+    EXPECT_TRUE(plate->visible());
+    const engine::Rectangle bounds = plate->getBounds(nullptr);
+    EXPECT_DOUBLE_EQ(bounds.y, 0);
+    EXPECT_NEAR(bounds.y + bounds.height, screen.hud()->plateBottom(), 4);
+    for (const engine::DisplayObject* shown :
+         {static_cast<const engine::DisplayObject*>(screen.pauseButton()),
+          static_cast<const engine::DisplayObject*>(screen.headerIcon(0, false)),
+          static_cast<const engine::DisplayObject*>(
+              screen.headerIcon(static_cast<int>(screen.headerSpots().size()) - 1, false))}) {
+        const engine::Rectangle b = shown->getBounds(nullptr);
+        EXPECT_GE(b.x, bounds.x);
+        EXPECT_LE(b.x + b.width, bounds.x + bounds.width);
+        EXPECT_LE(b.y + b.height, bounds.y + bounds.height);
+        EXPECT_GT(screen.getChildIndex(shown), screen.getChildIndex(plate));
+    }
+    for (const game::Item* item : screen.items().made()) {
+        EXPECT_LT(screen.getChildIndex(item), screen.getChildIndex(plate));
+    }
+}
+
+// The last hit flashes, the sky darkens under the falling hero and smoke is left behind it; the darkening
+// fades under the game-over panel, and the next run shows none of it.
+TEST(RunLook, TheFallDarkensTheSkyAndTrailsSmokeThatTheNextRunClears) {
+    RunFixture f;
+    f.play();
+    f.startFlying();
+    f.holdObstacles();
+    const game::FallEffects& fall = f.screen().fallEffects();
+    EXPECT_FALSE(fall.veil()->visible());
+    f.run().timed = {};
+    for (int i = 0; i < 3; ++i) {
+        f.obstacleOnHero(1);
+    }
+    f.frames(1);
+    ASSERT_EQ(f.run().gameState, GameState::OVER);
+    EXPECT_TRUE(fall.veil()->visible());
+    // The veil is above the sky and under the hero.
+    EXPECT_GT(f.screen().getChildIndex(fall.veil()), f.screen().getChildIndex(f.screen().background()));
+    EXPECT_LT(f.screen().getChildIndex(fall.veil()), f.screen().getChildIndex(f.screen().hero()));
+
+    double alpha = fall.veil()->alpha();
+    int mostPuffs = 0;
+    for (int tick = 0; tick < 300 && !f.screen().lastRunResult(); ++tick) {
+        f.frames(1);
+        EXPECT_GE(fall.veil()->alpha(), alpha);
+        alpha = fall.veil()->alpha();
+        mostPuffs = std::max(mostPuffs, fall.puffsShown());
+    }
+    ASSERT_TRUE(f.screen().lastRunResult());
+    EXPECT_GT(alpha, 0.3);
+    EXPECT_GE(mostPuffs, 6);
+    f.frames(61);
+    EXPECT_DOUBLE_EQ(fall.veil()->alpha(), 0);
+
+    game::navigate(*f.screen().gameOverContainer(), game::Destination::PLAY_AGAIN, false);
+    f.frames(65);
+    EXPECT_TRUE(f.harness().isShown("startButton"));
+    EXPECT_FALSE(fall.veil()->visible());
+    EXPECT_EQ(fall.puffsShown(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// While a power-up lasts the hero flies in its light, gold for the speed and green for the pull (one at a
+// time, the speed's first), centred on it and under it; the light goes with the power-up, and with the
+// run's end.
+TEST(RunLook, TheHeroFliesInThePowerUpsLightWhileItLasts) {
+    RunFixture f;
+    f.play();
+    f.startFlying();
+    f.holdObstacles();
+    const game::HeroAura& aura = f.screen().heroAura();
+    ASSERT_NE(aura.speed(), nullptr);
+    ASSERT_NE(aura.pull(), nullptr);
+    f.run().timed = {};
+    f.frames(1);
+    EXPECT_FALSE(aura.speed()->visible());
+    EXPECT_FALSE(aura.pull()->visible());
+
+    f.run().seconds(game::SPEED) = 0.5;
+    f.run().seconds(game::ATTRACTION) = 2;
+    f.frames(2);
+    EXPECT_TRUE(aura.speed()->visible());
+    EXPECT_FALSE(aura.pull()->visible());
+    const engine::Rectangle light = aura.speed()->getBounds(nullptr);
+    const game::Hero& hero = *f.screen().hero();
+    EXPECT_NEAR(light.x + light.width / 2, hero.x(), 1);
+    EXPECT_NEAR(light.y + light.height / 2, hero.y(), 1);
+    EXPECT_LT(f.screen().getChildIndex(aura.speed()), f.screen().getChildIndex(&hero));
+    EXPECT_LT(f.screen().getChildIndex(aura.pull()), f.screen().getChildIndex(&hero));
+
+    f.frames(40);
+    EXPECT_FALSE(aura.speed()->visible());
+    EXPECT_TRUE(aura.pull()->visible());
+    f.run().timed = {};
+    for (int i = 0; i < 3; ++i) {
+        f.obstacleOnHero(1);
+    }
+    f.run().seconds(game::ATTRACTION) = 2;
+    f.frames(1);
+    ASSERT_EQ(f.run().gameState, GameState::OVER);
+    EXPECT_FALSE(aura.pull()->visible());
+}
+
+} // namespace
