@@ -17,7 +17,7 @@ namespace engine {
 // blending the picture upright. Here the picture's upright pixels at their drawn size are made once, by SDL
 // itself (as it scales a picture before it turns it), and kept; each draw samples them as SDL does (each
 // pixel the bilinear mix of the four nearest, nothing where that reaches past the picture's edge) into one
-// streaming texture, only over the part of the turned box that lies on the target, and that is blended as
+// streaming texture, only over the share of the turned box that lies on the target, and that is blended as
 // any copy. The samples are SDL's own, in its fixed point: the frame is the very one SDL's turned copy
 // gives. Pictures of nearest-pixel scaling and quarter turns are left to SDL.
 //

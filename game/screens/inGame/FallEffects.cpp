@@ -17,7 +17,7 @@ namespace game {
 namespace {
 
 constexpr std::uint32_t VEIL_COLOUR = 0x1D2640; // the outline navy
-// The sky darkens to this over the first part of the fall, which lasts about a second.
+// The sky darkens to this over the fall's first moments; the fall lasts about a second.
 constexpr double VEIL_MAX = 0.45;
 constexpr double VEIL_SECONDS = 0.5;
 constexpr double FLASH_ALPHA = 0.55;
