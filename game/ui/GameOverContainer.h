@@ -49,8 +49,8 @@ private:
     void onAddedToStage(engine::Event& event);
     void drawGameOver();
     void drawScoreBlock(double W, double s);
-    void drawStreakRow(double W, double s, double rowBottom);
-    void drawCard(double W, double s, double bottom, double ruleY);
+    void drawStreakRow(double W, double s, double top);
+    void drawCard(double W, double s, double headerBottom, double ribbonTop, double footerTop, double bottom);
     [[nodiscard]] double scoreTop() const;
     [[nodiscard]] double streakRowHeight(double s) const;
     [[nodiscard]] double streakRowWidth(double s) const;
@@ -104,12 +104,10 @@ private:
     engine::TextField* bestScoreText_ = nullptr;
     engine::TextField* totalScoreText_ = nullptr;
     engine::TextField* creditsText_ = nullptr;
-    // Where the credits stand when the daily bonus is paid (its badge floats over the rule) and otherwise.
-    double creditsWithBonusY_ = 0;
-    double creditsAloneY_ = 0;
     engine::TextField* comeBackText_ = nullptr;
     engine::TextField* dailyBonusText_ = nullptr;
     engine::Image* missionBadge_ = nullptr;
+    engine::Image* missionEmblem_ = nullptr;
     std::array<DaySlot, 5> slots_{};
     engine::Button* mainButton_ = nullptr;
     engine::Button* playAgainButton_ = nullptr;

@@ -448,6 +448,29 @@ TEST(GameOverLayout, FitsTheReferenceAndAFullHdScreen) {
                 EXPECT_FALSE(overlap(texts[a], texts[b])) << "texts " << a << " and " << b;
             }
         }
+        // Wherever its float takes it, the badge stays on the card; the diamond it replaces is hidden.
+        const engine::Rectangle card = panel.getChildByName("gameOverCard")->getBounds(nullptr);
+        const double swing = 5 * harness.context().screen.scale.interfaceScale;
+        const auto onCard = [&](const engine::Rectangle& r, double margin) {
+            return r.left() - margin >= card.left() && r.right() + margin <= card.right() &&
+                   r.top() - margin >= card.top() && r.bottom() + margin <= card.bottom();
+        };
+        EXPECT_TRUE(onCard(badge, swing + 0.5)) << badge.x << "," << badge.y;
+        EXPECT_FALSE(panel.getChildByName("missionEmblem")->visible());
+
+        // A game over without the bonus shows the diamond in the badge's place, on the card, clear of the
+        // texts.
+        harness.session().game()->screenInGame()->initialize();
+        panel.initialize(10, 10, 0);
+        panel.setAlpha(1);
+        harness.frames(1);
+        engine::DisplayObject* emblem = panel.getChildByName("missionEmblem");
+        ASSERT_TRUE(emblem->visible());
+        EXPECT_FALSE(panel.getChildByName("missionBadge")->visible());
+        EXPECT_TRUE(onCard(emblem->getBounds(nullptr), 0));
+        for (const engine::Rectangle& t : texts) {
+            EXPECT_FALSE(overlap(emblem->getBounds(nullptr), t)) << "the diamond covers a text at " << t.x;
+        }
     }
 }
 
