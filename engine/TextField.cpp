@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/GlyphCache.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 
@@ -31,24 +32,38 @@ std::map<std::string, double>& bitmapFonts() {
     return fonts;
 }
 
-std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+// A face open at one size, with the glyphs of its plain and its slanted lines.
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    std::unique_ptr<GlyphCache> upright;
+    std::unique_ptr<GlyphCache> slanted;
+};
+
+// By file, then size: a file's path is found as it is, without a key made of it for each text rendered.
+std::map<std::string, std::map<int, OpenFont>, std::less<>>& openFonts() {
+    static std::map<std::string, std::map<int, OpenFont>, std::less<>> fonts;
     return fonts;
 }
 
-TTF_Font* openFont(const std::string& path, int size) {
+OpenFont* openFont(const std::string& path, int size) {
     auto& fonts = openFonts();
-    const auto key = std::make_pair(path, size);
-    if (auto it = fonts.find(key); it != fonts.end()) {
-        return it->second;
+    auto file = fonts.find(path);
+    if (file == fonts.end()) {
+        file = fonts.emplace(path, std::map<int, OpenFont>{}).first;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (font == nullptr) {
+    if (auto it = file->second.find(size); it != file->second.end()) {
+        return it->second.font != nullptr ? &it->second : nullptr;
+    }
+    OpenFont& open = file->second[size];
+    open.font = TTF_OpenFont(path.c_str(), size);
+    if (open.font == nullptr) {
         spdlog::error("cannot open font {}: {}", path, TTF_GetError());
+        return nullptr;
     }
-    fonts.emplace(key, font);
-    return font;
+    return &open;
 }
+
+bool glyphCacheUsed = true;
 
 } // namespace
 
@@ -79,12 +94,20 @@ double TextField::bitmapFontSize(const std::string& name) {
 }
 
 void TextField::closeFonts() {
-    for (auto& [key, font] : openFonts()) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
+    for (auto& [path, sizes] : openFonts()) {
+        for (auto& [size, open] : sizes) {
+            open.upright.reset();
+            open.slanted.reset();
+            if (open.font != nullptr) {
+                TTF_CloseFont(open.font);
+            }
         }
     }
     openFonts().clear();
+}
+
+void TextField::setGlyphCacheUsed(bool used) {
+    glyphCacheUsed = used;
 }
 
 void TextField::setText(const std::string& text) {
@@ -164,29 +187,29 @@ DisplayObject* TextField::hitTest(const Point& localPoint) {
 
 namespace {
 
-// The smallest rectangle holding every pixel of a 32-bit surface that is not wholly clear (all of it when
-// none is clear or it is not 32-bit; a single pixel when all are).
-SDL_Rect inkOf(const SDL_Surface* surface) {
-    const SDL_Rect whole{0, 0, surface->w, surface->h};
+// The smallest rectangle holding every pixel of the top-left width x height of a 32-bit surface that is not
+// wholly clear (all of them when none is clear or it is not 32-bit; a single pixel when all are).
+SDL_Rect inkOf(const SDL_Surface* surface, int width, int height) {
+    const SDL_Rect whole{0, 0, width, height};
     if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
         return whole;
     }
     const std::uint32_t mask = surface->format->Amask;
-    int left = surface->w;
+    int left = width;
     int right = -1;
-    int top = surface->h;
+    int top = height;
     int bottom = -1;
-    for (int y = 0; y < surface->h; ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
         int first = 0;
-        while (first < surface->w && (row[first] & mask) == 0) {
+        while (first < width && (row[first] & mask) == 0) {
             ++first;
         }
-        if (first == surface->w) {
+        if (first == width) {
             continue;
         }
-        int last = surface->w - 1;
+        int last = width - 1;
         while ((row[last] & mask) == 0) {
             --last;
         }
@@ -206,14 +229,15 @@ SDL_Rect inkOf(const SDL_Surface* surface) {
 void TextField::redraw(Renderer& renderer, double contentScale) {
     dirty_ = false;
     renderedScale_ = contentScale;
-    texture_.reset();
     textBounds_ = {};
     inkBounds_ = {};
     if (text_.empty()) {
+        texture_.reset();
         return;
     }
     ++renderCount_;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        texture_.reset();
         spdlog::error("cannot start SDL_ttf: {}", TTF_GetError());
         return;
     }
@@ -221,60 +245,56 @@ void TextField::redraw(Renderer& renderer, double contentScale) {
     auto entry = registry.find(fontName_);
     if (entry == registry.end()) {
         if (registry.empty()) {
+            texture_.reset();
             spdlog::error("no font registered for text field '{}'", text_);
             return;
         }
         entry = registry.begin();
     }
     const FontFiles& files = entry->second;
-    std::string path = files.regular;
+    const std::string* path = &files.regular;
     int synthetic = TTF_STYLE_NORMAL;
     if (bold_ && italic_ && !files.boldItalic.empty()) {
-        path = files.boldItalic;
+        path = &files.boldItalic;
     } else if (bold_ && !files.bold.empty()) {
-        path = files.bold;
+        path = &files.bold;
         synthetic = italic_ ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL;
     } else if (italic_ && !files.italic.empty()) {
-        path = files.italic;
+        path = &files.italic;
         synthetic = bold_ ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     } else {
         synthetic = (bold_ ? TTF_STYLE_BOLD : 0) | (italic_ ? TTF_STYLE_ITALIC : 0);
     }
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * contentScale)));
-    TTF_Font* font = openFont(path, pixelSize);
-    if (font == nullptr) {
+    OpenFont* open = openFont(*path, pixelSize);
+    if (open == nullptr) {
+        texture_.reset();
         return;
     }
+    TTF_Font* font = open->font;
     TTF_SetFontStyle(font, synthetic);
     TTF_SetFontWrappedAlign(font, hAlign_ == HAlign::LEFT    ? TTF_WRAPPED_ALIGN_LEFT
                                   : hAlign_ == HAlign::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_CENTER);
-    const SDL_Color color{static_cast<Uint8>(color_ >> 16), static_cast<Uint8>(color_ >> 8),
-                          static_cast<Uint8>(color_), 255};
     const auto wrap = static_cast<Uint32>(std::max(1.0, boxWidth_ * contentScale));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), color, wrap);
-    if (surface == nullptr) {
-        spdlog::error("cannot render text '{}': {}", text_, TTF_GetError());
+    SDL_Rect ink{};
+    int surfaceW = 0;
+    int surfaceH = 0;
+    int lineW = 0;
+    GlyphCache* glyphs = nullptr;
+    if (glyphCacheUsed && (synthetic == TTF_STYLE_NORMAL || synthetic == TTF_STYLE_ITALIC)) {
+        std::unique_ptr<GlyphCache>& cache = synthetic == TTF_STYLE_ITALIC ? open->slanted : open->upright;
+        if (!cache) {
+            cache = std::make_unique<GlyphCache>(font, synthetic);
+        }
+        glyphs = cache.get();
+    }
+    if ((glyphs == nullptr || !drawLine(renderer, *glyphs, wrap, ink, surfaceW, surfaceH, lineW)) &&
+        !renderWrapped(renderer, font, wrap, ink, surfaceW, surfaceH, lineW)) {
         return;
     }
-    // A wrapped line is rendered as wide as the box: the clear columns (and rows) around its letters are
-    // left out of the texture, so that drawing it blends only where there is ink.
-    const SDL_Rect ink = inkOf(surface);
-    SDL_Surface* trimmed = SDL_CreateRGBSurfaceWithFormatFrom(
-        static_cast<Uint8*>(surface->pixels) + ink.y * surface->pitch +
-            ink.x * surface->format->BytesPerPixel,
-        ink.w, ink.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format);
-    texture_ = Texture::fromSurface(renderer, trimmed != nullptr ? trimmed : surface, "text");
-    if (trimmed != nullptr) {
-        SDL_FreeSurface(trimmed);
-    }
-    const double w = surface->w / contentScale;
-    const double h = surface->h / contentScale;
-    const double drawnX = trimmed != nullptr ? ink.x / contentScale : 0.0;
-    const double drawnY = trimmed != nullptr ? ink.y / contentScale : 0.0;
-    const double drawnW = trimmed != nullptr ? ink.w / contentScale : w;
-    const double drawnH = trimmed != nullptr ? ink.h / contentScale : h;
-    SDL_FreeSurface(surface);
+    const double w = surfaceW / contentScale;
+    const double h = surfaceH / contentScale;
     const double x = hAlign_ == HAlign::LEFT    ? 0.0
                      : hAlign_ == HAlign::RIGHT ? boxWidth_ - w
                                                 : (boxWidth_ - w) / 2.0;
@@ -282,19 +302,97 @@ void TextField::redraw(Renderer& renderer, double contentScale) {
                      : vAlign_ == VAlign::BOTTOM ? boxHeight_ - h
                                                  : (boxHeight_ - h) / 2.0;
     textBounds_ = {x, y, w, h};
-    drawnBounds_ = {x + drawnX, y + drawnY, drawnW, drawnH};
+    drawnBounds_ = {x + ink.x / contentScale, y + ink.y / contentScale, ink.w / contentScale,
+                    ink.h / contentScale};
     // The surface is as wide as the box; a single line's own width tells where its letters are.
     inkBounds_ = textBounds_;
-    int lineW = 0;
-    int lineH = 0;
-    if (text_.find('\n') == std::string::npos && TTF_SizeUTF8(font, text_.c_str(), &lineW, &lineH) == 0 &&
-        static_cast<Uint32>(lineW) <= wrap) {
+    if (lineW > 0) {
         const double inkW = lineW / contentScale;
         const double offset = hAlign_ == HAlign::LEFT    ? 0.0
                               : hAlign_ == HAlign::RIGHT ? w - inkW
                                                          : (w - inkW) / 2.0;
         inkBounds_ = {x + offset, y, inkW, h};
     }
+}
+
+bool TextField::drawLine(Renderer& renderer, GlyphCache& glyphs, std::uint32_t wrap, SDL_Rect& ink,
+                         int& surfaceW, int& surfaceH, int& lineW) {
+    GlyphCache::Line line;
+    // A line wider than the box wraps: SDL_ttf lays those out.
+    if (!glyphs.measure(text_, line) || static_cast<Uint32>(line.width) > wrap) {
+        return false;
+    }
+    // SDL_ttf renders a line aligned to the centre or the right as wide as the box, the line placed in it
+    // (the two halves cut down each), and one aligned left as wide as itself.
+    int offset = 0;
+    surfaceW = line.width;
+    if (hAlign_ != HAlign::LEFT) {
+        surfaceW = static_cast<int>(wrap);
+        offset = hAlign_ == HAlign::RIGHT ? surfaceW - line.width : surfaceW / 2 - line.width / 2;
+    }
+    surfaceH = line.height;
+    lineW = line.width;
+    // Only the columns the glyphs draw in, within the rendering, are kept.
+    const int from = std::max(line.inkLeft, -offset);
+    const int to = std::max(from + 1, std::min(line.inkRight, surfaceW - offset));
+    const int width = to - from;
+    SDL_Surface* pixels = texture_ ? texture_->canvasSurface() : nullptr;
+    if (pixels == nullptr || pixels->w < width || pixels->h < line.height) {
+        // A text rendered again is one that changes (a count, a time): it gets room for the widest line its
+        // box holds, so that it is not made again as it grows.
+        int roomW = width;
+        if (renderCount_ > 1) {
+            roomW = std::max(width, std::min(static_cast<int>(wrap), MAX_CANVAS_WIDTH));
+        }
+        if (pixels != nullptr) {
+            roomW = std::max(roomW, pixels->w);
+        }
+        texture_ = Texture::canvas(renderer, roomW, line.height, "text");
+        pixels = texture_->canvasSurface();
+    }
+    glyphs.draw(text_, color_, from, to, static_cast<std::uint32_t*>(pixels->pixels), pixels->pitch / 4);
+    ink = inkOf(pixels, width, line.height);
+    texture_->showCanvas(ink.x, ink.y, ink.w, ink.h);
+    // A line of spaces is drawn as its rendering's first pixel, as SDL_ttf's is.
+    if (line.inkRight > line.inkLeft) {
+        ink.x += offset + from;
+    }
+    return true;
+}
+
+bool TextField::renderWrapped(Renderer& renderer, TTF_Font* font, std::uint32_t wrap, SDL_Rect& ink,
+                              int& surfaceW, int& surfaceH, int& lineW) {
+    texture_.reset();
+    const SDL_Color color{static_cast<Uint8>(color_ >> 16), static_cast<Uint8>(color_ >> 8),
+                          static_cast<Uint8>(color_), 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), color, wrap);
+    if (surface == nullptr) {
+        spdlog::error("cannot render text '{}': {}", text_, TTF_GetError());
+        return false;
+    }
+    // A wrapped line is rendered as wide as the box: the clear columns (and rows) around its letters are
+    // left out of the texture, so that drawing it blends only where there is ink.
+    ink = inkOf(surface, surface->w, surface->h);
+    SDL_Surface* trimmed = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(surface->pixels) + ink.y * surface->pitch +
+            ink.x * surface->format->BytesPerPixel,
+        ink.w, ink.h, surface->format->BitsPerPixel, surface->pitch, surface->format->format);
+    texture_ = Texture::fromSurface(renderer, trimmed != nullptr ? trimmed : surface, "text");
+    if (trimmed != nullptr) {
+        SDL_FreeSurface(trimmed);
+    } else {
+        ink = SDL_Rect{0, 0, surface->w, surface->h};
+    }
+    surfaceW = surface->w;
+    surfaceH = surface->h;
+    SDL_FreeSurface(surface);
+    int lineH = 0;
+    lineW = 0;
+    if (text_.find('\n') != std::string::npos || TTF_SizeUTF8(font, text_.c_str(), &lineW, &lineH) != 0 ||
+        static_cast<Uint32>(lineW) > wrap) {
+        lineW = 0;
+    }
+    return true;
 }
 
 void TextField::render(Renderer& renderer, double parentAlpha) {

@@ -4,17 +4,27 @@
 #include <memory>
 #include <string>
 
+#include <SDL_rect.h>
+
 #include "engine/DisplayObject.h"
 #include "engine/HAlign.h"
 #include "engine/VAlign.h"
 
+struct _TTF_Font;
+
 namespace engine {
 
+class GlyphCache;
 class Texture;
 
 // Text in a box, drawn with a TrueType face registered under a font name. The text is rendered into a
 // cached texture at the renderer's content scale (so it stays crisp on a scaled stage) and rendered again
 // only when the text, the style, the box or that scale changes. Long lines wrap at the box width.
+//
+// A line that fits the box is put together from the face's cached glyphs into pixels the field keeps and
+// writes again in place (see GlyphCache): a text that changes every frame (a count) then costs no new
+// surface or texture. Lines that wrap, and those the cache leaves to SDL_ttf, are rendered by SDL_ttf into a
+// new texture; both ways give the same pixels.
 class TextField : public DisplayObject {
 public:
     TextField(double width, double height, std::string text = {}, std::string fontName = "Verdana",
@@ -32,6 +42,9 @@ public:
     [[nodiscard]] static double bitmapFontSize(const std::string& name);
     // Closes the cached TTF faces.
     static void closeFonts();
+    // Whether lines that fit are put together from cached glyphs (the default) or every text is rendered by
+    // SDL_ttf, to compare the two.
+    static void setGlyphCacheUsed(bool used);
 
     [[nodiscard]] const std::string& text() const { return text_; }
     void setText(const std::string& text);
@@ -66,6 +79,17 @@ public:
 
 private:
     void redraw(Renderer& renderer, double contentScale);
+    // The text as one line of cached glyphs into the kept pixels; false when it is not one such line. Gives
+    // where its ink is in the rendered text, the rendered text's size and the line's width, in pixels.
+    bool drawLine(Renderer& renderer, GlyphCache& glyphs, std::uint32_t wrap, SDL_Rect& ink, int& surfaceW,
+                  int& surfaceH, int& lineW);
+    // The text rendered by SDL_ttf, wrapped at `wrap` pixels, into a new texture (lineW 0 unless it is one
+    // line); false when it cannot be.
+    bool renderWrapped(Renderer& renderer, _TTF_Font* font, std::uint32_t wrap, SDL_Rect& ink, int& surfaceW,
+                       int& surfaceH, int& lineW);
+
+    // The widest kept pixels a changing text gets before it needs them.
+    static constexpr int MAX_CANVAS_WIDTH = 4096;
     void invalidate() { dirty_ = true; }
 
     double boxWidth_;

@@ -254,6 +254,33 @@ std::unique_ptr<Texture> Texture::fromSurface(Renderer& renderer, SDL_Surface* s
     return fromOwnedSurface(renderer, std::move(copy), {}, std::move(name));
 }
 
+std::unique_ptr<Texture> Texture::canvas(Renderer& renderer, int width, int height, std::string name) {
+    SurfacePtr surface = argbSurface(width, height, nullptr);
+    std::unique_ptr<Texture> texture(new Texture(renderer, std::move(name)));
+    texture->canvas_ = true;
+    texture->region_ = {0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+    texture->sourceSurface_ = std::move(surface);
+    texture->upload(texture->sourceSurface_.get());
+    renderer.registerTexture(texture.get());
+    return texture;
+}
+
+void Texture::showCanvas(int x, int y, int width, int height) {
+    region_ = {static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
+               static_cast<double>(height)};
+    if (sdlTexture_ == nullptr || !canvas_) {
+        return;
+    }
+    renderer_->forgetSdlTexture(sdlTexture_);
+    const SDL_Rect rect{x, y, width, height};
+    const SDL_Surface* surface = sourceSurface_.get();
+    if (SDL_UpdateTexture(sdlTexture_, &rect,
+                          static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4,
+                          surface->pitch) != 0) {
+        spdlog::error("cannot update texture {}: {}", name_, SDL_GetError());
+    }
+}
+
 Texture::SurfacePtr Texture::argbSurface(int width, int height, const std::uint32_t* argb) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
@@ -342,7 +369,18 @@ void Texture::upload(SDL_Surface* surface) {
     if (laidOut) {
         surface = laidOut.get();
     }
-    sdlTexture_ = SDL_CreateTextureFromSurface(renderer_->sdl(), surface);
+    if (canvas_) {
+        // Written again in place: a streaming texture takes new pixels without a copy made for each.
+        sdlTexture_ = SDL_CreateTexture(renderer_->sdl(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+        if (sdlTexture_ != nullptr &&
+            SDL_UpdateTexture(sdlTexture_, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(sdlTexture_);
+            sdlTexture_ = nullptr;
+        }
+    } else {
+        sdlTexture_ = SDL_CreateTextureFromSurface(renderer_->sdl(), surface);
+    }
     if (sdlTexture_ == nullptr) {
         throw std::runtime_error(std::string("cannot create texture: ") + SDL_GetError());
     }

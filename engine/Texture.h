@@ -62,6 +62,10 @@ public:
     static std::unique_ptr<Texture> fromPixels(Renderer& renderer, int width, int height,
                                                std::function<std::vector<std::uint32_t>()> make,
                                                std::string name = {});
+    // A picture whose owner writes its pixels again and again in place (a text that changes): a kept
+    // ARGB8888 surface of width x height pixels, which canvasSurface() gives to write, and a streaming
+    // texture of the same size, which showCanvas() updates.
+    static std::unique_ptr<Texture> canvas(Renderer& renderer, int width, int height, std::string name = {});
     // A fully transparent texture.
     static std::unique_ptr<Texture> empty(Renderer& renderer, int width, int height, std::string name = {});
     // `region` in the root's pixels; a frame's x and y are the (usually negative) offset of the frame from
@@ -104,6 +108,12 @@ public:
     // that reader), so that the name is read once; 0 until set.
     [[nodiscard]] std::uint64_t readerNote() const { return readerNote_; }
     void setReaderNote(std::uint64_t note) const { readerNote_ = note; }
+
+    // A canvas's pixels (null for every other texture).
+    [[nodiscard]] SDL_Surface* canvasSurface() const { return canvas_ ? sourceSurface_.get() : nullptr; }
+    // Uploads the canvas's pixels in the rectangle and shows those alone (as its region). Whatever the
+    // renderer kept of the pixels before is forgotten, as for a texture destroyed and made again.
+    void showCanvas(int x, int y, int width, int height);
 
     // Rebuilds the SDL_Texture of a root from its source; the renderer calls this after a device reset.
     void recreate();
@@ -169,6 +179,7 @@ private:
     bool rotated_ = false;
     bool opaque_ = false;
     bool pixelsPending_ = false;
+    bool canvas_ = false;
     double scale_ = 1.0;
     // The file's own pixels per unit, for a root made from a file.
     double fileScale_ = 1.0;
