@@ -15,6 +15,9 @@ struct AlphaSpan {
     int w = 0;
     int h = 0;
     bool opaque = false;
+    // Where a partly transparent span lies among its picture's packed spans (see Texture::blendedSpans).
+    int packedX = 0;
+    int packedY = 0;
 };
 
 // Blocks of BLOCK x BLOCK pixels are sorted into empty, opaque and partly transparent; blocks of a kind side

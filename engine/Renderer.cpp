@@ -343,7 +343,9 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
     SDL_SetTextureAlphaMod(sdlTexture, c.a);
     // An opaque picture at full alpha looks the same copied as blended, and copying is far cheaper.
     const bool copy = blendMode() == BlendMode::NORMAL && c.a == 255 && texture.isOpaque();
-    SDL_SetTextureBlendMode(sdlTexture, copy ? SDL_BLENDMODE_NONE : toSdl(blendMode()));
+    // Set where the picture is drawn whole: drawn as its spans, it sets its own (a change of a texture's
+    // blend mode makes SDL's software blitter map it again, which allocates).
+    const SDL_BlendMode drawnMode = copy ? SDL_BLENDMODE_NONE : toSdl(blendMode());
 
     const Matrix& m = matrix();
     if (m.b == 0.0 && m.c == 0.0 && m.a > 0.0 && m.d > 0.0 && !rotated) {
@@ -374,6 +376,7 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
             drawSpans(texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
             return;
         }
+        SDL_SetTextureBlendMode(sdlTexture, drawnMode);
         if (surveying_) {
             if (replaces) {
                 noteOccluder(dst);
@@ -396,6 +399,7 @@ void Renderer::drawTexture(const Texture& texture, double width, double height, 
         }
         return;
     }
+    SDL_SetTextureBlendMode(sdlTexture, drawnMode);
     // Split the transform into a rotation and per-axis scales; a negative y scale becomes a flip.
     const double scaleX = std::hypot(m.a, m.b);
     const double angle = std::atan2(m.b, m.a);

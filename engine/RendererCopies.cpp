@@ -78,6 +78,9 @@ bool Renderer::drawsInSpans(const Texture& texture, std::uint32_t tint, std::uin
 
 void Renderer::drawSpans(const Texture& texture, int x, int y) {
     SDL_Texture* sdlTexture = texture.sdlTexture();
+    // The partly transparent spans come from a texture of their own where there is one, so that each
+    // texture keeps its blend mode from draw to draw.
+    SDL_Texture* blended = texture.blendedSpans();
     const int right = static_cast<int>(viewport_.right());
     const int bottom = static_cast<int>(viewport_.bottom());
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
@@ -87,19 +90,26 @@ void Renderer::drawSpans(const Texture& texture, int x, int y) {
         if (left >= right || top >= bottom || left + span.w <= 0 || top + span.h <= 0) {
             continue;
         }
-        const SDL_BlendMode wanted = span.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (wanted != mode) {
-            SDL_SetTextureBlendMode(sdlTexture, wanted);
-            mode = wanted;
+        SDL_Texture* from = sdlTexture;
+        SDL_Rect src{span.x, span.y, span.w, span.h};
+        if (blended != nullptr && !span.opaque) {
+            from = blended;
+            src.x = span.packedX;
+            src.y = span.packedY;
+        } else {
+            const SDL_BlendMode wanted = span.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (wanted != mode) {
+                SDL_SetTextureBlendMode(sdlTexture, wanted);
+                mode = wanted;
+            }
         }
-        const SDL_Rect src{span.x, span.y, span.w, span.h};
         const SDL_FRect dst{static_cast<float>(left), static_cast<float>(top), static_cast<float>(span.w),
                             static_cast<float>(span.h)};
         if (coveredLater(dst)) {
             continue;
         }
         beforeDraw(span.opaque ? &dst : nullptr);
-        copyUncovered(sdlTexture, src, SDL_Rect{left, top, span.w, span.h});
+        copyUncovered(from, src, SDL_Rect{left, top, span.w, span.h});
     }
 }
 

@@ -169,6 +169,7 @@ void Texture::takeResized(SurfacePtr surface, const Rectangle& frame, double uni
     upload(surface.get());
     region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
     spans_ = surface->format->Amask != 0 ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};
+    packBlendedSpans(surface.get());
     scale_ = frame.width / unitsWide;
     const bool trimmed = frame.y != 0.0 || frame.height != surface->h;
     frame_ = trimmed ? std::optional<Rectangle>(frame) : std::nullopt;
@@ -186,6 +187,7 @@ void Texture::makePixels() const {
                 argbSurface(static_cast<int>(region_.width), static_cast<int>(region_.height), argb.data());
             self.spans_ = alphaSpans(surface.get());
             self.upload(surface.get());
+            self.packBlendedSpans(surface.get());
             // Kept for a device reset, as pixels made at once are.
             self.sourceSurface_ = std::move(surface);
         } else if (resize_) {
@@ -320,6 +322,7 @@ std::unique_ptr<Texture> Texture::fromPixels(Renderer& renderer, int width, int 
     std::vector<AlphaSpan> spans = argb != nullptr ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};
     auto texture = fromOwnedSurface(renderer, std::move(surface), {}, std::move(name));
     texture->spans_ = std::move(spans);
+    texture->packBlendedSpans(texture->sourceSurface_.get());
     return texture;
 }
 
@@ -388,7 +391,75 @@ void Texture::upload(SDL_Surface* surface) {
     opaque_ = opaque;
 }
 
+void Texture::packBlendedSpans(const SDL_Surface* surface) {
+    if (blendedSpans_ != nullptr) {
+        renderer_->forgetSdlTexture(blendedSpans_);
+        SDL_DestroyTexture(blendedSpans_);
+        blendedSpans_ = nullptr;
+    }
+    bool opaque = false;
+    bool blended = false;
+    for (const AlphaSpan& span : spans_) {
+        (span.opaque ? opaque : blended) = true;
+    }
+    if (surface == nullptr || !renderer_->isSoftware() || !opaque || !blended) {
+        return;
+    }
+    // Shelves as wide as the picture, a span after another.
+    int x = 0;
+    int y = 0;
+    int shelf = 0;
+    int packW = 0;
+    for (AlphaSpan& span : spans_) {
+        if (span.opaque) {
+            continue;
+        }
+        if (x > 0 && x + span.w > surface->w) {
+            y += shelf;
+            x = 0;
+            shelf = 0;
+        }
+        span.packedX = x;
+        span.packedY = y;
+        x += span.w;
+        shelf = std::max(shelf, span.h);
+        packW = std::max(packW, x);
+    }
+    SurfacePtr argb;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb.reset(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!argb) {
+            return;
+        }
+        surface = argb.get();
+    }
+    SurfacePtr pack = argbSurface(packW, y + shelf, nullptr);
+    for (const AlphaSpan& span : spans_) {
+        if (span.opaque) {
+            continue;
+        }
+        for (int row = 0; row < span.h; ++row) {
+            std::memcpy(static_cast<unsigned char*>(pack->pixels) + (span.packedY + row) * pack->pitch +
+                            span.packedX * 4,
+                        static_cast<const unsigned char*>(surface->pixels) + (span.y + row) * surface->pitch +
+                            span.x * 4,
+                        static_cast<std::size_t>(span.w) * 4);
+        }
+    }
+    blendedSpans_ = SDL_CreateTextureFromSurface(renderer_->sdl(), pack.get());
+    if (blendedSpans_ != nullptr) {
+        SDL_SetTextureBlendMode(blendedSpans_, SDL_BLENDMODE_BLEND);
+    }
+}
+
 void Texture::destroySdlTexture() {
+    if (blendedSpans_ != nullptr) {
+        if (renderer_ != nullptr) {
+            renderer_->forgetSdlTexture(blendedSpans_);
+        }
+        SDL_DestroyTexture(blendedSpans_);
+        blendedSpans_ = nullptr;
+    }
     if (sdlTexture_ != nullptr) {
         if (renderer_ != nullptr) {
             renderer_->forgetSdlTexture(sdlTexture_);
@@ -413,6 +484,7 @@ void Texture::recreate() {
         double unitsWide = 1;
         SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame, unitsWide);
         upload(surface.get());
+        packBlendedSpans(surface.get());
     } else if (!sourcePath_.empty()) {
         SurfacePtr surface(IMG_Load(sourcePath_.c_str()));
         if (!surface) {
@@ -421,6 +493,7 @@ void Texture::recreate() {
         upload(surface.get());
     } else if (sourceSurface_) {
         upload(sourceSurface_.get());
+        packBlendedSpans(sourceSurface_.get());
     }
 }
 

@@ -94,6 +94,11 @@ public:
     // pixels): the pieces of the root that show something, so that drawing it upright at its own size need
     // not blend the rest. Empty for every other picture.
     [[nodiscard]] const std::vector<AlphaSpan>& spans() const { return root().withPixels().spans_; }
+    // For a picture drawn as its spans by the software renderer, with spans of both kinds: its partly
+    // transparent spans packed side by side into a texture of their own (see AlphaSpan::packedX), always
+    // blended, so that the picture's own texture only ever copies. SDL's software blitter maps a texture
+    // again, allocating, each time its blend mode changes. Null otherwise.
+    [[nodiscard]] SDL_Texture* blendedSpans() const { return root().withPixels().blendedSpans_; }
     // Units down per unit across of the root's pixels: 1 except for a picture stretched by every draw.
     [[nodiscard]] double verticalStretch() const { return root().verticalStretch_; }
     [[nodiscard]] const Texture& root() const { return root_ != nullptr ? *root_ : *this; }
@@ -170,6 +175,8 @@ private:
     static bool rowIsClear(const SDL_Surface* surface, int row);
     static SurfacePtr argbSurface(int width, int height, const std::uint32_t* argb);
     void destroySdlTexture();
+    // Makes blendedSpans() from the picture's pixels, when it needs one.
+    void packBlendedSpans(const SDL_Surface* surface);
 
     Renderer* renderer_;
     std::string name_;
@@ -185,6 +192,7 @@ private:
     double fileScale_ = 1.0;
     double verticalStretch_ = 1.0;
     SDL_Texture* sdlTexture_ = nullptr;
+    SDL_Texture* blendedSpans_ = nullptr;
     std::string sourcePath_;
     std::optional<Resize> resize_;
     SurfacePtr sourceSurface_;
