@@ -61,6 +61,12 @@ GlyphCache::GlyphCache(TTF_Font* font, int style)
     int maxY = 0;
     if (TTF_GlyphMetrics32(font_, ' ', &spaceMinX_, &maxX, &minY, &maxY, &spaceAdvance_) != 0) {
         usable_ = false;
+        return;
+    }
+    // The letters, digits and signs now, so that a count reaching a digit it has not shown yet (a score
+    // passing 7 for the first time) does not render it in the middle of a run.
+    for (std::uint32_t codepoint = 0x20; codepoint < 0x7F; ++codepoint) {
+        glyph(codepoint);
     }
 }
 

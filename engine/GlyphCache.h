@@ -18,7 +18,8 @@ namespace engine {
 // the caller renders it with SDL_ttf.
 class GlyphCache {
 public:
-    // The face must stay open, in the style given, while the cache is used.
+    // The face must stay open, in the style given, while the cache is used. The ASCII glyphs are rendered at
+    // once.
     GlyphCache(TTF_Font* font, int style);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
