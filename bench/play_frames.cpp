@@ -14,8 +14,9 @@
 #include "game/Game.h"
 #include "game/screens/InGame.h"
 
-// The same counting operator new as the run tests.
+// The same counters of operator new and of SDL's allocations as the run tests.
 #include "tests/game/run/AllocationCounter.cpp"
+#include "tests/main/SdlAllocations.cpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -30,32 +31,6 @@ namespace {
 
 constexpr int WARM_FRAMES = 600;
 constexpr int FRAMES = 1200;
-
-// SDL's own allocations, counted while a frame is drawn.
-std::atomic<bool> countingSdl{false};
-std::atomic<std::size_t> sdlAllocations{0};
-
-void* sdlMalloc(std::size_t size) {
-    if (countingSdl.load(std::memory_order_relaxed)) {
-        sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size);
-}
-void* sdlCalloc(std::size_t count, std::size_t size) {
-    if (countingSdl.load(std::memory_order_relaxed)) {
-        sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::calloc(count, size);
-}
-void* sdlRealloc(void* memory, std::size_t size) {
-    if (countingSdl.load(std::memory_order_relaxed)) {
-        sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::realloc(memory, size);
-}
-void sdlFree(void* memory) {
-    std::free(memory);
-}
 
 std::unique_ptr<bench::BenchGame> played;
 
@@ -91,8 +66,6 @@ void BM_PlayFrames(benchmark::State& state) {
         hit.clear();
         for (int i = 0; i < FRAMES; ++i) {
             played->step();
-            sdlAllocations.store(0);
-            countingSdl.store(true);
             runtest::AllocationCounter counter;
             const auto start = std::chrono::steady_clock::now();
             played->session().renderNow();
@@ -100,9 +73,8 @@ void BM_PlayFrames(benchmark::State& state) {
             SDL_RenderFlush(renderer.sdl());
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            countingSdl.store(false);
             allocations += counter.count();
-            sdlAllocated += sdlAllocations.load();
+            sdlAllocated += counter.sdlCount();
             SDL_RenderPresent(renderer.sdl());
             all.push_back(ms);
             if (renderer.turnedCount() > 0) {
@@ -136,7 +108,7 @@ BENCHMARK(BM_PlayFrames)->Args({2560, 1440})->Iterations(1)->UseManualTime()->Un
 
 int main(int argc, char** argv) {
     // Before SDL allocates anything.
-    SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+    testmain::installSdlAllocationCounting();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

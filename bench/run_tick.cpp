@@ -20,6 +20,7 @@
 
 // The same counting operator new as the run tests.
 #include "tests/game/run/AllocationCounter.cpp"
+#include "tests/main/SdlAllocations.cpp"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

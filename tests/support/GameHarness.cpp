@@ -102,6 +102,11 @@ void GameHarness::frames(int count) {
     }
 }
 
+void GameHarness::draw() {
+    session_->renderNow();
+    SDL_RenderPresent(session_->renderer()->sdl());
+}
+
 void GameHarness::runUntilMs(double ms) {
     while (session_->nowMs() < ms && !session_->quitRequested()) {
         session_->frame();

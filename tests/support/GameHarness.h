@@ -62,6 +62,8 @@ public:
     [[nodiscard]] std::filesystem::path databaseFile() const { return dataDir_ / "brackwell"; }
 
     void frames(int count);
+    // Draws the current state and presents it, as a window's frame does (a headless frame draws nothing).
+    void draw();
     // Runs frames until the game's clock reaches `ms` since launch.
     void runUntilMs(double ms);
     // Runs frames until `done` holds; false when it still does not after `maxFrames`.

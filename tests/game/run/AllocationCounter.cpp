@@ -1,4 +1,5 @@
 #include "tests/game/run/AllocationCounter.h"
+#include "tests/main/SdlAllocations.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -84,22 +85,28 @@ namespace runtest {
 AllocationCounter::AllocationCounter() {
     allocations.store(0);
     counting = true;
+    testmain::countSdlAllocations(true);
 }
 
 AllocationCounter::~AllocationCounter() {
     counting = false;
+    testmain::countSdlAllocations(false);
 }
 
 bool AllocationCounter::available() {
 #if defined(__SANITIZE_ADDRESS__)
     return false;
 #else
-    return true;
+    return testmain::sdlAllocationCountingInstalled();
 #endif
 }
 
 std::size_t AllocationCounter::count() const {
     return allocations.load();
+}
+
+std::size_t AllocationCounter::sdlCount() const {
+    return testmain::sdlAllocations();
 }
 
 } // namespace runtest

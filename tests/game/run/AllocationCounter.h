@@ -4,7 +4,8 @@
 
 namespace runtest {
 
-// Counts the calls of operator new made on the counting thread while counting is on.
+// Counts the calls of operator new, and SDL's allocations (SDL_malloc, SDL_calloc, SDL_realloc), made on the
+// counting thread while counting is on.
 class AllocationCounter {
 public:
     AllocationCounter();
@@ -12,8 +13,11 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
+    // operator new's.
     [[nodiscard]] std::size_t count() const;
-    // False in builds whose allocator cannot be replaced (AddressSanitizer's).
+    // SDL's.
+    [[nodiscard]] std::size_t sdlCount() const;
+    // False in builds whose allocator cannot be replaced (AddressSanitizer's), or where SDL's could not be.
     [[nodiscard]] static bool available();
 };
 

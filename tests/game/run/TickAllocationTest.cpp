@@ -7,6 +7,7 @@
 
 namespace {
 
+// Each frame is drawn too, as a window draws it: the HUD's texts change as the run goes.
 TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
     if (!runtest::AllocationCounter::available()) {
         GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
@@ -23,6 +24,7 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
     for (int frame = 0; frame < 60 * 60; ++frame) {
         steer(frame);
         f.frames(1);
+        f.harness().draw();
     }
     ASSERT_EQ(f.run().gameState, game::GameState::FLYING);
     const int lives = f.run().lives;
@@ -36,6 +38,7 @@ TEST(TickAllocation, AWarmRunAllocatesNothingFrameAfterFrame) {
         for (int frame = 0; frame < 60 * 20; ++frame) {
             steer(frame);
             f.frames(1);
+            f.harness().draw();
         }
         allocations = counter.count();
     }
