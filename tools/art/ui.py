@@ -323,8 +323,9 @@ def coins_pile(checked):
         s.add(ellipse(x, y, 11, 5, dark(GOLD, 0.15), LINE_SMALL))
         s.add(ellipse(x, y - 3, 11, 5, s.shade(GOLD), LINE_SMALL))
     if checked:
-        s.add(circle(44, 12, 10, NAVY, LINE_SMALL))
-        s.add(tick(38.5, 12.5, 0.62))
+        # A day won: the tick is large enough to read on a phone's streak row.
+        s.add(circle(43.5, 12, 11.5, NAVY, LINE_SMALL))
+        s.add(tick(37.4, 13, 0.72))
     return s.render()
 
 
