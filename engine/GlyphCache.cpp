@@ -59,7 +59,7 @@ GlyphCache::GlyphCache(TTF_Font* font, int style)
     int minY = 0;
     int maxX = 0;
     int maxY = 0;
-    if (TTF_GlyphMetrics32(font_, ' ', &spaceMinX_, &maxX, &minY, &maxY, &spaceAdvance_) != 0) {
+    if (!usable_ || TTF_GlyphMetrics32(font_, ' ', &spaceMinX_, &maxX, &minY, &maxY, &spaceAdvance_) != 0) {
         usable_ = false;
         return;
     }
@@ -68,6 +68,32 @@ GlyphCache::GlyphCache(TTF_Font* font, int style)
     for (std::uint32_t codepoint = 0x20; codepoint < 0x7F; ++codepoint) {
         glyph(codepoint);
     }
+    usable_ = laysOutByAdvances();
+}
+
+bool GlyphCache::laysOutByAdvances() {
+    // SDL_ttf built with HarfBuzz lays a line out by its glyphs' advances alone; built without it (the
+    // browser's), it adds the face's kerning, which is not done here: pairs the face kerns must measure as
+    // their advances do, or every line is left to SDL_ttf.
+    constexpr int PAIRS_CHECKED = 24;
+    int checked = 0;
+    for (std::uint32_t first = 0x21; first < 0x7F && checked < PAIRS_CHECKED; ++first) {
+        for (std::uint32_t second = 0x21; second < 0x7F && checked < PAIRS_CHECKED; ++second) {
+            if (TTF_GetFontKerningSizeGlyphs32(font_, first, second) == 0) {
+                continue;
+            }
+            ++checked;
+            const char pair[3] = {static_cast<char>(first), static_cast<char>(second), '\0'};
+            Line line;
+            int width = 0;
+            int height = 0;
+            if (!measure(pair, line) || TTF_SizeUTF8(font_, pair, &width, &height) != 0 ||
+                width != line.width) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 GlyphCache::~GlyphCache() = default;

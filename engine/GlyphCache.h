@@ -15,7 +15,8 @@ namespace engine {
 // (each glyph's coverage is or-ed into the line's alpha at its pen position, the pen moving by whole hinted
 // advances). A line in a style whose advances SDL_ttf widens (synthetic bold), or with a glyph that leaves
 // the face's line height, outside the Latin letters, or missing from the face, is not put together here:
-// the caller renders it with SDL_ttf.
+// the caller renders it with SDL_ttf. So is every line of an SDL_ttf that kerns (one built without
+// HarfBuzz), which the cache finds out when it is made.
 class GlyphCache {
 public:
     // The face must stay open, in the style given, while the cache is used. The ASCII glyphs are rendered at
@@ -54,6 +55,8 @@ private:
         int width = 0;
         std::vector<std::uint8_t> coverage;
     };
+    // Whether SDL_ttf measures the pairs the face kerns as their advances alone.
+    bool laysOutByAdvances();
     // A glyph already met (null for one never met).
     [[nodiscard]] const Glyph* find(std::uint32_t codepoint) const;
     const Glyph& glyph(std::uint32_t codepoint);
