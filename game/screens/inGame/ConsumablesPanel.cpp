@@ -40,7 +40,8 @@ constexpr double ROW_GAP = BOARD_PAD + 8;
 constexpr double BUTTONS_MARGIN = 12;
 constexpr std::uint32_t TEXT = 0xFFFFFF;
 constexpr std::uint32_t GOLD = 0xFFCC33;
-constexpr std::uint32_t CREAM = 0xFFF3D6;
+// The first line's fixed words: the sky's blue paled towards white, quieter than the white description.
+constexpr std::uint32_t QUIET = 0xC4D8F5;
 // Under the rows the board is the plate's navy darkened, so that each row's frame stands out on it.
 constexpr std::uint32_t BOARD_DEEP = 0x111833;
 constexpr double BOARD_DEEP_AMOUNT = 0.75;
@@ -50,8 +51,8 @@ constexpr double RULE_AMOUNT = 0.8;
 // at 12 device pixels or more on the smallest screen (800x480, five sixths of the design).
 constexpr double ICON_X = 46;
 constexpr double LABEL_X = 94;
-constexpr double PRICE_X = 240;
-constexpr double BONUS_X = 322;
+constexpr double PRICE_X = 252;
+constexpr double BONUS_X = 334;
 constexpr double BUTTON_INSET = 12;
 constexpr double SMALL_SIZE = 16;
 constexpr double PRICE_SIZE = 22;
@@ -217,16 +218,16 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
         row.icons.push_back(icon);
     }
 
-    addText(*rowsLayer_, ROW_LEFT + LABEL_X, y + 5, PRICE_X - LABEL_X, 24, SMALL_SIZE, text.label)
-        ->setColor(CREAM);
+    addText(*rowsLayer_, ROW_LEFT + LABEL_X, y + 5, PRICE_X - LABEL_X, 24, SMALL_SIZE, text.label, true)
+        ->setColor(QUIET);
     row.price = addText(*rowsLayer_, ROW_LEFT + PRICE_X, y + 2, BONUS_X - PRICE_X, 30, PRICE_SIZE,
                         std::to_string(consumable.price), true);
     row.price->setColor(GOLD);
     const double buttonRight = ROW_LEFT + ROW_WIDTH - BUTTON_INSET;
     const double buttonWidth = assets.getTexture("activateEnabledButton")->width();
     addText(*rowsLayer_, ROW_LEFT + BONUS_X, y + 5, buttonRight - buttonWidth - ROW_LEFT - BONUS_X, 24,
-            SMALL_SIZE, "BONUS DURATION: 1 TIME ")
-        ->setColor(CREAM);
+            SMALL_SIZE, "BONUS DURATION: 1 TIME ", true)
+        ->setColor(QUIET);
     addText(*rowsLayer_, ROW_LEFT + LABEL_X, y + 32, buttonRight - buttonWidth - ROW_LEFT - LABEL_X, 28,
             DESCRIPTION_SIZE, text.description, true);
 
