@@ -51,8 +51,8 @@ constexpr double RULE_AMOUNT = 0.8;
 // at 12 device pixels or more on the smallest screen (800x480, five sixths of the design).
 constexpr double ICON_X = 46;
 constexpr double LABEL_X = 94;
-constexpr double PRICE_X = 252;
-constexpr double BONUS_X = 334;
+constexpr double PRICE_X = 258;
+constexpr double BONUS_X = 340;
 constexpr double BUTTON_INSET = 12;
 constexpr double SMALL_SIZE = 16;
 constexpr double PRICE_SIZE = 22;
