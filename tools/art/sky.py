@@ -325,9 +325,9 @@ def bg_welcome():
     for (x, y, w, o) in ((210, 330, 300, 0.45), (720, 350, 340, 0.4), (470, 385, 420, 0.35), (90, 280, 200, 0.3), (860, 300, 220, 0.35)):
         s.add(ellipse(x, y, w / 2, 5, light(SUNSET, 0.35), 0, 'opacity="%s"' % f(o)))
     pink = mix(SUNSET, RED, 0.25)
-    # One cloud beside the store's arrow: the leaderboard's table and the title sign, which stand at other
-    # places on other screen shapes, would cut any other cloud into slivers at one size or another.
-    s.add(soft_cloud(s, 660, 266, 120, 30, WHITE, light(pink, 0.45), "cl0", 0.7))
+    # One small cloud by the island, under the balloon: the leaderboard's table, the title sign and the store's
+    # arrows, which stand at other places on other screen shapes, would cut or cover any other cloud.
+    s.add(soft_cloud(s, 930, 336, 100, 26, WHITE, light(pink, 0.45), "cl0", 0.8))
     for (x, y, sc) in ((696, 216, 1.0), (720, 205, 0.8), (740, 220, 0.7)):
         s.add(gull(x, y, sc))
     s.add(balloon_small(900, 262, 0.7, RED))
@@ -337,8 +337,8 @@ def bg_welcome():
     # its rock ends above the more-games button; the airship rides the cloud sea at the far left, below where
     # the leaderboard's table reaches and left of the play row. (In the 960x540 design's pixels; a wide screen
     # shows the picture's bottom rows, a 4:3 one its middle 720 columns.)
-    s.add(ship(160, 462, 0.78))
-    for (x, y, w) in ((100, 470, 40), (196, 474, 28)):
+    s.add(ship(152, 456, 0.66))
+    for (x, y, w) in ((106, 464, 34), (190, 467, 24)):
         s.add(ellipse(x, y, w / 2, 4, WHITE, 0, 'opacity="0.7"'))
     s.add(floating_rock(s, 742, 406, 236, 60))
     s.add(lighthouse(s, 768, 406, 164))
@@ -435,10 +435,11 @@ def title_word(w, h, word, left, right, size, spacing=0):
 
 def title_hero():
     """The captain between the title's words. The maker's sign stands fixed across the middle of the screen
-    while the captain bobs 25 px up and down about it: drawn in the frame's top two thirds, he flies over the
-    sign at the top of the bob and dips behind it at the bottom, never showing under it."""
+    while the captain bobs 25 px up and down about it: drawn small at the top of the frame, he flies clear
+    over the sign at the top of his bob and through the middle of it, and only his boots dip behind it at the
+    bottom; he never shows under it."""
     s = Svg(180, 150)
-    scale = 1.08
+    scale = 0.86
     s.add(pirates.scaled_pirate(s, "Animation tre.", 14, (180 - 120 * scale) / 2, 0, scale))
     return s.render()
 
@@ -478,8 +479,8 @@ def splash():
     # Clouds keep to the corners, clear of the title, and below the top rows that a wide screen does not show.
     for i, (x, base, w, h) in enumerate(((130, 175, 210, 50), (840, 165, 230, 52), (70, 360, 150, 36), (905, 300, 140, 34))):
         s.add(soft_cloud(s, x, base, w, h, WHITE, light(pink, 0.5), "sc%d" % i, 0.95))
-    s.add(balloon_small(190, 262, 0.6, LEAF))
-    s.add(balloon_small(760, 190, 0.5, RED))
+    s.add(balloon_small(265, 195, 0.6, LEAF))
+    s.add(balloon_small(700, 150, 0.5, RED))
     s.add(cloud_sea(s, 462, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "dawnback", 23))
     s.add(floating_rock(s, 48, 446, 150, 70))
     s.add(lighthouse(s, 130, 446, 118))
