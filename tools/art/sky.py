@@ -337,8 +337,8 @@ def bg_welcome():
     # its rock ends above the more-games button; the airship rides the cloud sea at the far left, below where
     # the leaderboard's table reaches and left of the play row. (In the 960x540 design's pixels; a wide screen
     # shows the picture's bottom rows, a 4:3 one its middle 720 columns.)
-    s.add(ship(152, 456, 0.66))
-    for (x, y, w) in ((106, 464, 34), (190, 467, 24)):
+    s.add(ship(164, 456, 0.66))
+    for (x, y, w) in ((138, 465, 30), (200, 468, 22)):
         s.add(ellipse(x, y, w / 2, 4, WHITE, 0, 'opacity="0.7"'))
     s.add(floating_rock(s, 742, 406, 236, 60))
     s.add(lighthouse(s, 768, 406, 164))
