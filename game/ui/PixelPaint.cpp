@@ -1,0 +1,95 @@
+#include "game/ui/PixelPaint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+PixelCanvas::PixelCanvas(std::vector<std::uint32_t>& pixels, int width)
+    : pixels_(pixels), width_(std::max(width, 1)), height_(static_cast<int>(pixels.size()) / width_) {}
+
+std::uint32_t PixelCanvas::at(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+}
+
+void PixelCanvas::mixInto(std::uint32_t& pixel, std::uint32_t rgb, double amount) const {
+    pixel = (pixel & 0xFF000000U) | mixRgb(pixel & 0xFFFFFFU, rgb, amount);
+}
+
+void PixelCanvas::fill(double x0, double y0, double x1, double y1,
+                       const std::function<double(double, double)>& distance, std::uint32_t rgb,
+                       double amount) {
+    const int fromX = std::max(static_cast<int>(std::floor(x0)), 0);
+    const int toX = std::min(static_cast<int>(std::ceil(x1)), width_);
+    const int fromY = std::max(static_cast<int>(std::floor(y0)), 0);
+    const int toY = std::min(static_cast<int>(std::ceil(y1)), height_);
+    for (int y = fromY; y < toY; ++y) {
+        for (int x = fromX; x < toX; ++x) {
+            const double inside = std::clamp(0.5 - distance(x + 0.5, y + 0.5), 0.0, 1.0);
+            if (inside > 0) {
+                mixInto(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(x)],
+                        rgb, amount * inside);
+            }
+        }
+    }
+}
+
+void PixelCanvas::tintRows(int inset, int from, int to, std::uint32_t rgb, double amount) {
+    for (int y = std::max(from, 0); y < std::min(to, height_); ++y) {
+        for (int x = inset; x < width_ - inset; ++x) {
+            mixInto(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                            static_cast<std::size_t>(x)],
+                    rgb, amount);
+        }
+    }
+}
+
+std::uint32_t mixRgb(std::uint32_t from, std::uint32_t to, double t) {
+    std::uint32_t out = 0;
+    for (const int shift : {16, 8, 0}) {
+        const double a = static_cast<double>((from >> shift) & 0xFFU);
+        const double b = static_cast<double>((to >> shift) & 0xFFU);
+        out |= static_cast<std::uint32_t>(std::lround(std::clamp(a + (b - a) * t, 0.0, 255.0))) << shift;
+    }
+    return out;
+}
+
+double roundedBoxDistance(double x, double y, double width, double height, double radius) {
+    const double qx = std::abs(x - width / 2) - (width / 2 - radius);
+    const double qy = std::abs(y - height / 2) - (height / 2 - radius);
+    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+double circleDistance(double x, double y, double centreX, double centreY, double radius) {
+    return std::hypot(x - centreX, y - centreY) - radius;
+}
+
+double polygonDistance(double x, double y, const std::vector<double>& corners) {
+    const std::size_t n = corners.size() / 2;
+    if (n < 3) {
+        return 1e9;
+    }
+    double nearest = 1e18;
+    bool inside = false;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const double ax = corners[2 * i];
+        const double ay = corners[2 * i + 1];
+        const double ex = corners[2 * j] - ax;
+        const double ey = corners[2 * j + 1] - ay;
+        const double wx = x - ax;
+        const double wy = y - ay;
+        // The nearest point of this edge.
+        const double t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+        nearest = std::min(nearest, std::hypot(wx - ex * t, wy - ey * t));
+        // An edge crossing the point's row to its right turns inside to outside and back.
+        const double by = corners[2 * j + 1];
+        if ((ay > y) != (by > y) && x < ax + ex * (y - ay) / ey) {
+            inside = !inside;
+        }
+    }
+    return inside ? -nearest : nearest;
+}
+
+} // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace game {
+
+// Painting into a picture's own 0xAARRGGBB pixels before it becomes a texture: shapes given by their signed
+// distance (negative inside), their edges smoothed over one pixel, each mixed into what lies under it while
+// that pixel keeps its alpha. Used where a plate carries its marks in its pixels, so that it is still one
+// picture drawn once a frame.
+class PixelCanvas {
+public:
+    PixelCanvas(std::vector<std::uint32_t>& pixels, int width);
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] std::uint32_t at(int x, int y) const;
+
+    // Mixes `rgb` by `amount` (0..1) into every pixel whose centre lies inside the shape, within the box
+    // [x0, x1) x [y0, y1); pixels on the edge get their share.
+    void fill(double x0, double y0, double x1, double y1,
+              const std::function<double(double, double)>& distance, std::uint32_t rgb, double amount);
+    // Mixes `rgb` into rows [from, to), inset from both sides.
+    void tintRows(int inset, int from, int to, std::uint32_t rgb, double amount);
+
+private:
+    void mixInto(std::uint32_t& pixel, std::uint32_t rgb, double amount) const;
+
+    std::vector<std::uint32_t>& pixels_;
+    int width_;
+    int height_;
+};
+
+// Two colours mixed, 0xRRGGBB: t = 0 gives `from`, 1 gives `to`.
+[[nodiscard]] std::uint32_t mixRgb(std::uint32_t from, std::uint32_t to, double t);
+
+// Signed distances, negative inside.
+[[nodiscard]] double roundedBoxDistance(double x, double y, double width, double height, double radius);
+[[nodiscard]] double circleDistance(double x, double y, double centreX, double centreY, double radius);
+// A closed polygon, its corners as x0, y0, x1, y1, ... in order.
+[[nodiscard]] double polygonDistance(double x, double y, const std::vector<double>& corners);
+
+} // namespace game
