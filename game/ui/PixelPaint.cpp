@@ -25,23 +25,41 @@ void PixelCanvas::fill(double x0, double y0, double x1, double y1,
     const int fromY = std::max(static_cast<int>(std::floor(y0)), 0);
     const int toY = std::min(static_cast<int>(std::ceil(y1)), height_);
     for (int y = fromY; y < toY; ++y) {
-        for (int x = fromX; x < toX; ++x) {
-            const double inside = std::clamp(0.5 - distance(x + 0.5, y + 0.5), 0.0, 1.0);
+        for (int x = fromX; x < toX;) {
+            const double d = distance(x + 0.5, y + 0.5);
+            if (d >= 1.5) {
+                // The distance is true: no pixel nearer than d - 0.5 can be inside, so those are passed over.
+                x += static_cast<int>(d - 0.5);
+                continue;
+            }
+            const double inside = std::clamp(0.5 - d, 0.0, 1.0);
             if (inside > 0) {
                 mixInto(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                                 static_cast<std::size_t>(x)],
                         rgb, amount * inside);
             }
+            ++x;
         }
     }
 }
 
 void PixelCanvas::tintRows(int inset, int from, int to, std::uint32_t rgb, double amount) {
+    // Most of a row is one colour: each colour met is mixed once and its result kept for the next pixels.
+    std::uint32_t lastIn = 0;
+    std::uint32_t lastOut = 0;
+    bool any = false;
     for (int y = std::max(from, 0); y < std::min(to, height_); ++y) {
         for (int x = inset; x < width_ - inset; ++x) {
-            mixInto(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                            static_cast<std::size_t>(x)],
-                    rgb, amount);
+            std::uint32_t& pixel = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                           static_cast<std::size_t>(x)];
+            if (!any || pixel != lastIn) {
+                lastIn = pixel;
+                mixInto(pixel, rgb, amount);
+                lastOut = pixel;
+                any = true;
+            } else {
+                pixel = lastOut;
+            }
         }
     }
 }
@@ -51,7 +69,8 @@ std::uint32_t mixRgb(std::uint32_t from, std::uint32_t to, double t) {
     for (const int shift : {16, 8, 0}) {
         const double a = static_cast<double>((from >> shift) & 0xFFU);
         const double b = static_cast<double>((to >> shift) & 0xFFU);
-        out |= static_cast<std::uint32_t>(std::lround(std::clamp(a + (b - a) * t, 0.0, 255.0))) << shift;
+        // Rounded half up, as lround does for these non-negative values, without its cost.
+        out |= static_cast<std::uint32_t>(std::clamp(a + (b - a) * t, 0.0, 255.0) + 0.5) << shift;
     }
     return out;
 }
@@ -63,7 +82,7 @@ double roundedBoxDistance(double x, double y, double width, double height, doubl
 }
 
 double circleDistance(double x, double y, double centreX, double centreY, double radius) {
-    return std::hypot(x - centreX, y - centreY) - radius;
+    return std::sqrt((x - centreX) * (x - centreX) + (y - centreY) * (y - centreY)) - radius;
 }
 
 double polygonDistance(double x, double y, const std::vector<double>& corners) {
@@ -71,6 +90,7 @@ double polygonDistance(double x, double y, const std::vector<double>& corners) {
     if (n < 3) {
         return 1e9;
     }
+    // Squared, until the end.
     double nearest = 1e18;
     bool inside = false;
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -82,14 +102,16 @@ double polygonDistance(double x, double y, const std::vector<double>& corners) {
         const double wy = y - ay;
         // The nearest point of this edge.
         const double t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0, 1.0);
-        nearest = std::min(nearest, std::hypot(wx - ex * t, wy - ey * t));
+        const double dx = wx - ex * t;
+        const double dy = wy - ey * t;
+        nearest = std::min(nearest, dx * dx + dy * dy);
         // An edge crossing the point's row to its right turns inside to outside and back.
         const double by = corners[2 * j + 1];
         if ((ay > y) != (by > y) && x < ax + ex * (y - ay) / ey) {
             inside = !inside;
         }
     }
-    return inside ? -nearest : nearest;
+    return inside ? -std::sqrt(nearest) : std::sqrt(nearest);
 }
 
 } // namespace game

@@ -19,7 +19,8 @@ public:
     [[nodiscard]] std::uint32_t at(int x, int y) const;
 
     // Mixes `rgb` by `amount` (0..1) into every pixel whose centre lies inside the shape, within the box
-    // [x0, x1) x [y0, y1); pixels on the edge get their share.
+    // [x0, x1) x [y0, y1); pixels on the edge get their share. The distance must be a true one (no shorter
+    // than the way to the shape): the painting passes over what lies farther away than that.
     void fill(double x0, double y0, double x1, double y1,
               const std::function<double(double, double)>& distance, std::uint32_t rgb, double amount);
     // Mixes `rgb` into rows [from, to), inset from both sides.
