@@ -13,8 +13,9 @@
 #include "game/Reports.h"
 #include "game/Sounds.h"
 #include "game/events/NavigationEvent.h"
+#include "game/gameElements/ItemKinds.h"
 #include "game/score/RunRecords.h"
-#include "game/ui/RoundedPlate.h"
+#include "game/ui/GameOverCard.h"
 #include "platform/Ads.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
@@ -40,26 +41,40 @@ constexpr const char* PILE = "coinsPileRidotto";
 constexpr const char* PILE_CHECKED = "coinsPileRidottoChecked";
 
 constexpr double LINE_HEIGHT = 30;
+constexpr double SCORE_SIZE = 21;
 constexpr double SLOT_GAP = 35;
 constexpr double BUTTON_GAP = 10;
 constexpr double EDGE = 10;
 constexpr double OVERLAY_BLEED = 1;
 // The card's edge keeps this far from what it holds and from the button row.
-constexpr double CARD_PADDING = 12;
+constexpr double CARD_PADDING = 16;
 constexpr double CARD_MARGIN = 10;
 // The card's top edge above the first line of figures, under the title.
 constexpr double CARD_TOP = 7;
-// From the gold rule down to the day badges.
-constexpr double RULE_GAP = 14;
-// At most this much room between the figures and the credits, and between the credits and the rule.
-constexpr double MOST_ABOVE_CREDITS = 36;
-constexpr double MOST_ABOVE_RULE = 84;
+// The figures' band ends this far under the score line.
+constexpr double HEADER_PADDING = 8;
+// The credits' ribbon, and the least and most room above and below it.
+constexpr double RIBBON_HEIGHT = 46;
+constexpr double RIBBON_WIDTH = 440;
+constexpr double RIBBON_GAP = 10;
+constexpr double MOST_RIBBON_GAP = 38;
+// The gold rule heading the streak's band, and the least and most room above and below the day slots.
+constexpr double RULE_WIDTH = 2;
+constexpr double FOOTER_PADDING = 12;
+constexpr double MOST_FOOTER_PADDING = 26;
+// The diamond (as it flies in a run) over the come-back text, the mission's sign until the daily bonus takes
+// its place.
+constexpr double EMBLEM_SCALE = 1.3;
 // The come-back text wraps to two lines beside the day slots, so the card stays clear of the rate-me button.
-constexpr double COME_BACK_WIDTH = 170;
+constexpr double COME_BACK_WIDTH = 162;
 constexpr double COME_BACK_GAP = 12;
 // How far a slot's labels reach past its badge on each side: enough that "5 X 1000" never wraps, little
 // enough to keep clear of the come-back text.
 constexpr double LABEL_OVERHANG = 8;
+// Today's tile reaches this far past the slot's labels at the sides, above its badge and below its progress.
+constexpr double TILE_MARGIN = 2;
+constexpr double TILE_ABOVE = 7;
+constexpr double TILE_BELOW = 1;
 
 std::unique_ptr<engine::TextField> text(double width, double height, const std::string& content, double size,
                                         std::uint32_t color, bool bold, engine::HAlign align) {
@@ -137,27 +152,24 @@ void GameOverContainer::drawGameOver() {
     }
     storeButtonNew_->setPosition(storeButton_->x(), bottom - storeButtonNew_->height());
 
-    // Under the credits, a gold rule heads the day slots. The room left opens the card's three parts apart: a
-    // little between the figures and the credits, the rest between the credits and the rule; the card then
-    // ends under the day slots as closely as it starts above the figures, and on a tall screen the rest of
-    // the height is the dimmed sky's.
-    const double rowTop = bottom - rowHeight;
-    const double lowest = rowTop - CARD_MARGIN * s;
+    // The card's three bands, top to bottom: the run's figures, the credits on their ribbon, the streak. The
+    // room the screen leaves opens the gaps around the ribbon and inside the streak's band, up to a point;
+    // on a tall screen the rest of the height is the dimmed sky's, between the card and the buttons.
+    const double lowest = bottom - rowHeight - CARD_MARGIN * s;
+    const double headerBottom = scoreText_->y() + scoreText_->height() + HEADER_PADDING * s;
     const double slots = streakRowHeight(s);
-    const double spare = std::max(
-        0.0, lowest - CARD_PADDING * s - (creditsText_->y() + creditsText_->height()) - RULE_GAP * s - slots);
-    const double aboveCredits = std::min(spare * 0.2, MOST_ABOVE_CREDITS * s);
-    creditsText_->setY(creditsText_->y() + aboveCredits);
-    const double ruleY =
-        creditsText_->y() + creditsText_->height() + std::min(spare - aboveCredits, MOST_ABOVE_RULE * s);
-    // The room over the rule is the mission badge's, when a game over pays the daily bonus; otherwise the
-    // credits stand in the middle between the figures and the rule.
-    creditsWithBonusY_ = creditsText_->y();
-    const double figuresBottom = scoreText_->y() + scoreText_->height();
-    creditsAloneY_ = std::max(creditsWithBonusY_, (figuresBottom + ruleY - creditsText_->height()) / 2);
-    const double streakBottom = ruleY + RULE_GAP * s + slots;
-    drawStreakRow(W, s, streakBottom);
-    drawCard(W, s, streakBottom + CARD_PADDING * s, ruleY);
+    const double natural = headerBottom + 2 * RIBBON_GAP * s + RIBBON_HEIGHT * s + RULE_WIDTH * s +
+                           2 * FOOTER_PADDING * s + slots;
+    const double spare = std::max(0.0, lowest - natural);
+    const double ribbonGap = RIBBON_GAP * s + std::min(spare * 0.3, MOST_RIBBON_GAP * s);
+    const double footerPadding = FOOTER_PADDING * s + std::min(spare * 0.2, MOST_FOOTER_PADDING * s);
+    const double ribbonTop = headerBottom + ribbonGap;
+    creditsText_->setBoxSize(W, RIBBON_HEIGHT * s);
+    creditsText_->setY(ribbonTop);
+    const double footerTop = ribbonTop + RIBBON_HEIGHT * s + ribbonGap;
+    const double streakTop = footerTop + RULE_WIDTH * s + footerPadding;
+    drawStreakRow(W, s, streakTop);
+    drawCard(W, s, headerBottom, ribbonTop, footerTop, streakTop + slots + footerPadding);
 
     rateMeButton_ = addButton("rateMeButton", &GameOverContainer::onRateMeBtnClick);
     rateMeButton_->setPosition(W - rateMeButton_->width() - EDGE * s, EDGE * s);
@@ -189,7 +201,9 @@ void GameOverContainer::drawScoreBlock(double W, double s) {
     };
     distanceText_ = line("distanceText", leftX, top, WHITE, engine::HAlign::RIGHT);
     coinsText_ = line("coinsText", leftX, top + lineHeight, WHITE, engine::HAlign::RIGHT);
-    scoreText_ = line("scoreText", leftX, top + 2 * lineHeight, WHITE, engine::HAlign::RIGHT);
+    scoreText_ = line("scoreText", leftX, top + 2 * lineHeight, GOLD, engine::HAlign::RIGHT);
+    // The run's own result stands out of the figures.
+    scoreText_->setFontSize(SCORE_SIZE * s);
     bestScoreText_ = line("bestScoreText", rightX, top, CREAM, engine::HAlign::LEFT);
     totalScoreText_ = line("totalScoreText", rightX, top + lineHeight, CREAM, engine::HAlign::LEFT);
 
@@ -198,7 +212,7 @@ void GameOverContainer::drawScoreBlock(double W, double s) {
     creditsText_->setPosition(0, top + 3 * lineHeight + 6 * s);
 }
 
-void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
+void GameOverContainer::drawStreakRow(double W, double s, double top) {
     const double textWidth = COME_BACK_WIDTH * s;
     const double textGap = COME_BACK_GAP * s;
     const double badgeSize = assets_.getTexture("bonusDay1")->width() * s;
@@ -206,24 +220,50 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
     const double pileHeight = assets_.getTexture(PILE)->height() * s;
     const double slotHeight = streakRowHeight(s);
     const double left = streakRowLeft(W, s);
-    const double top = rowBottom - slotHeight;
 
-    comeBackText_ = addChild(text(textWidth, 50 * s, "Come back tomorrow to gain more credits", 14 * s, CREAM,
-                                  false, engine::HAlign::LEFT));
-    comeBackText_->setPosition(left, top + slotHeight / 2 - 25 * s);
-    // The badge floats over the top of this box, so the text keeps to its bottom.
+    // The come-back text keeps to the bottom of its column, level with the piles; over it stands the
+    // mission's sign: the diamond, or at the game over that pays the bonus, the bonus and its badge.
+    const double comeBackHeight = 50 * s;
+    comeBackText_ = addChild(text(textWidth, comeBackHeight, "Come back tomorrow to gain more credits",
+                                  14 * s, CREAM, false, engine::HAlign::CENTER));
+    comeBackText_->setName("comeBackText");
+    comeBackText_->setPosition(left, top + slotHeight - comeBackHeight + 6 * s);
+    // The badge floats over the top of this box, so the text keeps to its bottom. The box reaches past the
+    // column on both sides by the badge's float, so the badge swings about the column's middle.
     const double bonusHeight = 48 * s;
-    dailyBonusText_ = addChild(text(textWidth, bonusHeight, "", 14 * s, GOLD, true, engine::HAlign::LEFT));
+    const double swing = 5 * s;
+    dailyBonusText_ =
+        addChild(text(textWidth + 2 * swing, bonusHeight, "", 14 * s, GOLD, true, engine::HAlign::CENTER));
     dailyBonusText_->setVAlign(engine::VAlign::BOTTOM);
-    dailyBonusText_->setPosition(left, comeBackText_->y() - bonusHeight - 2 * s);
+    dailyBonusText_->setPosition(left - swing, comeBackText_->y() - bonusHeight + 4 * s);
     dailyBonusText_->setVisible(false);
     dailyBonusText_->setName("dailyBonusText");
-    missionBadge_ = addChild(scaledImage(assets_.getTexture("dailyMissionCompleted"), s));
+    // The badge keeps to its column, swing and all, clear of today's tile beside it.
+    engine::Texture* badge = assets_.getTexture("dailyMissionCompleted");
+    missionBadge_ = addChild(scaledImage(badge, std::min(s, (textWidth - 2 * swing) / badge->width())));
     missionBadge_->setVisible(false);
     missionBadge_->setName("missionBadge");
+    missionEmblem_ =
+        addChild(scaledImage(assets_.getTexture(ItemKinds::of(ItemKind::DIAMOND).texture), EMBLEM_SCALE * s));
+    missionEmblem_->setName("missionEmblem");
+    missionEmblem_->setTouchable(false);
+    const double emblemRoom = comeBackText_->y() + comeBackText_->textBounds().y - top;
+    missionEmblem_->setPosition(std::round(left + (textWidth - missionEmblem_->width()) / 2),
+                                std::round(top + (emblemRoom - missionEmblem_->height()) / 2));
+
+    // Today's tile stands under the slots' pictures and texts; it moves to today's slot at every game over.
+    todayTileTexture_ = GameOverCard::todayTile(
+        assets_.renderer(), badgeSize + 2 * (LABEL_OVERHANG + TILE_MARGIN) * s,
+        slotHeight + (TILE_ABOVE + TILE_BELOW) * s, context_.media.dataFiles.outputScale(), s);
+    todayTile_ = addChild(std::make_unique<engine::Image>(todayTileTexture_.get()));
+    todayTile_->setScale(1 / context_.media.dataFiles.outputScale());
+    todayTile_->setName("todayTile");
+    todayTile_->setTouchable(false);
+    todayTile_->setY(top - TILE_ABOVE * s);
 
     for (int i = 0; i < 5; ++i) {
         const double slotX = left + textWidth + textGap + i * (badgeSize + SLOT_GAP * s);
+        slots_[i].x = slotX;
         const std::string number = std::to_string(i + 1);
         double y = top;
 
@@ -234,7 +274,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
         // Wider than the slot, centred on it, so "5 X 1000" never wraps.
         const double labelWidth = badgeSize + 2 * LABEL_OVERHANG * s;
         engine::TextField* amount = addChild(
-            text(labelWidth, labelHeight, number + " X 1000", 13 * s, WHITE, true, engine::HAlign::CENTER));
+            text(labelWidth, labelHeight, number + " X 1000", 14 * s, WHITE, true, engine::HAlign::CENTER));
         amount->setPosition(slotX - LABEL_OVERHANG * s, y);
         y += labelHeight + 2 * s;
 
@@ -245,7 +285,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double rowBottom) {
         y += pileHeight + 2 * s;
 
         slot.progress =
-            addChild(text(labelWidth, labelHeight, " ", 14 * s, CREAM, true, engine::HAlign::CENTER));
+            addChild(text(labelWidth, labelHeight, " ", 15 * s, CREAM, true, engine::HAlign::CENTER));
         slot.progress->setName("dayProgress" + std::to_string(i));
         slot.progress->setPosition(slotX - LABEL_OVERHANG * s, y);
     }
@@ -268,28 +308,38 @@ double GameOverContainer::streakRowWidth(double s) const {
     return (COME_BACK_WIDTH + COME_BACK_GAP) * s + 5 * badgeSize + 4 * SLOT_GAP * s;
 }
 
-void GameOverContainer::drawCard(double W, double s, double bottom, double ruleY) {
+void GameOverContainer::drawCard(double W, double s, double headerBottom, double ribbonTop, double footerTop,
+                                 double bottom) {
     // One card holds the run's result and the streak, under the title and above the buttons; it keeps clear
     // of the rate-me button in the corner.
     const double width = streakRowWidth(s) + 2 * CARD_PADDING * s;
     const double left = streakRowLeft(W, s) - CARD_PADDING * s;
     const double top = scoreTop() - CARD_TOP * s;
-    auto card = std::make_unique<Plate>(assets_.renderer(), width, bottom - top,
-                                        context_.media.dataFiles.outputScale(), s);
+    GameOverCardLayout layout;
+    layout.width = width;
+    layout.height = bottom - top;
+    layout.headerBottom = headerBottom - top;
+    layout.footerTop = footerTop - top;
+    // Midway between the right edge of the left column and the left edge of the right one.
+    layout.columnsDividerX = W / 2 - 20 * s - left;
+    layout.columnsDividerTop = distanceText_->y() + 4 * s - top;
+    layout.columnsDividerBottom = scoreText_->y() + scoreText_->height() - 4 * s - top;
+    layout.ribbon = {(W - RIBBON_WIDTH * s) / 2 - left, ribbonTop - top, RIBBON_WIDTH * s, RIBBON_HEIGHT * s};
+    auto card =
+        std::make_unique<GameOverCard>(assets_.renderer(), layout, context_.media.dataFiles.outputScale(), s);
     card->setName("gameOverCard");
     card->setPosition(left, top);
     card->setTouchable(false);
     // Above the overlay, below every text.
     addChildAt(std::move(card), getChildIndex(overlay_) + 1);
 
-    // A gold rule over the day slots, from the first badge's left to the last one's right.
-    const double slotsLeft = streakRowLeft(W, s) + (COME_BACK_WIDTH + COME_BACK_GAP) * s;
-    const double ruleWidth = streakRowLeft(W, s) + streakRowWidth(s) - slotsLeft;
-    auto rule = std::make_unique<engine::Quad>(ruleWidth, std::max(1.0, std::round(2 * s)), GOLD);
-    rule->setAlpha(0.6);
-    rule->setPosition(slotsLeft, std::round(ruleY));
-    rule->setTouchable(false);
-    addChildAt(std::move(rule), getChildIndex(overlay_) + 2);
+    // The gold cup closes the figures' band at its right end, beside the best score.
+    auto trophy = scaledImage(assets_.getTexture("leadboardTrophy"), s);
+    trophy->setName("gameOverTrophy");
+    trophy->setTouchable(false);
+    trophy->setPosition(std::round(left + width - CARD_PADDING * s - trophy->width()),
+                        std::round(top + (headerBottom - top - trophy->height()) / 2));
+    addChild(std::move(trophy));
 }
 
 engine::Button* GameOverContainer::addButton(const char* textureName,
@@ -333,8 +383,8 @@ void GameOverContainer::initialize(int score, int distance, int diamondNumber) {
         placeMissionBadge();
     }
     dailyBonusText_->setVisible(result_.dailyBonusPaid);
-    creditsText_->setY(result_.dailyBonusPaid ? creditsWithBonusY_ : creditsAloneY_);
     missionBadge_->setVisible(result_.dailyBonusPaid);
+    missionEmblem_->setVisible(!result_.dailyBonusPaid);
 
     rateMeButton_->setVisible(getTotalCreditLocalDB() >= GameConstants::rateMeLimit);
 
@@ -365,6 +415,8 @@ void GameOverContainer::redrawStreakRow() {
     const RunSettlement::Streak& streak = settlement_.streak();
     const int c = streak.consecutiveDays;
     const int today = streak.diamondNumberOfLast5Days[c];
+    const double s = context_.screen.scale.interfaceScale;
+    todayTile_->setX(slots_[c].x - (LABEL_OVERHANG + TILE_MARGIN) * s);
     for (int i = 0; i < 5; ++i) {
         const bool checked = i < c || (i == c && today >= RunSettlement::DAILY_MISSION_DIAMONDS);
         slots_[i].pile->setTexture(assets_.getTexture(checked ? PILE_CHECKED : PILE));

@@ -16,6 +16,7 @@ class KeyboardEvent;
 class ObjectWatch;
 class Quad;
 class TextField;
+class Texture;
 } // namespace engine
 
 namespace game {
@@ -42,6 +43,7 @@ public:
 
 private:
     struct DaySlot {
+        double x = 0;
         engine::Image* pile = nullptr;
         engine::TextField* progress = nullptr;
     };
@@ -49,8 +51,8 @@ private:
     void onAddedToStage(engine::Event& event);
     void drawGameOver();
     void drawScoreBlock(double W, double s);
-    void drawStreakRow(double W, double s, double rowBottom);
-    void drawCard(double W, double s, double bottom, double ruleY);
+    void drawStreakRow(double W, double s, double top);
+    void drawCard(double W, double s, double headerBottom, double ribbonTop, double footerTop, double bottom);
     [[nodiscard]] double scoreTop() const;
     [[nodiscard]] double streakRowHeight(double s) const;
     [[nodiscard]] double streakRowWidth(double s) const;
@@ -104,12 +106,13 @@ private:
     engine::TextField* bestScoreText_ = nullptr;
     engine::TextField* totalScoreText_ = nullptr;
     engine::TextField* creditsText_ = nullptr;
-    // Where the credits stand when the daily bonus is paid (its badge floats over the rule) and otherwise.
-    double creditsWithBonusY_ = 0;
-    double creditsAloneY_ = 0;
     engine::TextField* comeBackText_ = nullptr;
     engine::TextField* dailyBonusText_ = nullptr;
     engine::Image* missionBadge_ = nullptr;
+    engine::Image* missionEmblem_ = nullptr;
+    // Lights today's slot of the streak.
+    std::unique_ptr<engine::Texture> todayTileTexture_;
+    engine::Image* todayTile_ = nullptr;
     std::array<DaySlot, 5> slots_{};
     engine::Button* mainButton_ = nullptr;
     engine::Button* playAgainButton_ = nullptr;

@@ -1,5 +1,7 @@
 #include "game/ui/PixelPaint.h"
 
+#include "game/ui/RoundedPlate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,13 +10,8 @@ namespace game {
 PixelCanvas::PixelCanvas(std::vector<std::uint32_t>& pixels, int width)
     : pixels_(pixels), width_(std::max(width, 1)), height_(static_cast<int>(pixels.size()) / width_) {}
 
-std::uint32_t PixelCanvas::at(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                   static_cast<std::size_t>(x)];
-}
-
 void PixelCanvas::mixInto(std::uint32_t& pixel, std::uint32_t rgb, double amount) const {
-    pixel = (pixel & 0xFF000000U) | mixRgb(pixel & 0xFFFFFFU, rgb, amount);
+    pixel = (pixel & 0xFF000000U) | RoundedPlate::mix(pixel & 0xFFFFFFU, rgb, amount);
 }
 
 void PixelCanvas::fill(double x0, double y0, double x1, double y1,
@@ -32,7 +29,7 @@ void PixelCanvas::fill(double x0, double y0, double x1, double y1,
                 x += static_cast<int>(d - 0.5);
                 continue;
             }
-            const double inside = std::clamp(0.5 - d, 0.0, 1.0);
+            const double inside = RoundedPlate::coverage(d);
             if (inside > 0) {
                 mixInto(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                                 static_cast<std::size_t>(x)],
@@ -62,23 +59,6 @@ void PixelCanvas::tintRows(int inset, int from, int to, std::uint32_t rgb, doubl
             }
         }
     }
-}
-
-std::uint32_t mixRgb(std::uint32_t from, std::uint32_t to, double t) {
-    std::uint32_t out = 0;
-    for (const int shift : {16, 8, 0}) {
-        const double a = static_cast<double>((from >> shift) & 0xFFU);
-        const double b = static_cast<double>((to >> shift) & 0xFFU);
-        // Rounded half up, as lround does for these non-negative values, without its cost.
-        out |= static_cast<std::uint32_t>(std::clamp(a + (b - a) * t, 0.0, 255.0) + 0.5) << shift;
-    }
-    return out;
-}
-
-double roundedBoxDistance(double x, double y, double width, double height, double radius) {
-    const double qx = std::abs(x - width / 2) - (width / 2 - radius);
-    const double qy = std::abs(y - height / 2) - (height / 2 - radius);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
 }
 
 double circleDistance(double x, double y, double centreX, double centreY, double radius) {

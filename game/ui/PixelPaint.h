@@ -16,7 +16,6 @@ public:
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
-    [[nodiscard]] std::uint32_t at(int x, int y) const;
 
     // Mixes `rgb` by `amount` (0..1) into every pixel whose centre lies inside the shape, within the box
     // [x0, x1) x [y0, y1); pixels on the edge get their share. The distance must be a true one (no shorter
@@ -34,11 +33,7 @@ private:
     int height_;
 };
 
-// Two colours mixed, 0xRRGGBB: t = 0 gives `from`, 1 gives `to`.
-[[nodiscard]] std::uint32_t mixRgb(std::uint32_t from, std::uint32_t to, double t);
-
-// Signed distances, negative inside.
-[[nodiscard]] double roundedBoxDistance(double x, double y, double width, double height, double radius);
+// Signed distances, negative inside, beside RoundedPlate::boxDistance.
 [[nodiscard]] double circleDistance(double x, double y, double centreX, double centreY, double radius);
 // A closed polygon, its corners as x0, y0, x1, y1, ... in order.
 [[nodiscard]] double polygonDistance(double x, double y, const std::vector<double>& corners);

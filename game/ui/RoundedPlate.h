@@ -3,6 +3,7 @@
 #include "engine/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,10 +32,21 @@ struct RoundedPlate {
                                                                   int height, double radius = RADIUS,
                                                                   double border = BORDER,
                                                                   double fillAlpha = FILL_ALPHA);
+    // What fills row y inside the rim, given the plate's own shade there: a card's bands change it.
+    using RowFill = std::function<std::uint32_t(int y, std::uint32_t shade)>;
     // The same plate's pixels, 0xAARRGGBB row by row.
     [[nodiscard]] static std::vector<std::uint32_t> pixels(int width, int height, double radius = RADIUS,
                                                            double border = BORDER,
-                                                           double fillAlpha = FILL_ALPHA);
+                                                           double fillAlpha = FILL_ALPHA,
+                                                           const RowFill& rowFill = {});
+
+    // The shapes the plates are drawn with, for pictures painted over them. Signed distance from a point to
+    // the edge of a rounded box at the origin (negative inside).
+    [[nodiscard]] static double boxDistance(double x, double y, double width, double height, double radius);
+    // How much of a pixel lies inside an edge at that distance from its centre.
+    [[nodiscard]] static double coverage(double signedDistance);
+    // A colour a fraction t of the way from one 0xRRGGBB to another.
+    [[nodiscard]] static std::uint32_t mix(std::uint32_t from, std::uint32_t to, double t);
 };
 
 namespace detail {

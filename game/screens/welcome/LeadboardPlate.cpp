@@ -145,7 +145,8 @@ LeadboardPlate::Painted LeadboardPlate::paint(const Layout& layout) {
                 canvas.fill(
                     x - 1, top - 1, x + dashWidth + 1, top + dashHeight + 1,
                     [&](double px, double py) {
-                        return roundedBoxDistance(px - x, py - top, dashWidth, dashHeight, dashHeight / 2);
+                        return RoundedPlate::boxDistance(px - x, py - top, dashWidth, dashHeight,
+                                                         dashHeight / 2);
                     },
                     look.rgb, look.amount);
             }

@@ -108,6 +108,20 @@ protected:
     std::string progressOf(int slot) {
         return named<engine::TextField>("dayProgress" + std::to_string(slot)).text();
     }
+    // The slot whose pile today's tile holds, -1 for none.
+    int litSlot() {
+        const engine::Rectangle tile = named<engine::Image>("todayTile").getBounds(nullptr);
+        int lit = -1;
+        for (int i = 0; i < 5; ++i) {
+            const engine::Rectangle pile =
+                named<engine::Image>("dayPile" + std::to_string(i)).getBounds(nullptr);
+            if (pile.left() >= tile.left() && pile.right() <= tile.right()) {
+                EXPECT_EQ(lit, -1) << "the tile holds two slots";
+                lit = i;
+            }
+        }
+        return lit;
+    }
 
     std::vector<std::string> scorePosts() {
         (void)harness.reportEvents(); // lets the posts in flight arrive
@@ -142,6 +156,7 @@ TEST_F(GameOverPanel, StreakRowShowsTodaysProgressThenTheTickedDaysAndTheBonus) 
         EXPECT_EQ(pileOf(i), "coinsPileRidotto") << i;
         EXPECT_EQ(progressOf(i), i == 0 ? "7/10" : " ") << i;
     }
+    EXPECT_EQ(litSlot(), 0);
     EXPECT_FALSE(named<engine::TextField>("dailyBonusText").visible());
     EXPECT_FALSE(named<engine::Image>("missionBadge").visible());
 
@@ -156,6 +171,7 @@ TEST_F(GameOverPanel, StreakRowShowsTodaysProgressThenTheTickedDaysAndTheBonus) 
         EXPECT_EQ(pileOf(i), i < 4 ? "coinsPileRidottoChecked" : "coinsPileRidotto") << i;
         EXPECT_EQ(progressOf(i), " ") << i;
     }
+    EXPECT_EQ(litSlot(), 3);
     auto& bonus = named<engine::TextField>("dailyBonusText");
     auto& badge = named<engine::Image>("missionBadge");
     EXPECT_TRUE(bonus.visible());
@@ -447,6 +463,32 @@ TEST(GameOverLayout, FitsTheReferenceAndAFullHdScreen) {
             for (std::size_t b = a + 1; b < texts.size(); ++b) {
                 EXPECT_FALSE(overlap(texts[a], texts[b])) << "texts " << a << " and " << b;
             }
+        }
+        // Wherever its float takes it, the badge stays on the card; the diamond it replaces is hidden.
+        const engine::Rectangle card = panel.getChildByName("gameOverCard")->getBounds(nullptr);
+        const double swing = 5 * harness.context().screen.scale.interfaceScale;
+        const auto onCard = [&](const engine::Rectangle& r, double margin) {
+            return r.left() - margin >= card.left() && r.right() + margin <= card.right() &&
+                   r.top() - margin >= card.top() && r.bottom() + margin <= card.bottom();
+        };
+        EXPECT_TRUE(onCard(badge, swing + 0.5)) << badge.x << "," << badge.y;
+        const engine::Rectangle swung{badge.x - swing, badge.y - swing, badge.width + 2 * swing,
+                                      badge.height + 2 * swing};
+        EXPECT_FALSE(overlap(swung, panel.getChildByName("todayTile")->getBounds(nullptr)));
+        EXPECT_FALSE(panel.getChildByName("missionEmblem")->visible());
+
+        // A game over without the bonus shows the diamond in the badge's place, on the card, clear of the
+        // texts.
+        harness.session().game()->screenInGame()->initialize();
+        panel.initialize(10, 10, 0);
+        panel.setAlpha(1);
+        harness.frames(1);
+        engine::DisplayObject* emblem = panel.getChildByName("missionEmblem");
+        ASSERT_TRUE(emblem->visible());
+        EXPECT_FALSE(panel.getChildByName("missionBadge")->visible());
+        EXPECT_TRUE(onCard(emblem->getBounds(nullptr), 0));
+        for (const engine::Rectangle& t : texts) {
+            EXPECT_FALSE(overlap(emblem->getBounds(nullptr), t)) << "the diamond covers a text at " << t.x;
         }
     }
 }
