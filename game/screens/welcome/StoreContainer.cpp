@@ -22,18 +22,19 @@ constexpr double LABEL_SIZE = 20;
 constexpr double VALUE_SIZE = 32;
 constexpr double PRICE_SIZE = 20;
 constexpr double PLATE_WIDTH = 320;
-// The credit's tab, from the top edge down, a little wider than its texts so that it hides what the sky
-// holds behind it at the widest screens; its coins stand at the middle of the two lines of text.
+// The credit's tab, from the top edge down, a little wider and deeper than its texts so that it hides the
+// cloud the sky holds behind it from 5:3 to 19.5:9; its coins stand at the middle of the two lines of text.
 constexpr double CREDIT_TAB_WIDTH = 344;
-constexpr double CREDIT_TAB_HEIGHT = 100;
-constexpr double COINS_MIDDLE = 58;
+constexpr double CREDIT_TAB_HEIGHT = 106;
+constexpr double COINS_MIDDLE = 62;
+constexpr double CREDIT_LABEL_TOP = 26;
 // The price line's plate: the padlock at its left end, then the label and the price, with room each side.
 constexpr double PRICE_PLATE_WIDTH = 356;
 constexpr double PRICE_PLATE_HEIGHT = 34;
 constexpr double LOCK_HEIGHT = 26;
-constexpr double LABEL_WIDTH = 232;
+constexpr double PRICE_LABEL_WIDTH = 232;
 // Where the label ends and the price starts, from the screen's middle.
-constexpr double LABEL_END = 96;
+constexpr double PRICE_LABEL_END = 96;
 constexpr double PRICE_START = 104;
 constexpr double PRICE_WIDTH = 70;
 // The price in the gold of the coins while the balance covers it, in a light tint of the art's red while it
@@ -62,7 +63,7 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
 
     auto label = art_.text(PLATE_WIDTH, 30, "YOUR CREDIT", LABEL_SIZE, true);
     label->setHAlign(engine::HAlign::CENTER);
-    label->setPosition(W / 2 - label->width() / 2, art_.px(22));
+    label->setPosition(W / 2 - label->width() / 2, art_.px(CREDIT_LABEL_TOP));
     creditLabel_ = addChild(std::move(label));
 
     // The balance is written with one blank after it, as the store always showed it.
@@ -128,10 +129,10 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
     auto pricePlate = art_.plate(PRICE_PLATE_WIDTH, PRICE_PLATE_HEIGHT);
     pricePlate->setPosition(W / 2 - pricePlate->width() / 2, priceY);
     pricePlate_ = addChild(std::move(pricePlate));
-    auto priceLabel = art_.text(LABEL_WIDTH, PRICE_PLATE_HEIGHT, "CREDIT TO UNLOCK:", PRICE_SIZE, true);
+    auto priceLabel = art_.text(PRICE_LABEL_WIDTH, PRICE_PLATE_HEIGHT, "CREDIT TO UNLOCK:", PRICE_SIZE, true);
     priceLabel->setHAlign(engine::HAlign::RIGHT);
     priceLabel->setVAlign(engine::VAlign::CENTER);
-    priceLabel->setPosition(W / 2 + art_.px(LABEL_END) - priceLabel->width(), priceY);
+    priceLabel->setPosition(W / 2 + art_.px(PRICE_LABEL_END) - priceLabel->width(), priceY);
     priceLabel_ = addChild(std::move(priceLabel));
     auto price = art_.text(PRICE_WIDTH, PRICE_PLATE_HEIGHT, std::to_string(character.price), PRICE_SIZE, true,
                            affordable ? PRICE_COVERED : PRICE_SHORT);
