@@ -80,7 +80,7 @@ std::unique_ptr<engine::Image> StoreLooks::hangingPlate(const MenuArt& art, doub
 void StoreLooks::celebrate(engine::Sprite& burst, const MenuArt& art, engine::Juggler& juggler, double x,
                            double y, double width, double height) {
     for (int i = 0; i < SPARKLES; ++i) {
-        // Half a step round on every other one, so the two sizes interleave.
+        // A quarter step round, so that none flies straight at an arrow.
         const double angle = 2 * std::numbers::pi * (i + 0.25) / SPARKLES;
         const double c = std::cos(angle);
         const double s = std::sin(angle);
