@@ -1,6 +1,7 @@
 """Items, obstacles and particles of a run."""
 
 import math
+import re
 
 from style import (
     CREAM, GOLD, GREY, GREY_LIGHT, LEAF, LINE, NAVY, RED, SEA, SKY, SUNSET, WHITE, WOOD,
@@ -292,15 +293,46 @@ def particle_texture():
     return s.render()
 
 
-def item_glow():
-    """72x72: the bubble of light around every item of a run, drawn larger on larger screens so that the
-    items, which keep their own size, still read at a glance; a pale rim gives it an edge against any sky.
-    Clear in the middle, under the item, so that the renderer skips what the item covers."""
-    s = Svg(72, 72)
-    g = s.rgrad([(0, CREAM, 0), (0.36, CREAM, 0), (0.46, CREAM, 0.6), (0.72, GOLD, 0.24), (1, GOLD, 0)], "glow")
-    s.add(circle(36, 36, 36, g, 0))
-    s.add('<circle cx="36" cy="36" r="27" fill="none" stroke="%s" stroke-width="2" opacity="0.45"/>' % WHITE)
+# How far an item's outline reaches past its own picture, at the reference screen: the pictures of the
+# outlines are this much larger on every side.
+OUTLINE_MARGIN = 6
+
+
+def item_outline(picture, colour, glow, glow_opacity):
+    """The outline an item wears in a run, from the item's own picture: its silhouette grown by a couple of
+    pixels in a solid pale colour, so that the item reads on any sky and two neighbours in a pattern stay two
+    shapes, and a soft light of its own just outside that. Drawn under every item of the run (never over a
+    neighbour) and a little larger on a larger screen."""
+    m = OUTLINE_MARGIN
+    w, h = (int(v) for v in re.search(r'width="(\d+)" height="(\d+)"', picture).groups())
+    inner = picture[picture.index(">", picture.index("<svg")) + 1:picture.rindex("</svg>")]
+    s = Svg(w + 2 * m, h + 2 * m)
+    s.define("outline", (
+        '<filter id="outline" x="-40%%" y="-40%%" width="180%%" height="180%%" color-interpolation-filters="sRGB">'
+        '<feMorphology in="SourceAlpha" operator="dilate" radius="2.2" result="grown"/>'
+        '<feGaussianBlur in="grown" stdDeviation="0.5" result="edge"/>'
+        '<feMorphology in="SourceAlpha" operator="dilate" radius="3" result="wide"/>'
+        '<feGaussianBlur in="wide" stdDeviation="1.6" result="soft"/>'
+        '<feFlood flood-color="%s" result="c"/><feComposite in="c" in2="edge" operator="in" result="solid"/>'
+        '<feFlood flood-color="%s" flood-opacity="%s" result="g"/>'
+        '<feComposite in="g" in2="soft" operator="in" result="light"/>'
+        '<feMerge><feMergeNode in="light"/><feMergeNode in="solid"/></feMerge></filter>') % (colour, glow, f(glow_opacity)))
+    s.add('<g filter="url(#outline)"><g transform="translate(%d,%d)">%s</g></g>' % (m, m, inner))
     return s.render()
+
+
+def item_outlines(things):
+    """The outline of every item: cream for food, gold for the rare ones (power-ups, diamonds, the
+    promotions' items), so that they stand out of a row of food."""
+    out = {}
+    for name, picture in things.items():
+        number = name[len("item"):]
+        if not name.startswith("item") or not number.isdigit():
+            continue
+        rare = int(number) > 5
+        out["itemOutline" + number] = (item_outline(picture, light(GOLD, 0.45), GOLD, 0.75) if rare
+                                       else item_outline(picture, CREAM, WHITE, 0.55))
+    return out
 
 
 def fall_smoke():
