@@ -336,14 +336,17 @@ def item_outlines(things):
 
 
 def fall_smoke():
-    """64x56: a puff of the smoke the hero trails as it falls out of the sky, dark with one soft shade."""
+    """64x56: a puff of the smoke the hero trails as it falls out of the sky, dark with one soft shade and
+    no outline, its edge blurred, so that the puffs of the trail run together into one plume."""
     s = Svg(64, 56)
-    body = mix(NAVY, GREY, 0.55)
-    puff = ("M14,46 C4,46 2,34 10,30 C6,20 16,12 24,16 C26,6 42,4 46,14 C56,12 62,22 56,30 "
-            "C64,36 58,48 48,46 C44,54 20,54 14,46 Z")
-    s.add(path(puff, s.vgrad(light(body, 0.22), dark(body, 0.1), "smoke"), LINE))
-    s.add(ellipse(26, 24, 7, 4.5, WHITE, 0, 'opacity="0.28"'))
-    s.add(ellipse(42, 21, 4.5, 3, WHITE, 0, 'opacity="0.22"'))
+    body = mix(NAVY, GREY, 0.6)
+    s.define("smokeSoft", '<filter id="smokeSoft" x="-20%" y="-20%" width="140%" height="140%">'
+                          '<feGaussianBlur stdDeviation="2.4"/></filter>')
+    puff = ("M16,44 C7,44 6,34 13,31 C10,22 18,15 25,18 C28,10 40,9 44,17 C53,15 58,24 53,30 "
+            "C60,35 55,45 47,44 C43,50 22,50 16,44 Z")
+    s.add('<g filter="url(#smokeSoft)">%s%s</g>' % (
+        path(puff, s.vgrad(light(body, 0.28), dark(body, 0.08), "smoke"), 0),
+        ellipse(28, 25, 9, 5, WHITE, 0, 'opacity="0.18"')))
     return s.render()
 
 
