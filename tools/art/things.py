@@ -293,17 +293,13 @@ def particle_texture():
     return s.render()
 
 
-# How far an item's outline reaches past its own picture, at the reference screen: the pictures of the
-# outlines are this much larger on every side.
-OUTLINE_MARGIN = 6
-
-
-def item_outline(picture, colour, glow, glow_opacity):
+def item_outline(picture, colour, glow, glow_opacity, reach=3, margin=6):
     """The outline an item wears in a run, from the item's own picture: its silhouette grown by a couple of
     pixels in a solid pale colour, so that the item reads on any sky and two neighbours in a pattern stay two
     shapes, and a soft light of its own just outside that. Drawn under every item of the run (never over a
-    neighbour) and a little larger on a larger screen."""
-    m = OUTLINE_MARGIN
+    neighbour) and a little larger on a larger screen. The light reaches `reach` pixels past the item's
+    edge before it fades; the picture is `margin` pixels larger than the item's on every side."""
+    m = margin
     w, h = (int(v) for v in re.search(r'width="(\d+)" height="(\d+)"', picture).groups())
     inner = picture[picture.index(">", picture.index("<svg")) + 1:picture.rindex("</svg>")]
     s = Svg(w + 2 * m, h + 2 * m)
@@ -311,12 +307,13 @@ def item_outline(picture, colour, glow, glow_opacity):
         '<filter id="outline" x="-40%%" y="-40%%" width="180%%" height="180%%" color-interpolation-filters="sRGB">'
         '<feMorphology in="SourceAlpha" operator="dilate" radius="2.2" result="grown"/>'
         '<feGaussianBlur in="grown" stdDeviation="0.5" result="edge"/>'
-        '<feMorphology in="SourceAlpha" operator="dilate" radius="3" result="wide"/>'
-        '<feGaussianBlur in="wide" stdDeviation="1.6" result="soft"/>'
+        '<feMorphology in="SourceAlpha" operator="dilate" radius="%s" result="wide"/>'
+        '<feGaussianBlur in="wide" stdDeviation="%s" result="soft"/>'
         '<feFlood flood-color="%s" result="c"/><feComposite in="c" in2="edge" operator="in" result="solid"/>'
         '<feFlood flood-color="%s" flood-opacity="%s" result="g"/>'
         '<feComposite in="g" in2="soft" operator="in" result="light"/>'
-        '<feMerge><feMergeNode in="light"/><feMergeNode in="solid"/></feMerge></filter>') % (colour, glow, f(glow_opacity)))
+        '<feMerge><feMergeNode in="light"/><feMergeNode in="solid"/></feMerge></filter>')
+        % (f(reach), f(reach / 2 + 0.1), colour, glow, f(glow_opacity)))
     s.add('<g filter="url(#outline)"><g transform="translate(%d,%d)">%s</g></g>' % (m, m, inner))
     return s.render()
 
@@ -330,7 +327,7 @@ def item_outlines(things):
         if not name.startswith("item") or not number.isdigit():
             continue
         rare = int(number) > 5
-        out["itemOutline" + number] = (item_outline(picture, light(GOLD, 0.45), GOLD, 0.75) if rare
+        out["itemOutline" + number] = (item_outline(picture, light(GOLD, 0.45), GOLD, 0.9, 4.5, 9) if rare
                                        else item_outline(picture, CREAM, WHITE, 0.55))
     return out
 
