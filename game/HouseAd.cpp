@@ -40,8 +40,8 @@ platform::HouseAdCard HouseAd::card() {
     card.title = "More sky, more pirates!";
     card.line = "Tollerby makes games for the whole crew.";
     card.hint = "Tap anywhere to close";
-    card.background = 0x1D2640;
-    card.backgroundAlpha = 0.85;
+    card.background = 0x0B1022;
+    card.backgroundAlpha = 0.93;
     card.titleColour = 0xFFCC33;
     card.lineColour = 0xFFFFFF;
     card.hintColour = 0xFFF3D6;
@@ -107,7 +107,7 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
     auto pitch = line(cardWidth, 34 * k, card.line, 21 * k, card.lineColour, false);
     pitch->setPosition(left, top + 226 * k);
     sprite->addChild(std::move(pitch));
-    auto hint = line(cardWidth, 26 * k, card.hint, 16 * k, card.hintColour, false);
+    auto hint = line(cardWidth, 26 * k, card.hint, 18 * k, card.hintColour, false);
     hint->setPosition(left, top + cardHeight - 42 * k);
     sprite->addChild(std::move(hint));
 

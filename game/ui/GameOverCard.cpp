@@ -23,6 +23,9 @@ constexpr double CARD_RIBBON_AMOUNT = 0.9;
 constexpr double CARD_RULE_WIDTH = 2;
 constexpr double CARD_DIVIDER_WIDTH = 1.5;
 constexpr double CARD_RIBBON_EDGE = 2;
+constexpr std::uint32_t CARD_TILE = 0x3A5190;
+constexpr double CARD_TILE_RADIUS = 10;
+constexpr double CARD_TILE_EDGE = 2;
 
 int devicePixels(double units, double density) {
     return static_cast<int>(std::lround(units * density));
@@ -101,14 +104,36 @@ std::vector<std::uint32_t> GameOverCard::pixels(const GameOverCardLayout& layout
     tintColumn(argb, width, layout.columnsDividerX * density, dividerWidth,
                devicePixels(layout.columnsDividerTop, density),
                devicePixels(layout.columnsDividerBottom, density), CARD_CREAM, CARD_DIVIDER_AMOUNT);
-    // The tile's line keeps clear of the rule above and the rim below.
-    const int inset = devicePixels(RoundedPlate::RADIUS * designScale, density);
-    tintColumn(argb, width, layout.tileDividerX * density, dividerWidth, footerTop + inset, height - inset,
-               CARD_CREAM, CARD_DIVIDER_AMOUNT);
     const engine::Rectangle ribbon{layout.ribbon.x * density, layout.ribbon.y * density,
                                    layout.ribbon.width * density, layout.ribbon.height * density};
     paintRibbon(argb, width, ribbon, CARD_RIBBON_EDGE * px);
     return argb;
+}
+
+std::unique_ptr<engine::Texture> GameOverCard::todayTile(engine::Renderer& renderer, double width,
+                                                         double height, double density, double designScale) {
+    const int w = std::max(1, devicePixels(width, density));
+    const int h = std::max(1, devicePixels(height, density));
+    const double radius = CARD_TILE_RADIUS * designScale * density;
+    const double edge = CARD_TILE_EDGE * designScale * density;
+    return engine::Texture::fromPixels(
+        renderer, w, h,
+        [=] {
+            std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const double d = RoundedPlate::boxDistance(x + 0.5, y + 0.5, w, h, radius);
+                    const double inside = RoundedPlate::coverage(d);
+                    const std::uint32_t rgb =
+                        RoundedPlate::mix(CARD_GOLD, CARD_TILE, RoundedPlate::coverage(d + edge));
+                    argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                         static_cast<std::size_t>(x)] =
+                        static_cast<std::uint32_t>(std::lround(inside * 255)) << 24 | rgb;
+                }
+            }
+            return argb;
+        },
+        "plate");
 }
 
 GameOverCard::GameOverCard(engine::Renderer& renderer, const GameOverCardLayout& layout, double density,

@@ -5,10 +5,12 @@
 #include "game/ui/RoundedPlate.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 class Renderer;
+class Texture;
 } // namespace engine
 
 namespace game {
@@ -25,8 +27,6 @@ struct GameOverCardLayout {
     double columnsDividerX = 0;
     double columnsDividerTop = 0;
     double columnsDividerBottom = 0;
-    // A faint line between the come-back text and the day slots.
-    double tileDividerX = 0;
     // The credits' gold-edged ribbon.
     engine::Rectangle ribbon;
 };
@@ -43,6 +43,11 @@ public:
     // The card's pixels, 0xAARRGGBB row by row, width x height times the density.
     [[nodiscard]] static std::vector<std::uint32_t> pixels(const GameOverCardLayout& layout, double density,
                                                            double designScale);
+
+    // The lit tile that marks today's slot of the streak: a lighter navy, edged in gold, opaque but for its
+    // smoothed corners; width and height in the panel's units.
+    [[nodiscard]] static std::unique_ptr<engine::Texture>
+    todayTile(engine::Renderer& renderer, double width, double height, double density, double designScale);
 };
 
 } // namespace game

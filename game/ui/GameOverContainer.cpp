@@ -47,7 +47,7 @@ constexpr double BUTTON_GAP = 10;
 constexpr double EDGE = 10;
 constexpr double OVERLAY_BLEED = 1;
 // The card's edge keeps this far from what it holds and from the button row.
-constexpr double CARD_PADDING = 12;
+constexpr double CARD_PADDING = 16;
 constexpr double CARD_MARGIN = 10;
 // The card's top edge above the first line of figures, under the title.
 constexpr double CARD_TOP = 7;
@@ -66,11 +66,15 @@ constexpr double MOST_FOOTER_PADDING = 26;
 // its place.
 constexpr double EMBLEM_SCALE = 1.3;
 // The come-back text wraps to two lines beside the day slots, so the card stays clear of the rate-me button.
-constexpr double COME_BACK_WIDTH = 170;
+constexpr double COME_BACK_WIDTH = 162;
 constexpr double COME_BACK_GAP = 12;
 // How far a slot's labels reach past its badge on each side: enough that "5 X 1000" never wraps, little
 // enough to keep clear of the come-back text.
 constexpr double LABEL_OVERHANG = 8;
+// Today's tile reaches this far past the slot's labels at the sides, above its badge and below its progress.
+constexpr double TILE_MARGIN = 2;
+constexpr double TILE_ABOVE = 7;
+constexpr double TILE_BELOW = 1;
 
 std::unique_ptr<engine::TextField> text(double width, double height, const std::string& content, double size,
                                         std::uint32_t color, bool bold, engine::HAlign align) {
@@ -234,7 +238,9 @@ void GameOverContainer::drawStreakRow(double W, double s, double top) {
     dailyBonusText_->setPosition(left - swing, comeBackText_->y() - bonusHeight + 4 * s);
     dailyBonusText_->setVisible(false);
     dailyBonusText_->setName("dailyBonusText");
-    missionBadge_ = addChild(scaledImage(assets_.getTexture("dailyMissionCompleted"), s));
+    // The badge keeps to its column, swing and all, clear of today's tile beside it.
+    engine::Texture* badge = assets_.getTexture("dailyMissionCompleted");
+    missionBadge_ = addChild(scaledImage(badge, std::min(s, (textWidth - 2 * swing) / badge->width())));
     missionBadge_->setVisible(false);
     missionBadge_->setName("missionBadge");
     missionEmblem_ =
@@ -245,8 +251,19 @@ void GameOverContainer::drawStreakRow(double W, double s, double top) {
     missionEmblem_->setPosition(std::round(left + (textWidth - missionEmblem_->width()) / 2),
                                 std::round(top + (emblemRoom - missionEmblem_->height()) / 2));
 
+    // Today's tile stands under the slots' pictures and texts; it moves to today's slot at every game over.
+    todayTileTexture_ = GameOverCard::todayTile(
+        assets_.renderer(), badgeSize + 2 * (LABEL_OVERHANG + TILE_MARGIN) * s,
+        slotHeight + (TILE_ABOVE + TILE_BELOW) * s, context_.media.dataFiles.outputScale(), s);
+    todayTile_ = addChild(std::make_unique<engine::Image>(todayTileTexture_.get()));
+    todayTile_->setScale(1 / context_.media.dataFiles.outputScale());
+    todayTile_->setName("todayTile");
+    todayTile_->setTouchable(false);
+    todayTile_->setY(top - TILE_ABOVE * s);
+
     for (int i = 0; i < 5; ++i) {
         const double slotX = left + textWidth + textGap + i * (badgeSize + SLOT_GAP * s);
+        slots_[i].x = slotX;
         const std::string number = std::to_string(i + 1);
         double y = top;
 
@@ -257,7 +274,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double top) {
         // Wider than the slot, centred on it, so "5 X 1000" never wraps.
         const double labelWidth = badgeSize + 2 * LABEL_OVERHANG * s;
         engine::TextField* amount = addChild(
-            text(labelWidth, labelHeight, number + " X 1000", 13 * s, WHITE, true, engine::HAlign::CENTER));
+            text(labelWidth, labelHeight, number + " X 1000", 14 * s, WHITE, true, engine::HAlign::CENTER));
         amount->setPosition(slotX - LABEL_OVERHANG * s, y);
         y += labelHeight + 2 * s;
 
@@ -268,7 +285,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double top) {
         y += pileHeight + 2 * s;
 
         slot.progress =
-            addChild(text(labelWidth, labelHeight, " ", 14 * s, CREAM, true, engine::HAlign::CENTER));
+            addChild(text(labelWidth, labelHeight, " ", 15 * s, CREAM, true, engine::HAlign::CENTER));
         slot.progress->setName("dayProgress" + std::to_string(i));
         slot.progress->setPosition(slotX - LABEL_OVERHANG * s, y);
     }
@@ -307,7 +324,6 @@ void GameOverContainer::drawCard(double W, double s, double headerBottom, double
     layout.columnsDividerX = W / 2 - 20 * s - left;
     layout.columnsDividerTop = distanceText_->y() + 4 * s - top;
     layout.columnsDividerBottom = scoreText_->y() + scoreText_->height() - 4 * s - top;
-    layout.tileDividerX = streakRowLeft(W, s) + (COME_BACK_WIDTH + COME_BACK_GAP / 2) * s - left;
     layout.ribbon = {(W - RIBBON_WIDTH * s) / 2 - left, ribbonTop - top, RIBBON_WIDTH * s, RIBBON_HEIGHT * s};
     auto card =
         std::make_unique<GameOverCard>(assets_.renderer(), layout, context_.media.dataFiles.outputScale(), s);
@@ -316,6 +332,14 @@ void GameOverContainer::drawCard(double W, double s, double headerBottom, double
     card->setTouchable(false);
     // Above the overlay, below every text.
     addChildAt(std::move(card), getChildIndex(overlay_) + 1);
+
+    // The gold cup closes the figures' band at its right end, beside the best score.
+    auto trophy = scaledImage(assets_.getTexture("leadboardTrophy"), s);
+    trophy->setName("gameOverTrophy");
+    trophy->setTouchable(false);
+    trophy->setPosition(std::round(left + width - CARD_PADDING * s - trophy->width()),
+                        std::round(top + (headerBottom - top - trophy->height()) / 2));
+    addChild(std::move(trophy));
 }
 
 engine::Button* GameOverContainer::addButton(const char* textureName,
@@ -391,6 +415,8 @@ void GameOverContainer::redrawStreakRow() {
     const RunSettlement::Streak& streak = settlement_.streak();
     const int c = streak.consecutiveDays;
     const int today = streak.diamondNumberOfLast5Days[c];
+    const double s = context_.screen.scale.interfaceScale;
+    todayTile_->setX(slots_[c].x - (LABEL_OVERHANG + TILE_MARGIN) * s);
     for (int i = 0; i < 5; ++i) {
         const bool checked = i < c || (i == c && today >= RunSettlement::DAILY_MISSION_DIAMONDS);
         slots_[i].pile->setTexture(assets_.getTexture(checked ? PILE_CHECKED : PILE));

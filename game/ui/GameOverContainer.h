@@ -16,6 +16,7 @@ class KeyboardEvent;
 class ObjectWatch;
 class Quad;
 class TextField;
+class Texture;
 } // namespace engine
 
 namespace game {
@@ -42,6 +43,7 @@ public:
 
 private:
     struct DaySlot {
+        double x = 0;
         engine::Image* pile = nullptr;
         engine::TextField* progress = nullptr;
     };
@@ -108,6 +110,9 @@ private:
     engine::TextField* dailyBonusText_ = nullptr;
     engine::Image* missionBadge_ = nullptr;
     engine::Image* missionEmblem_ = nullptr;
+    // Lights today's slot of the streak.
+    std::unique_ptr<engine::Texture> todayTileTexture_;
+    engine::Image* todayTile_ = nullptr;
     std::array<DaySlot, 5> slots_{};
     engine::Button* mainButton_ = nullptr;
     engine::Button* playAgainButton_ = nullptr;

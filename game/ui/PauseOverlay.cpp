@@ -6,6 +6,9 @@
 #include "game/ui/RoundedPlate.h"
 #include "game/ui/RunText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -21,6 +24,7 @@ constexpr std::uint32_t DIM_COLOUR = 0x1D2640; // the outline navy
 constexpr double PLATE_WIDTH = 420;
 constexpr double PLATE_HEIGHT = 116;
 constexpr double PLATE_ABOVE = 70;
+constexpr double RULE_WIDTH = 300;
 constexpr std::uint32_t HINT_COLOUR = 0xFFF3D6;  // cream
 constexpr std::uint32_t TITLE_COLOUR = 0xFFCC33; // gold, as the other panels' titles
 
@@ -43,6 +47,13 @@ PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const
 
     title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, TITLE_COLOUR, scale));
     title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
+    // A short gold rule parts the title from the hint, as on the game-over card.
+    auto rule = std::make_unique<engine::Quad>(RULE_WIDTH * scale.SCALE_X, std::max(1.0, 2 * scale.SCALE_Y),
+                                               TITLE_COLOUR);
+    rule->setAlpha(0.7);
+    rule->setPosition(std::round(W / 2 - rule->width() / 2), std::round(H / 2 - 6 * scale.SCALE_Y));
+    rule->setTouchable(false);
+    addChild(std::move(rule));
     hint_ = addChild(RunText::centred("tap the pause button to go on", BOX_WIDTH, HINT_HEIGHT, HINT_SIZE,
                                       HINT_COLOUR, scale));
     hint_->setPosition(W / 2 - hint_->width() / 2, H / 2 + 4 * scale.SCALE_Y);

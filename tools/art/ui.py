@@ -304,13 +304,16 @@ def sound_button(on, t=0):
     s.add(circle(28, 27, 25, s.vgrad(light(GOLD, 0.15), ORANGE)))
     s.add(path("M12,22 H19 L29,13 V41 L19,32 H12 Z", WHITE, 2.5))
     if on:
-        lit_waves = (1, 2, 3, 2)[t % 4]  # the waves pulse out and back over the four frames
+        # The waves pulse out and back over the four frames; the resting ones stay plainly lit, so that every
+        # frame reads as sound on.
+        lit_waves = (1, 2, 3, 2)[t % 4]
         for i in range(3):
             r = 7 + i * 6
-            op = "1" if i < lit_waves else "0.25"
+            lit = i < lit_waves
             d = "M%s,%s A%s,%s 0 0 1 %s,%s" % (f(31 + r * 0.6), f(27 - r * 0.8), f(r), f(r), f(31 + r * 0.6), f(27 + r * 0.8))
-            s.add('<path d="%s" fill="none" %s opacity="%s"/>' % (d, stroke(6), op))
-            s.add('<path d="%s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round" opacity="%s"/>' % (d, WHITE, op))
+            s.add('<path d="%s" fill="none" %s/>' % (d, stroke(6 if lit else 5)))
+            s.add('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
+                  % (d, WHITE if lit else CREAM, "2.5" if lit else "1.8"))
     else:
         s.add('<path d="M34,20 L46,34 M46,20 L34,34" fill="none" %s/>' % stroke(7))
         s.add('<path d="M34,20 L46,34 M46,20 L34,34" fill="none" stroke="%s" stroke-width="3.4" stroke-linecap="round"/>' % RED)
@@ -323,8 +326,9 @@ def coins_pile(checked):
         s.add(ellipse(x, y, 11, 5, dark(GOLD, 0.15), LINE_SMALL))
         s.add(ellipse(x, y - 3, 11, 5, s.shade(GOLD), LINE_SMALL))
     if checked:
-        s.add(circle(44, 12, 10, NAVY, LINE_SMALL))
-        s.add(tick(38.5, 12.5, 0.62))
+        # A day won: the tick is large enough to read on a phone's streak row.
+        s.add(circle(43.5, 12, 11.5, NAVY, LINE_SMALL))
+        s.add(tick(37.4, 13, 0.72))
     return s.render()
 
 

@@ -108,6 +108,20 @@ protected:
     std::string progressOf(int slot) {
         return named<engine::TextField>("dayProgress" + std::to_string(slot)).text();
     }
+    // The slot whose pile today's tile holds, -1 for none.
+    int litSlot() {
+        const engine::Rectangle tile = named<engine::Image>("todayTile").getBounds(nullptr);
+        int lit = -1;
+        for (int i = 0; i < 5; ++i) {
+            const engine::Rectangle pile =
+                named<engine::Image>("dayPile" + std::to_string(i)).getBounds(nullptr);
+            if (pile.left() >= tile.left() && pile.right() <= tile.right()) {
+                EXPECT_EQ(lit, -1) << "the tile holds two slots";
+                lit = i;
+            }
+        }
+        return lit;
+    }
 
     std::vector<std::string> scorePosts() {
         (void)harness.reportEvents(); // lets the posts in flight arrive
@@ -142,6 +156,7 @@ TEST_F(GameOverPanel, StreakRowShowsTodaysProgressThenTheTickedDaysAndTheBonus) 
         EXPECT_EQ(pileOf(i), "coinsPileRidotto") << i;
         EXPECT_EQ(progressOf(i), i == 0 ? "7/10" : " ") << i;
     }
+    EXPECT_EQ(litSlot(), 0);
     EXPECT_FALSE(named<engine::TextField>("dailyBonusText").visible());
     EXPECT_FALSE(named<engine::Image>("missionBadge").visible());
 
@@ -156,6 +171,7 @@ TEST_F(GameOverPanel, StreakRowShowsTodaysProgressThenTheTickedDaysAndTheBonus) 
         EXPECT_EQ(pileOf(i), i < 4 ? "coinsPileRidottoChecked" : "coinsPileRidotto") << i;
         EXPECT_EQ(progressOf(i), " ") << i;
     }
+    EXPECT_EQ(litSlot(), 3);
     auto& bonus = named<engine::TextField>("dailyBonusText");
     auto& badge = named<engine::Image>("missionBadge");
     EXPECT_TRUE(bonus.visible());
@@ -456,6 +472,9 @@ TEST(GameOverLayout, FitsTheReferenceAndAFullHdScreen) {
                    r.top() - margin >= card.top() && r.bottom() + margin <= card.bottom();
         };
         EXPECT_TRUE(onCard(badge, swing + 0.5)) << badge.x << "," << badge.y;
+        const engine::Rectangle swung{badge.x - swing, badge.y - swing, badge.width + 2 * swing,
+                                      badge.height + 2 * swing};
+        EXPECT_FALSE(overlap(swung, panel.getChildByName("todayTile")->getBounds(nullptr)));
         EXPECT_FALSE(panel.getChildByName("missionEmblem")->visible());
 
         // A game over without the bonus shows the diamond in the badge's place, on the card, clear of the

@@ -24,7 +24,6 @@ TEST(GameOverCard, BandsAndMarksLandWhereTheLayoutSaysOnAnOpaquePlate) {
     layout.columnsDividerX = 307;
     layout.columnsDividerTop = 11;
     layout.columnsDividerBottom = 93;
-    layout.tileDividerX = 188;
     layout.ribbon = {103, 135, 440, 46};
     for (const double density : {1.0, 2.0, 8.0 / 3.0}) {
         SCOPED_TRACE(density);
@@ -57,7 +56,6 @@ TEST(GameOverCard, BandsAndMarksLandWhereTheLayoutSaysOnAnOpaquePlate) {
         // The dividers are lighter than their bands, and only where they are.
         EXPECT_GT(brightness(at(307, 50)), brightness(at(300, 50)));
         EXPECT_EQ(at(307, 100), at(300, 100));
-        EXPECT_GT(brightness(at(188, 320)), brightness(at(180, 320)));
     }
 }
 
