@@ -28,8 +28,10 @@ namespace game {
 
 namespace {
 
-// How far the bar's frame reaches past the bar, in reference pixels.
-constexpr double BAR_FRAME = 4;
+// How far the loading panel reaches past the bar, in reference pixels: its caption stands above the bar.
+constexpr double LOADING_PANEL_SIDE = 16;
+constexpr double LOADING_PANEL_TOP = 34;
+constexpr double LOADING_PANEL_BOTTOM = 12;
 constexpr double GLOSS_ALPHA = 0.4;
 
 std::unique_ptr<engine::Image> scaledImage(GameContext& context, const std::string& name, double scale) {
@@ -84,8 +86,9 @@ void Preloader::onAddedToStage(engine::Event&) {
     star_->setPosition(W - star_->width(), H - star_->height());
     star_->setVisible(false);
 
+    // The maker's sign stands in the title between its words, so it grows and shrinks with them.
     auto logo = std::make_unique<engine::Button>(context_.media.preloaderAssets.getTexture("tollerbyButton"));
-    context_.screen.scale.applyTo(*logo);
+    logo->setScale(title);
     logo->setPosition(W / 2 - logo->width() / 2 - 15, H / 2 - 6);
     logo->addEventListener(engine::Event::TRIGGERED, this, &Preloader::onTollerbyBtnClick);
     logo_ = addChild(std::move(logo));
@@ -96,14 +99,17 @@ void Preloader::onAddedToStage(engine::Event&) {
     bar->setMinimum(0);
     bar->setMaximum(100);
     bar->setPosition(W / 2 - 75 * scale, H * 4 / 5);
-    // The bar sits in a pill of the panels' plate, drawn at its shown size, so it reads as part of the art.
+    // The bar and its caption stand together on one of the panels' plates, drawn at its shown size: a
+    // loading panel of the art's own, not a bare strip under the title.
     if (context_.renderer != nullptr) {
-        const double margin = BAR_FRAME * scale;
-        auto frame = std::make_unique<Plate>(*context_.renderer, 150 * scale + 2 * margin,
-                                             20 * scale + 2 * margin, 1, scale);
-        frame->setPosition(bar->x() - margin, bar->y() - margin);
-        frame->setTouchable(false);
-        barFrame_ = addChild(std::move(frame));
+        const double side = LOADING_PANEL_SIDE * scale;
+        const double top = LOADING_PANEL_TOP * scale;
+        const double bottom = LOADING_PANEL_BOTTOM * scale;
+        auto panel = std::make_unique<Plate>(*context_.renderer, 150 * scale + 2 * side,
+                                             top + 20 * scale + bottom, 1, scale);
+        panel->setPosition(std::round(bar->x() - side), std::round(bar->y() - top));
+        panel->setTouchable(false);
+        barFrame_ = addChild(std::move(panel));
     }
     // A gloss over the top of the fill, as the buttons have: it grows with the bar, by its scale alone.
     const double border = bar->look().borderWidth;

@@ -45,6 +45,7 @@ public:
     [[nodiscard]] StoreMode& store() const { return *store_; }
     [[nodiscard]] ExitDialogMode& exitDialog() const { return *exitDialog_; }
 
+    [[nodiscard]] engine::Image* background() const { return background_; }
     [[nodiscard]] engine::Image* title() const { return title_; }
     // Null when no promotion ran at start-up.
     [[nodiscard]] engine::Image* eventBanner() const { return eventBanner_; }

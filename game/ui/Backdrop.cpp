@@ -18,9 +18,10 @@ double Backdrop::coverScale(double screenWidth, double screenHeight) {
 std::unique_ptr<engine::Image> Backdrop::image(engine::Texture* texture, double screenWidth,
                                                double screenHeight) {
     auto image = std::make_unique<engine::Image>(texture);
-    // Whole pixels keep the picture a straight copy of its pixels.
+    // Whole pixels keep the picture a straight copy of its pixels. A wider screen than 16:9 loses sky at the
+    // top rather than the cloud bank the menu's bottom row stands on; a narrower one loses both sides alike.
     image->setPosition(std::round((screenWidth - image->width()) / 2),
-                       std::round((screenHeight - image->height()) / 2));
+                       std::round(screenHeight - image->height()));
     image->setBlendMode(engine::BlendMode::NONE);
     return image;
 }

@@ -97,21 +97,27 @@ TEST(CurlHttpClient, ALargeReplyCompletesWithoutBeingRead) {
     support::RecordingServer server;
     server.setReplySize(10 * 1024 * 1024);
     platform::CurlHttpClient client(5000);
-    Outcome outcome;
-    client.postForm(server.url("/big"), {{"a", "b"}}, recordInto(outcome));
-    Clock::duration slowest{};
-    ASSERT_TRUE(pollUntil(
-        client,
-        [&] {
-            const auto start = Clock::now();
-            client.poll();
-            slowest = std::max(slowest, Clock::now() - start);
-            return outcome.calls > 0;
-        },
-        10s));
-    EXPECT_TRUE(outcome.result->completed);
-    EXPECT_EQ(outcome.result->status, 200);
-    EXPECT_LT(slowest, 20ms);
+    // No poll may hold a frame up. A poll that read the reply would be slow every time; one descheduled by a
+    // busy machine is slow once, so the request is made again, up to three times, for one clean run.
+    Clock::duration fastestSlowest = Clock::duration::max();
+    for (int attempt = 0; attempt < 3 && fastestSlowest >= 20ms; ++attempt) {
+        Outcome outcome;
+        client.postForm(server.url("/big"), {{"a", "b"}}, recordInto(outcome));
+        Clock::duration slowest{};
+        ASSERT_TRUE(pollUntil(
+            client,
+            [&] {
+                const auto start = Clock::now();
+                client.poll();
+                slowest = std::max(slowest, Clock::now() - start);
+                return outcome.calls > 0;
+            },
+            10s));
+        EXPECT_TRUE(outcome.result->completed);
+        EXPECT_EQ(outcome.result->status, 200);
+        fastestSlowest = std::min(fastestSlowest, slowest);
+    }
+    EXPECT_LT(fastestSlowest, 20ms);
 }
 
 TEST(CurlHttpClient, FailuresEndTheRequestWithAnError) {

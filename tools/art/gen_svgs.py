@@ -45,6 +45,11 @@ def sheet0():
         "leadboardTrophy": ui.trophy(),
         "coinConsum": ui.coin_consum(),
         "heartConsum": ui.heart(48, 44, True, 3),
+        # The panel's pictures of the consumables a balance cannot pay for, in greys.
+        "coinConsumLocked": ui.out_of_reach(ui.coin_consum()),
+        "heartConsumLocked": ui.out_of_reach(ui.heart(48, 44, True, 3)),
+        "item6Locked": ui.out_of_reach(things.coffee()),
+        "item7Locked": ui.out_of_reach(things.mushroom_item()),
         "coinsPileRidotto": ui.coins_pile(False),
         "coinsPileRidottoChecked": ui.coins_pile(True),
         "dailyMissionCompleted": ui.mission_complete(),

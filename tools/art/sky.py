@@ -369,30 +369,25 @@ def bg_welcome():
     for (x, y, w, o) in ((210, 330, 300, 0.45), (720, 350, 340, 0.4), (470, 385, 420, 0.35), (90, 280, 200, 0.3), (860, 300, 220, 0.35)):
         s.add(ellipse(x, y, w / 2, 5, light(SUNSET, 0.35), 0, 'opacity="%s"' % f(o)))
     pink = mix(SUNSET, RED, 0.25)
-    for i, (x, base, w, h, o) in enumerate(((170, 150, 230, 54, 0.95), (430, 92, 170, 40, 0.85), (905, 218, 150, 38, 0.9),
-                                           (640, 250, 120, 30, 0.7), (70, 268, 130, 32, 0.8))):
-        s.add(soft_cloud(s, x, base, w, h, WHITE, light(pink, 0.45), "cl%d" % i, o))
+    # One small cloud by the island, under the balloon: the leaderboard's table, the title sign and the store's
+    # arrows, which stand at other places on other screen shapes, would cut or cover any other cloud.
+    s.add(soft_cloud(s, 930, 336, 100, 26, WHITE, light(pink, 0.45), "cl0", 0.8))
     for (x, y, sc) in ((696, 216, 1.0), (720, 205, 0.8), (740, 220, 0.7)):
         s.add(gull(x, y, sc))
-    s.add(balloon_small(150, 215, 0.55, LEAF))
     s.add(balloon_small(900, 262, 0.7, RED))
     # The far cloud sea the harbour floats on, pink with the sunset.
     s.add(cloud_sea(s, 452, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "seaback", 17))
-    # The harbour keeps to the edges (left of x 200 and right of x 725), where neither the menu's buttons nor
-    # the store's arrows, pirate, captions and buttons ever stand at any screen size: a pier with a moored
-    # airship at the left, under the menu's flying captain; the lighthouse island at the right, under the
-    # title sign.
-    s.add(rect(-10, 438, 200, 11, 3, s.vgrad(light(WOOD, 0.15), dark(WOOD, 0.15))))
-    for x in (20, 80, 130, 178):
-        s.add('<path d="M%d,449 V500" %s/>' % (x, stroke(7)))
-        s.add('<path d="M%d,449 V500" stroke="%s" stroke-width="3.5"/>' % (x, WOOD))
-    # The airship and the lighthouse stand far enough in that a 4:3 screen, which shows the middle 720
-    # columns, still shows them.
-    s.add(ship(144, 421, 1.15))
-    s.add(floating_rock(s, 736, 432, 240, 96))
-    s.add(lighthouse(s, 762, 432, 176))
-    s.add(house(s, 818, 432, 44, 40, CREAM, RED))
-    s.add(house(s, 876, 432, 36, 30, mix(CREAM, SUNSET, 0.3), SEA))
+    # The harbour gathers on one floating island at the right, low under the title sign and high enough that
+    # its rock ends above the more-games button; the airship rides the cloud sea at the far left, below where
+    # the leaderboard's table reaches and left of the play row. (In the 960x540 design's pixels; a wide screen
+    # shows the picture's bottom rows, a 4:3 one its middle 720 columns.)
+    s.add(ship(164, 456, 0.66))
+    for (x, y, w) in ((138, 465, 30), (200, 468, 22)):
+        s.add(ellipse(x, y, w / 2, 4, WHITE, 0, 'opacity="0.7"'))
+    s.add(floating_rock(s, 742, 406, 236, 60))
+    s.add(lighthouse(s, 768, 406, 164))
+    s.add(house(s, 826, 406, 44, 40, CREAM, RED))
+    s.add(house(s, 884, 406, 36, 30, mix(CREAM, SUNSET, 0.3), SEA))
     # The near cloud sea along the bottom, in front of everything.
     s.add(cloud_sea(s, 508, 26, WHITE, mix(CREAM, SUNSET, 0.35), "seafront", 29, outline=1.5))
     return s.render()
@@ -422,12 +417,13 @@ def bg_preloader():
     s = Svg(W, 540)
     s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, mix(NAVY, SEA, 0.12), 1), (0.7, mix(NAVY, SEA, 0.5), 1), (1, mix(NAVY, SEA, 0.7), 1)], "night", 0, 0, 0, 540), 0))
     s.add(night_stars(s, 9, 120, W, 540))
-    # the moon stays inside the middle 720x444 that a cover-scaled background shows from 4:3 to 19.5:9
-    s.add(circle(722, 104, 74, s.rgrad([(0, CREAM, 0.3), (0.6, CREAM, 0.08), (1, CREAM, 0)], "moonglow"), 0))
+    # the moon stays inside the middle 720 columns and the bottom 444 rows that a background covering the
+    # screen shows from 4:3 to 19.5:9
+    s.add(circle(722, 154, 74, s.rgrad([(0, CREAM, 0.3), (0.6, CREAM, 0.08), (1, CREAM, 0)], "moonglow"), 0))
     # The crescent is cut out of the disc, so the sky shows through where the shadow is.
-    s.define("moonCut", '<mask id="moonCut"><circle cx="730" cy="100" r="40" fill="#FFFFFF"/>'
-                        '<circle cx="748" cy="90" r="36" fill="#000000"/></mask>')
-    s.add(circle(730, 100, 40, s.vgrad(CREAM, mix(CREAM, GOLD, 0.35), "moon"), 0, 'mask="url(#moonCut)"'))
+    s.define("moonCut", '<mask id="moonCut"><circle cx="730" cy="150" r="40" fill="#FFFFFF"/>'
+                        '<circle cx="748" cy="140" r="36" fill="#000000"/></mask>')
+    s.add(circle(730, 150, 40, s.vgrad(CREAM, mix(CREAM, GOLD, 0.35), "moon"), 0, 'mask="url(#moonCut)"'))
     # Far floating islands in silhouette, a lit window or two, low over the night cloud sea.
     far = mix(NAVY, SEA, 0.3)
     for (x, y, w) in ((60, 420, 150), (560, 412, 170)):
@@ -461,43 +457,58 @@ def luce():
     return s.render()
 
 
-def title_word(w, h, word):
+def title_word(w, h, word, left, right, size, spacing=0):
+    """One word of the preloader's title, its letters (outline and shadow included) from x = left to
+    x = right of the picture. The captain stands centred between the two words and the maker's sign 15 px
+    left of the centre, so the words keep their own room: "CAPTAIN" ends short of the sign, "BRACKWELL"
+    starts a little off the captain, and the two reach equally far from the middle, however long each
+    word is (the shorter one is spaced out to the other's length)."""
+    from style import text_width
     s = Svg(w, h)
     fill = s.vgrad(WHITE, GOLD, "tw", 0.2, 0.8)
-    size = 76
-    from style import fit_size
-    size = fit_size(word, w - 16, size)
-    s.add(text(w / 2 + 3, h / 2 + size * 0.36 + 4, word, size, fill=NAVY, outline_w=3))
-    s.add(text(w / 2, h / 2 + size * 0.36, word, size, fill=fill, outline_w=3.5))
+    outline = 3.5
+    inked = text_width(word, size) + spacing * (len(word) - 1)
+    # The shadow falls 3 px right of the letters; the outline reaches past them on both sides.
+    x = left + outline + (right - left - 2 * outline - 3 - inked) / 2
+    y = h / 2 + size * 0.36
+    extra = 'letter-spacing="%s"' % f(spacing) if spacing else ""
+    s.add(text(x + 3, y + 4, word, size, fill=NAVY, outline_w=3, anchor="start", extra=extra))
+    s.add(text(x, y, word, size, fill=fill, outline_w=outline, anchor="start", extra=extra))
     return s.render()
 
 
 def title_hero():
     """The captain between the title's words. The maker's sign stands fixed across the middle of the screen
-    while the captain bobs 25 px up and down about it: drawn in the frame's top two thirds, he flies over the
-    sign at the top of the bob and dips behind it at the bottom, never showing under it."""
+    while the captain bobs 25 px up and down about it: drawn small at the top of the frame, he flies clear
+    over the sign at the top of his bob and through the middle of it, and only his boots dip behind it at the
+    bottom; he never shows under it."""
     s = Svg(180, 150)
-    scale = 1.08
+    scale = 0.86
     s.add(pirates.scaled_pirate(s, "Animation tre.", 14, (180 - 120 * scale) / 2, 0, scale))
     return s.render()
 
 
 def stella():
+    """A bright four-point sparkle, kin to the night's own stars, with a soft glow. The preloader turns the
+    picture about its top-left corner, so the sparkle sits close to that corner and spins in place there
+    instead of swinging round it."""
     s = Svg(96, 96)
-    s.add(path(star_points(48, 50, 44, 19, 5, -90), s.shade(GOLD)))
-    s.add(path(star_points(48, 50, 26, 11, 5, -90), light(GOLD, 0.45), 0))
-    s.add(circle(40, 40, 4, WHITE, 0))
+    cx, cy = 26, 26
+    s.add(circle(cx, cy, 25, s.rgrad([(0, CREAM, 0.85), (0.45, GOLD, 0.35), (1, GOLD, 0)], "stellaglow"), 0))
+    s.add(path(star_points(cx, cy, 21, 5.5, 4, -90), s.shade(mix(GOLD, CREAM, 0.35)), 2))
+    s.add(path(star_points(cx, cy, 10, 3, 4, -45), CREAM, 0, 'opacity="0.9"'))
+    s.add(circle(cx, cy, 3, WHITE, 0))
     return s.render()
 
 
 def tollerby():
     """The maker's sign, which stands across the preloader's middle, 15 px left of its centre: narrow enough
     to stay clear of the title's first word, wide enough to hide the bobbing captain's lower half."""
-    s = Svg(176, 58)
-    s.add(rect(1.5, 1.5, 173, 55, 27.5, s.shade(CREAM)))
-    s.add(circle(29, 29, 17, s.shade(SEA), 2.5))
-    s.add(path("M20.5,21.5 H37.5 M29,21.5 V39.5", "none", 4, color=WHITE))
-    s.add(caption(108, 29, "TOLLERBY", 108, 24, fill=SEA, outline_w=0))
+    s = Svg(160, 58)
+    s.add(rect(1.5, 1.5, 157, 55, 27.5, s.shade(CREAM)))
+    s.add(circle(28, 29, 16, s.shade(SEA), 2.5))
+    s.add(path("M20,21.5 H36 M28,21.5 V38.5", "none", 4, color=WHITE))
+    s.add(caption(98, 29, "TOLLERBY", 100, 22, fill=SEA, outline_w=0))
     return s.render()
 
 
@@ -509,11 +520,11 @@ def splash():
     s.add(rays(s, 480, 470, 560, 15, 5.5, "riserays", 0.3))
     s.add(circle(480, 470, 96, s.vgrad(light(GOLD, 0.7), light(GOLD, 0.2), "risedisc"), 0))
     pink = mix(SUNSET, RED, 0.2)
-    # Clouds keep to the corners, clear of the title.
-    for i, (x, base, w, h) in enumerate(((130, 128, 210, 50), (840, 118, 230, 52), (70, 360, 150, 36), (905, 300, 140, 34))):
+    # Clouds keep to the corners, clear of the title, and below the top rows that a wide screen does not show.
+    for i, (x, base, w, h) in enumerate(((130, 175, 210, 50), (840, 165, 230, 52), (70, 360, 150, 36), (905, 300, 140, 34))):
         s.add(soft_cloud(s, x, base, w, h, WHITE, light(pink, 0.5), "sc%d" % i, 0.95))
-    s.add(balloon_small(190, 262, 0.6, LEAF))
-    s.add(balloon_small(760, 190, 0.5, RED))
+    s.add(balloon_small(265, 195, 0.6, LEAF))
+    s.add(balloon_small(700, 150, 0.5, RED))
     s.add(cloud_sea(s, 462, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "dawnback", 23))
     s.add(floating_rock(s, 48, 446, 150, 70))
     s.add(lighthouse(s, 130, 446, 118))
@@ -546,6 +557,7 @@ def all_images():
     return {
         "BgLayer0": layer0(), "BgLayer1": layer1(), "BgLayer2": layer2(), "BgLayer3": layer3(),
         "BgLayer4": layer4(), "BgLayer5": layer5(), "BgSun": sun(), "BgWelcome": bg_welcome(), "BgPreloader": bg_preloader(),
-        "luce": luce(), "titleWordLeft": title_word(300, 100, "CAPTAIN"), "titleWordRight": title_word(380, 100, "BRACKWELL"),
+        "luce": luce(), "titleWordLeft": title_word(300, 100, "CAPTAIN", 2, 280, 44, 9.8),
+        "titleWordRight": title_word(380, 100, "BRACKWELL", 14, 298, 40),
         "titleHero": title_hero(), "bgPreloaderStella": stella(), "tollerbyButton": tollerby(), "Splash": splash(),
     }

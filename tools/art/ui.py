@@ -425,3 +425,22 @@ def trophy():
     s.add(path(star_points(26, 14.5, 6.5, 2.8), WHITE, 0, 'opacity="0.9"'))
     s.add(rect(15, 6, 4, 12, 2, WHITE, 0, 'opacity="0.45"'))
     return s.render()
+
+
+def out_of_reach(svg):
+    """The same picture in the cool greys of the padlocked button: its lightness kept, mapped between a
+    light navy and the pale grey, so that it reads on the navy row without turning muddy as a faded copy
+    does. Used by the consumables a balance cannot pay for."""
+    navy = [int(NAVY[i:i + 2], 16) / 255 for i in (1, 3, 5)]
+    low, span = 0.04, 0.8  # the darkest and the range, as shares of the way from navy to white
+    rows = []
+    for c in navy:
+        k = (1 - c) * span
+        rows.append("%s %s %s 0 %s" % (f(k * 0.2126), f(k * 0.7152), f(k * 0.0722), f(c + (1 - c) * low)))
+    rows.append("0 0 0 1 0")
+    grey = ('<filter id="outOfReach" color-interpolation-filters="sRGB">'
+            '<feColorMatrix type="matrix" values="%s"/></filter>' % " ".join(rows))
+    head, rest = svg.split("<defs>", 1)
+    defs, body = rest.split("</defs>\n", 1)
+    body, tail = body.rsplit("\n</svg>", 1)
+    return '%s<defs>%s%s</defs>\n<g filter="url(#outOfReach)">%s</g>\n</svg>%s' % (head, grey, defs, body, tail)

@@ -100,8 +100,8 @@ public:
         shoot("splash");
         untilMs(3900);
         shoot("preloader");
-        untilMs(4600);
-        frames(60);
+        // The menu at rest: its captain flies in over the first 4 seconds after the hand-over.
+        untilMs(8200);
         shoot("menu");
 
         press("welcome_leadboardButton");

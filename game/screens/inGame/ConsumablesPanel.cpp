@@ -18,37 +18,86 @@ namespace game {
 
 namespace {
 
-// The layout is drawn for the 960 by 540 reference screen; the whole panel is then scaled.
-constexpr double LEFT = 40;
-constexpr double PANEL_WIDTH = 880;
-constexpr double TITLE_INSET = 48;
-constexpr double TITLE_TOP = 16;
+// The layout is drawn for the 960 by 540 reference screen; the whole panel is then scaled. The title and the
+// rows stand on one board, clear of the sound button in the top-left corner, with the same margin at the
+// right; Start and Back below it line up with its right edge.
+constexpr double BOARD_LEFT = 76;
+constexpr double BOARD_WIDTH = 808;
+constexpr double BOARD_TOP = 12;
+constexpr double BOARD_RADIUS = 20;
+// The room between the board's edge and the rows it holds.
+constexpr double BOARD_PAD = 10;
+constexpr double ROW_LEFT = BOARD_LEFT + BOARD_PAD;
+constexpr double ROW_WIDTH = BOARD_WIDTH - 2 * BOARD_PAD;
+// The title's band at the top of the board ends in a gold rule, a little above the first row.
+constexpr double HEADER_BOTTOM = 66;
+constexpr double RULE_WIDTH = 2;
 constexpr double ROW_TOP = 78;
 constexpr double ROW_HEIGHT = 64;
 constexpr double ROW_STEP = 72;
-// Room kept between the last row and the Start and Back buttons, and below them.
-constexpr double ROW_GAP = 8;
+// Room kept between the board under the last row and the Start and Back buttons, and below them.
+constexpr double ROW_GAP = BOARD_PAD + 8;
 constexpr double BUTTONS_MARGIN = 12;
 constexpr std::uint32_t TEXT = 0xFFFFFF;
 constexpr std::uint32_t GOLD = 0xFFCC33;
-// The columns of every row: the labels of the first line are bold, the values gold, the second line plain.
-constexpr double LABEL_X = 80;
-constexpr double PRICE_X = 270;
-constexpr double BONUS_X = 370;
-constexpr double TEXT_SIZE = 15;
-constexpr double SMALL_SIZE = 13;
-constexpr double PRICE_SIZE = 20;
-constexpr std::uint32_t CREAM = 0xFFF3D6;
+// The first line's fixed words: the sky's blue paled towards white, quieter than the white description.
+constexpr std::uint32_t QUIET = 0xC4D8F5;
+// Under the rows the board is the plate's navy darkened, so that each row's frame stands out on it.
+constexpr std::uint32_t BOARD_DEEP = 0x111833;
+constexpr double BOARD_DEEP_AMOUNT = 0.75;
+constexpr double RULE_AMOUNT = 0.8;
+// The columns of every row, from its left edge: the icon's middle, then the texts. The first line's words
+// are quiet, its price bold gold; the second line, what the row gives, leads in bold white. Every size reads
+// at 12 device pixels or more on the smallest screen (800x480, five sixths of the design).
+constexpr double ICON_X = 46;
+constexpr double LABEL_X = 94;
+constexpr double PRICE_X = 258;
+constexpr double BONUS_X = 340;
+constexpr double BUTTON_INSET = 12;
+constexpr double SMALL_SIZE = 16;
+constexpr double PRICE_SIZE = 22;
+constexpr double DESCRIPTION_SIZE = 19;
+// The two hearts of the two-lives row, side by side in the icon's cell.
+constexpr double HEARTS_SCALE = 0.75;
+constexpr double HEART_GAP = 3;
+// The grey copy of a row's picture is named after it.
+constexpr const char* LOCKED_SUFFIX = "Locked";
 // The grey of the padlocked button's face.
 constexpr std::uint32_t OUT_OF_REACH = 0x999DA9;
 constexpr double OUT_OF_REACH_ALPHA = 0.5;
-constexpr double TITLE_HEIGHT = 52;
+
+int devicePixels(double units, double scale) {
+    return std::max(1, static_cast<int>(std::lround(units * scale)));
+}
 
 std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, double width, double height,
                                               double scale) {
-    return RoundedPlate::texture(assets.renderer(), static_cast<int>(std::lround(width * scale)),
-                                 static_cast<int>(std::lround(height * scale)), RoundedPlate::RADIUS * scale,
-                                 RoundedPlate::BORDER * scale);
+    return RoundedPlate::texture(assets.renderer(), devicePixels(width, scale), devicePixels(height, scale),
+                                 RoundedPlate::RADIUS * scale, RoundedPlate::BORDER * scale);
+}
+
+// The board: the plate's own shade in the title's band, a gold rule under it, and a deeper navy below,
+// painted into one solid picture.
+std::unique_ptr<engine::Texture> boardTexture(engine::AssetManager& assets, double height, double scale) {
+    const int width = devicePixels(BOARD_WIDTH, scale);
+    const int high = devicePixels(height, scale);
+    const int ruleTop = devicePixels(HEADER_BOTTOM - BOARD_TOP, scale);
+    const int ruleBottom = ruleTop + devicePixels(RULE_WIDTH, scale);
+    const RoundedPlate::RowFill bands = [=](int y, std::uint32_t shade) {
+        if (y < ruleTop) {
+            return shade;
+        }
+        if (y < ruleBottom) {
+            return RoundedPlate::mix(shade, GOLD, RULE_AMOUNT);
+        }
+        return RoundedPlate::mix(shade, BOARD_DEEP, BOARD_DEEP_AMOUNT);
+    };
+    const double radius = BOARD_RADIUS * scale;
+    const double border = RoundedPlate::BORDER * scale;
+    return engine::Texture::fromPixels(
+        assets.renderer(), width, high,
+        [=] { return RoundedPlate::pixels(width, high, radius, border, RoundedPlate::FILL_ALPHA, bands); },
+        "plate");
 }
 
 } // namespace
@@ -59,23 +108,29 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
     const double startHeight = assets.getTexture("startButton")->height();
     const RowLayout layout =
         rowLayout(static_cast<int>(ItemKinds::PANEL_ORDER.size()), height, startHeight, finger);
-    rowFrame_ = plateTexture(assets, PANEL_WIDTH, layout.rowHeight, shownScale);
-    titleFrame_ = plateTexture(assets, PANEL_WIDTH - 2 * TITLE_INSET, TITLE_HEIGHT, shownScale);
+    const int count = static_cast<int>(ItemKinds::PANEL_ORDER.size());
+    const double rowsBottom = layout.top + ((count - 1) * layout.step + layout.rowHeight) * layout.scale;
+    const double boardTop = BOARD_TOP + layout.drop;
+    rowFrame_ = plateTexture(assets, ROW_WIDTH, layout.rowHeight, shownScale);
+    boardFrame_ = boardTexture(assets, rowsBottom + BOARD_PAD - boardTop, shownScale);
+    addPlate(*this, boardFrame_.get(), BOARD_LEFT, boardTop);
 
-    // The title's frame, centred over the rows, starts clear of the sound button in the corner.
-    const double titleTop = TITLE_TOP + layout.drop;
-    addPlate(*this, titleFrame_.get(), LEFT + TITLE_INSET, titleTop);
-    addText(*this, LEFT + 70, titleTop + 8, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
-    addText(*this, LEFT + 480, titleTop + 12, 200, 30, 20, "YOUR CREDIT:", true);
-    creditValue_ = addText(*this, LEFT + 690, titleTop + 8, 140, 36, 28, std::to_string(credit), true);
+    // The title starts over the rows' icons; the balance starts over their buttons, its label just before it.
+    const double titleY = boardTop + (HEADER_BOTTOM - BOARD_TOP - 36) / 2;
+    const double buttonLeft =
+        ROW_LEFT + ROW_WIDTH - BUTTON_INSET - assets.getTexture("activateEnabledButton")->width();
+    addText(*this, ROW_LEFT + ICON_X - 24, titleY, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
+    addText(*this, buttonLeft - 212, titleY + 3, 200, 30, 20, "YOUR CREDIT:", true)
+        ->setHAlign(engine::HAlign::RIGHT);
+    creditValue_ = addText(*this, buttonLeft, titleY, 150, 36, 28, std::to_string(credit), true);
     creditValue_->setColor(GOLD);
 
     // The rows stand in a layer of their own, drawn smaller when the list would reach the buttons below it.
     auto rows = std::make_unique<engine::Sprite>();
     if (layout.scale < 1) {
-        rows->setPivotX(LEFT + PANEL_WIDTH / 2);
+        rows->setPivotX(ROW_LEFT + ROW_WIDTH / 2);
         rows->setPivotY(layout.top);
-        rows->setPosition(LEFT + PANEL_WIDTH / 2, layout.top);
+        rows->setPosition(ROW_LEFT + ROW_WIDTH / 2, layout.top);
         rows->setScale(layout.scale);
     }
     rowsLayer_ = addChild(std::move(rows));
@@ -85,7 +140,7 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
     }
 
     auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
-    start->setPosition(LEFT + PANEL_WIDTH - start->width(), height - startHeight - BUTTONS_MARGIN);
+    start->setPosition(BOARD_LEFT + BOARD_WIDTH - start->width(), height - startHeight - BUTTONS_MARGIN);
     startButton_ = addChild(std::move(start));
     auto back = std::make_unique<engine::Button>(assets.getTexture("leadboard_backButton"));
     back->setPosition(startButton_->x() - 20 - back->width(),
@@ -145,35 +200,37 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
     const ConsumableKindRow& text = ItemKinds::of(kind);
     const int index = static_cast<int>(ItemKinds::row(kind));
     const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
-    addPlate(*rowsLayer_, rowFrame_.get(), LEFT, rowTop);
+    addPlate(*rowsLayer_, rowFrame_.get(), ROW_LEFT, rowTop);
 
-    // The lives rows show one heart per life they add, side by side and a little smaller, so +1 and +2 read
-    // apart at a glance.
+    // The lives rows show one heart per life they add, side by side and a little smaller, centred in the
+    // icon's cell like the single pictures, so +1 and +2 read apart at a glance.
     Row& row = rows_[ItemKinds::row(kind)];
     const int hearts = text.extraLives ? std::max(1, consumable.amount) : 1;
-    const double iconScale = hearts > 1 ? 0.62 : 1.0;
-    constexpr double HEART_GAP = 2;
+    const double iconScale = hearts > 1 ? HEARTS_SCALE : 1.0;
+    row.lit = assets.getTexture(text.icon);
+    row.locked = assets.getTexture(std::string(text.icon) + LOCKED_SUFFIX);
     for (int h = 0; h < hearts; ++h) {
-        auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(assets.getTexture(text.icon)));
+        auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(row.lit));
         icon->setScale(iconScale);
         const double offset = (h - (hearts - 1) / 2.0) * (icon->width() + HEART_GAP);
-        const double lift = hearts > 1 ? (h % 2 == 0 ? -3 : 3) : 0;
-        icon->setPosition(LEFT + 40 - icon->width() / 2 + offset,
-                          y + (ROW_HEIGHT - icon->height()) / 2 + lift);
+        icon->setPosition(ROW_LEFT + ICON_X - icon->width() / 2 + offset,
+                          y + (ROW_HEIGHT - icon->height()) / 2);
         row.icons.push_back(icon);
     }
 
-    // What the row gives leads in bold white; the price stands out in gold; the fixed words stay quiet.
-    addText(*rowsLayer_, LEFT + LABEL_X, y + 8, 190, 22, SMALL_SIZE, text.label)->setColor(CREAM);
-    row.price = addText(*rowsLayer_, LEFT + PRICE_X, y + 4, 90, 28, PRICE_SIZE,
+    addText(*rowsLayer_, ROW_LEFT + LABEL_X, y + 5, PRICE_X - LABEL_X, 24, SMALL_SIZE, text.label, true)
+        ->setColor(QUIET);
+    row.price = addText(*rowsLayer_, ROW_LEFT + PRICE_X, y + 2, BONUS_X - PRICE_X, 30, PRICE_SIZE,
                         std::to_string(consumable.price), true);
     row.price->setColor(GOLD);
-    addText(*rowsLayer_, LEFT + BONUS_X, y + 8, 300, 22, SMALL_SIZE, "BONUS DURATION: 1 TIME ")
-        ->setColor(CREAM);
-    addText(*rowsLayer_, LEFT + LABEL_X, y + 32, BONUS_X + 200 - LABEL_X, 26, TEXT_SIZE + 1, text.description,
-            true);
+    const double buttonRight = ROW_LEFT + ROW_WIDTH - BUTTON_INSET;
+    const double buttonWidth = assets.getTexture("activateEnabledButton")->width();
+    addText(*rowsLayer_, ROW_LEFT + BONUS_X, y + 5, buttonRight - buttonWidth - ROW_LEFT - BONUS_X, 24,
+            SMALL_SIZE, "BONUS DURATION: 1 TIME ", true)
+        ->setColor(QUIET);
+    addText(*rowsLayer_, ROW_LEFT + LABEL_X, y + 32, buttonRight - buttonWidth - ROW_LEFT - LABEL_X, 28,
+            DESCRIPTION_SIZE, text.description, true);
 
-    const double buttonRight = LEFT + PANEL_WIDTH - 14;
     auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
     enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);
     row.enabled = rowsLayer_->addChild(std::move(enabled));
@@ -191,10 +248,13 @@ void ConsumablesPanel::setLook(int index, Look look) {
     row.enabled->setVisible(look == Look::ENABLED);
     row.disabled->setVisible(look == Look::DISABLED);
     row.active->setVisible(look == Look::ACTIVE);
-    // A row out of reach is greyed with its padlocked button: its price, and its picture faded.
-    row.price->setColor(look == Look::DISABLED ? OUT_OF_REACH : GOLD);
+    // A row out of reach is greyed with its padlocked button: its price, and its picture in the button's
+    // greys (faded where the art has no grey copy).
+    const bool out = look == Look::DISABLED;
+    row.price->setColor(out ? OUT_OF_REACH : GOLD);
     for (engine::Image* icon : row.icons) {
-        icon->setAlpha(look == Look::DISABLED ? OUT_OF_REACH_ALPHA : 1.0);
+        icon->setTexture(out && row.locked != nullptr ? row.locked : row.lit);
+        icon->setAlpha(out && row.locked == nullptr ? OUT_OF_REACH_ALPHA : 1.0);
     }
 }
 

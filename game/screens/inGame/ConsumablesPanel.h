@@ -38,6 +38,8 @@ public:
     [[nodiscard]] engine::Button* activateButton(int index) const { return rows_.at(index).enabled; }
     [[nodiscard]] engine::Image* disabledImage(int index) const { return rows_.at(index).disabled; }
     [[nodiscard]] engine::Image* activeImage(int index) const { return rows_.at(index).active; }
+    // The row's picture (two for the two-lives row).
+    [[nodiscard]] const std::vector<engine::Image*>& icons(int index) const { return rows_.at(index).icons; }
     void setLook(int index, Look look);
     [[nodiscard]] Look look(int index) const;
 
@@ -68,6 +70,9 @@ private:
         engine::Image* active = nullptr;
         engine::TextField* price = nullptr;
         std::vector<engine::Image*> icons;
+        // The icon's picture, and the same in greys for a row out of reach (null where the art has none).
+        engine::Texture* lit = nullptr;
+        engine::Texture* locked = nullptr;
     };
 
     void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
@@ -76,9 +81,10 @@ private:
     engine::TextField* addText(engine::DisplayObjectContainer& parent, double x, double y, double width,
                                double height, double size, const std::string& text, bool bold = false);
 
-    // One rounded frame picture serves every row; both are drawn at the size they are shown.
+    // One rounded frame picture serves every row; it and the board under the title and the rows are drawn
+    // at the size they are shown.
     std::unique_ptr<engine::Texture> rowFrame_;
-    std::unique_ptr<engine::Texture> titleFrame_;
+    std::unique_ptr<engine::Texture> boardFrame_;
     double shownScale_ = 1;
     std::array<Row, ROWS> rows_{};
     engine::Sprite* rowsLayer_ = nullptr;

@@ -13,10 +13,10 @@ namespace game {
 
 namespace {
 
-// How far the dialog's tray reaches past what it holds, in reference pixels.
-constexpr double TRAY_SIDE = 24;
-constexpr double TRAY_TOP = 12;
-constexpr double TRAY_BOTTOM = 20;
+// How far the dialog's plate reaches past what it holds, in reference pixels.
+constexpr double DIALOG_PLATE_SIDE = 24;
+constexpr double DIALOG_PLATE_TOP = 10;
+constexpr double DIALOG_PLATE_BOTTOM = 20;
 constexpr double DIVIDER_ALPHA = 0.6;
 
 } // namespace
@@ -43,28 +43,30 @@ ExitDialog::ExitDialog(const MenuArt& art, double W, double H) : art_(art) {
     rateMeButton_ = addChild(art_.button("rateMeExitButton"));
     rateMeButton_->setPosition(W / 2 + gap, linksY);
 
-    // The answers and the links stand on one plate, a tray under the question's card, so the dialog reads
-    // as one piece over the dimmed menu. (It keeps below the question: a plate under the whole dialog would
-    // double what the software renderer blends on the biggest screens.)
-    const double left = std::min(moreGamesButton_->x(), yesButton_->x()) - art_.px(TRAY_SIDE);
-    const double right =
-        std::max(rateMeButton_->x() + rateMeButton_->width(), noButton_->x() + noButton_->width()) +
-        art_.px(TRAY_SIDE);
-    const double top = answersY - art_.px(TRAY_TOP);
+    // One plate holds the whole dialog, the question's card inset at its top and the answers and links
+    // under it, centred on the screen however the rows' widths differ, so it reads as one card over the
+    // dimmed menu. Its solid middle is copied, not blended, so it costs the biggest screens little.
+    double halfWidth = pirate_->width() / 2;
+    for (const engine::Button* button : {yesButton_, noButton_, moreGamesButton_, rateMeButton_}) {
+        halfWidth = std::max({halfWidth, W / 2 - button->x(), button->x() + button->width() - W / 2});
+    }
+    halfWidth += art_.px(DIALOG_PLATE_SIDE);
+    const double top = pirate_->y() - art_.px(DIALOG_PLATE_TOP);
     const double bottom = std::max(moreGamesButton_->y() + moreGamesButton_->height(),
                                    rateMeButton_->y() + rateMeButton_->height()) +
-                          art_.px(TRAY_BOTTOM);
+                          art_.px(DIALOG_PLATE_BOTTOM);
     const double scale = art_.scale().interfaceScale;
-    auto tray = art_.plate((right - left) / scale, (bottom - top) / scale);
-    tray->setPosition(left, top);
+    auto tray = art_.plate(2 * halfWidth / scale, (bottom - top) / scale);
+    tray->setPosition(std::round(W / 2 - halfWidth), std::round(top));
     tray->setTouchable(false);
     tray_ = addChildAt(std::move(tray), getChildIndex(pirate_));
     // A rule halfway between the answers and the links sets the two apart.
-    const double inset = art_.px(TRAY_SIDE * 2);
-    auto rule = std::make_unique<engine::Quad>(right - left - 2 * inset,
+    const double inset = art_.px(DIALOG_PLATE_SIDE * 2);
+    auto rule = std::make_unique<engine::Quad>(2 * halfWidth - 2 * inset,
                                                std::max(1.0, std::round(art_.px(2))), 0xFFCC33);
     rule->setAlpha(DIVIDER_ALPHA);
-    rule->setPosition(left + inset, std::round((yesButton_->y() + yesButton_->height() + linksY) / 2));
+    rule->setPosition(std::round(W / 2 - halfWidth + inset),
+                      std::round((yesButton_->y() + yesButton_->height() + linksY) / 2));
     rule->setTouchable(false);
     addChildAt(std::move(rule), getChildIndex(pirate_));
 }

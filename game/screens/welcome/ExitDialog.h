@@ -19,6 +19,8 @@ public:
     ExitDialog(const MenuArt& art, double stageWidth, double stageHeight);
     ~ExitDialog() override;
 
+    // The one plate the whole dialog stands on; null without a renderer to draw it.
+    [[nodiscard]] engine::Image* plate() const { return tray_; }
     [[nodiscard]] engine::Image* pirate() const { return pirate_; }
     [[nodiscard]] engine::Button* yesButton() const { return yesButton_; }
     [[nodiscard]] engine::Button* noButton() const { return noButton_; }

@@ -61,6 +61,13 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
     w.initialize();
     launch.harness->runUntilMs(launch.harness->session().nowMs() + 4100);
     shoot(launch, "1-menu");
+    // The backdrop covers the screen and rests on its bottom edge, where the bottom row stands on its cloud
+    // bank: a wider screen than the design loses sky at the top, a narrower one its sides alike.
+    const engine::Rectangle backdrop = w.background()->getBounds(nullptr);
+    EXPECT_LE(backdrop.x, 0);
+    EXPECT_LE(backdrop.y, 0);
+    EXPECT_NEAR(backdrop.y + backdrop.height, GetParam().height, 0.5);
+    EXPECT_NEAR(backdrop.x + backdrop.width / 2, GetParam().width / 2.0, 0.5);
     // The hero floats beside the play row; it is art, not a control, so only its bounds are checked here.
     expectApart(launch,
                 objects(w.title(), w.menu().playButton(), w.menu().leadboardButton(),
@@ -110,6 +117,17 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
                 objects(dialog.pirate(), dialog.yesButton(), dialog.noButton(), dialog.moreGamesButton(),
                         dialog.rateMeButton()),
                 "exit dialog");
+    // One plate holds the question's card and every button, centred on the screen.
+    ASSERT_NE(dialog.plate(), nullptr);
+    const engine::Rectangle plate = dialog.plate()->getBounds(nullptr);
+    EXPECT_NEAR(plate.x + plate.width / 2, GetParam().width / 2.0, 0.5);
+    for (engine::DisplayObject* piece : objects(dialog.pirate(), dialog.yesButton(), dialog.noButton(),
+                                                dialog.moreGamesButton(), dialog.rateMeButton())) {
+        const engine::Rectangle b = piece->getBounds(nullptr);
+        EXPECT_TRUE(b.x > plate.x && b.y > plate.y && b.x + b.width < plate.x + plate.width &&
+                    b.y + b.height < plate.y + plate.height)
+            << "a piece of the exit dialog leaves its plate";
+    }
     launch.press("noExitGameButton");
     launch.harness->runUntilMs(launch.harness->session().nowMs() + 4100);
     shoot(launch, "7-menu-after-no");
@@ -121,7 +139,7 @@ TEST_P(MenuLayout, EveryModeFitsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout,
                          ::testing::Values(Screen{960, 540}, Screen{800, 480}, Screen{1280, 800},
-                                           Screen{1920, 1080}),
+                                           Screen{1920, 1080}, Screen{2340, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

@@ -1,6 +1,8 @@
 #include "engine/Button.h"
+#include "engine/DisplayObjectContainer.h"
 #include "engine/Image.h"
 #include "engine/TextField.h"
+#include "engine/Texture.h"
 #include "game/GameConstants.h"
 #include "game/gameElements/ItemKinds.h"
 #include "game/score/RunRecords.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,10 +72,43 @@ TEST_F(Consumables, ButtonsFollowTheBalance) {
             const int price = catalogue[static_cast<std::size_t>(i)].price;
             EXPECT_EQ(panel().look(i), balance >= price ? Look::ENABLED : Look::DISABLED) << "row " << i;
             EXPECT_FALSE(f.run().active[static_cast<std::size_t>(i)]);
+            // Out of reach, its picture is the grey copy, at full strength.
+            const std::string icon = game::ItemKinds::CONSUMABLES[static_cast<std::size_t>(i)].icon;
+            for (const engine::Image* image : panel().icons(i)) {
+                EXPECT_EQ(image->texture()->name(), balance >= price ? icon : icon + "Locked") << "row " << i;
+                EXPECT_EQ(image->alpha(), 1.0) << "row " << i;
+            }
         }
         EXPECT_FALSE(f.screen().hud()->visible());
         EXPECT_FALSE(f.screen().headerIcon(0, false)->visible());
     }
+}
+
+// On the smallest screen the game is made for, every text of the panel, the quiet ones included, is drawn
+// at 12 device pixels or more.
+TEST(ConsumablesText, ReadsOnTheSmallestScreen) {
+    support::GameHarness::Config config;
+    config.width = 800;
+    config.height = 480;
+    runtest::RunFixture f(config);
+    f.play();
+    std::vector<const engine::DisplayObject*> open = {f.screen().consumablesContainer()};
+    int texts = 0;
+    while (!open.empty()) {
+        const engine::DisplayObject* object = open.back();
+        open.pop_back();
+        if (const auto* text = dynamic_cast<const engine::TextField*>(object)) {
+            ++texts;
+            const double drawn = text->localToGlobal({0, text->fontSize()}).y - text->localToGlobal({0, 0}).y;
+            EXPECT_GE(drawn, 12.0) << text->text();
+        } else if (const auto* container = dynamic_cast<const engine::DisplayObjectContainer*>(object)) {
+            for (int i = 0; i < container->numChildren(); ++i) {
+                open.push_back(container->getChildAt(i));
+            }
+        }
+    }
+    // The title, the balance and its label, and four texts a row.
+    EXPECT_EQ(texts, 3 + 4 * game::ConsumablesPanel::ROWS);
 }
 
 // The rows keep their size while the list fits above Start and Back, and shrink the more rows there are
