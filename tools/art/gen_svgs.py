@@ -26,7 +26,7 @@ def sheet0():
         "moreGamesExitButton": b(170, 52, "MORE GAMES"),
         "rateMeExitButton": b(150, 52, "RATE ME"),
         "selectButton": b(170, 60, "SELECT"),
-        "unlockButton": b(170, 60, "UNLOCK"),
+        "unlockButton": b(170, 60, "UNLOCK", icon="unlock"),
         "startButton": b(170, 64, "START"),
         "activateEnabledButton": b(150, 50, "ACTIVATE", spacing=1),
         "activateDisabledButton": b(150, 50, "ACTIVATE", disabled=True, spacing=1),
@@ -37,8 +37,11 @@ def sheet0():
         "gameOver_leadboardButton": b(190, 60, "LEADERBOARD", condensed=True, max_size=22, pad=12),
         "nextButton": ui.arrow_button(80, 80, "next"),
         "prevButton": ui.arrow_button(80, 80, "prev"),
+        "nextArrowOff": ui.arrow_button(80, 80, "next", off=True),
+        "prevArrowOff": ui.arrow_button(80, 80, "prev", off=True),
         "storeNew": ui.store_new(),
         "padlock": ui.padlock_icon(),
+        "padlockOpen": ui.padlock_icon(opened=True),
         "adCloseButton": ui.close_button(),
         "adWindow": sky.ad_window(),
         "storeSelected": ui.store_selected(),
@@ -60,6 +63,7 @@ def sheet0():
     }
     for n in range(1, 6):
         out["bonusDay%d" % n] = ui.bonus_day(n)
+    out.update(pirates.locked_frames())
     return out
 
 

@@ -215,3 +215,60 @@ def frames():
 
 def scaled_pirate(s, prefix, t, x, y, scale):
     return '<g transform="translate(%s,%s) scale(%s)">%s</g>' % (f(x), f(y), f(scale), pirate_group(s, prefix, t))
+
+
+
+# The frame the store shows of each pirate, as the game's catalogue names it.
+STORE_FRAMES = {"Animation tre.": 15, "piratessa1A3.": 16, "pirataCineseA1.": 12, "scimmiaA1.": 12}
+LOCKED_FILL = mix(NAVY, SEA, 0.3)
+RIM = mix(GOLD, CREAM, 0.45)
+# The store shows its pirate this many times the frame's size; the locked picture is drawn at that size, so
+# that its thin rim light stays crisp.
+STORE_ZOOM = 1.75
+
+
+def locked_name(prefix):
+    """The store's locked picture of a pirate: its still frame's name after "storeLocked "."""
+    return "storeLocked %s%04d" % (prefix, STORE_FRAMES[prefix])
+
+
+def locked_svg(prefix):
+    """The pirate the store shows before it is unlocked: the still frame as a clean navy silhouette, a shade
+    lighter at the top, lit from behind by the sunset that the store's backdrop sets behind it: a warm rim
+    along its upper edges and a faint one all round."""
+    w, h = int(FRAME_W * STORE_ZOOM), int(FRAME_H * STORE_ZOOM)
+    s = Svg(w, h)
+    group = '<g transform="scale(%s)">%s</g>' % (f(STORE_ZOOM), pirate_group(s, prefix, STORE_FRAMES[prefix] - 1))
+    s.define("lockedLook",
+             '<filter id="lockedLook" filterUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d" '
+             'color-interpolation-filters="sRGB">'
+             # the shape in one navy
+             '<feFlood flood-color="%s"/>'
+             '<feComposite in2="SourceAlpha" operator="in" result="shape"/>'
+             # a soft glow inside its upper edges, where the light behind it wraps round
+             '<feOffset in="SourceAlpha" dx="-3" dy="12" result="low"/>'
+             '<feComposite in="SourceAlpha" in2="low" operator="out" result="upper"/>'
+             '<feGaussianBlur in="upper" stdDeviation="4" result="upperSoft"/>'
+             '<feComposite in="upperSoft" in2="SourceAlpha" operator="in" result="upperIn"/>'
+             '<feFlood flood-color="%s" flood-opacity="0.45"/>'
+             '<feComposite in2="upperIn" operator="in" result="glow"/>'
+             # a thin ring all round: the shape less the shape eroded by a pixel and a half
+             '<feMorphology in="SourceAlpha" operator="erode" radius="1.5" result="inner"/>'
+             '<feComposite in="SourceAlpha" in2="inner" operator="out" result="ring"/>'
+             '<feFlood flood-color="%s" flood-opacity="0.5"/>'
+             '<feComposite in2="ring" operator="in" result="ringLit"/>'
+             # the rim on the upper edges: the shape less itself moved down and a little left
+             '<feOffset in="SourceAlpha" dx="-1.6" dy="3.6" result="moved"/>'
+             '<feComposite in="SourceAlpha" in2="moved" operator="out" result="top"/>'
+             '<feFlood flood-color="%s"/>'
+             '<feComposite in2="top" operator="in" result="rim"/>'
+             '<feMerge><feMergeNode in="shape"/><feMergeNode in="glow"/><feMergeNode in="ringLit"/>'
+             '<feMergeNode in="rim"/></feMerge>'
+             '</filter>' % (w, h, LOCKED_FILL, light(LOCKED_FILL, 0.3), RIM, RIM))
+    s.add('<g filter="url(#lockedLook)">%s</g>' % group)
+    return s.render()
+
+
+def locked_frames():
+    """name -> svg text of the four pirates' locked pictures."""
+    return {locked_name(prefix): locked_svg(prefix) for prefix in PIRATES}

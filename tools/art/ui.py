@@ -20,13 +20,15 @@ def _button_face(s, w, h, top, bottom, edge, radius=14):
     return out
 
 
-def padlock(x, y, sc=1.0, fill=GREY_LIGHT):
-    """A small padlock whose body's top-left corner is at (x, y)."""
+def padlock(x, y, sc=1.0, fill=GREY_LIGHT, opened=False):
+    """A small padlock whose body's top-left corner is at (x, y); opened, its shackle stands up out of the
+    body's left side, swung open."""
     w, h = 16 * sc, 13 * sc
+    lift = 5 * sc if opened else 0
     return (
         '<path d="M%s,%s V%s A%s,%s 0 0 1 %s,%s V%s" fill="none" %s/>'
-        % (f(x + 3.5 * sc), f(y), f(y - 4 * sc), f(4.5 * sc), f(4.5 * sc), f(x + 12.5 * sc), f(y - 4 * sc), f(y),
-           stroke(3 * sc if sc < 1 else 3))
+        % (f(x + 3.5 * sc), f(y - lift), f(y - 4 * sc - lift), f(4.5 * sc), f(4.5 * sc), f(x + 12.5 * sc),
+           f(y - 4 * sc - lift), f(y - lift - (2 * sc if opened else 0)), stroke(3 * sc if sc < 1 else 3))
         + rect(x, y, w, h, 3 * sc, fill, 2)
         + circle(x + w / 2, y + h / 2 - 1, 1.8 * sc, NAVY, 0)
     )
@@ -41,12 +43,16 @@ HUD_LINE = mix(WHITE, SKY, 0.55)
 HUD_DIM = mix(HUD_LINE, "#34477A", 0.45)
 
 
-def padlock_icon():
-    """28x34: the padlock over a pirate the player has not unlocked yet in the store."""
+def padlock_icon(opened=False):
+    """28x34: the padlock beside the price of a pirate the player has not unlocked yet in the store; opened
+    while the balance covers the price."""
     s = Svg(28, 34)
-    s.add('<path d="M7,16 V11.5 A7,7 0 0 1 21,11.5 V16" fill="none" %s/>' % stroke(7))
-    s.add('<path d="M7,16 V11.5 A7,7 0 0 1 21,11.5 V16" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
-          % GREY_LIGHT)
+    # Open, the shackle is lifted and swung up about its right leg, which stays in the body, so that its left
+    # one stands well clear of it.
+    shackle = "M7,16 V11.5 A7,7 0 0 1 21,11.5 V16" if not opened else "M21,16 V11.5 A7,7 0 0 0 7,11.5 V12.5"
+    turn = ' transform="rotate(22 21 16)"' if opened else ""
+    s.add('<path d="%s" fill="none" %s%s/>' % (shackle, stroke(7), turn))
+    s.add('<path d="%s" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"%s/>' % (shackle, GREY_LIGHT, turn))
     s.add(rect(2, 15, 24, 17, 4, s.shade(GOLD), LINE_SMALL))
     s.add(circle(14, 22, 3, NAVY, 0))
     s.add(path("M12.6,23 L11.8,28 H16.2 L15.4,23 Z", NAVY, 0))
@@ -110,6 +116,8 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
         s.add(padlock(12 * lock, (h - 3) / 2 - 3 * lock, lock))
     elif icon == "tick":
         s.add(tick(13, (h - 3) / 2 + 1, 1.0))
+    elif icon == "unlock":
+        s.add(padlock(14, (h - 3) / 2 - 2, 1.15, GOLD, opened=True))
     elif icon == "play":
         s.add(play_badge(s, w, h, label, avail, size, lx))
     if ribbon:
@@ -138,12 +146,17 @@ def ribbon_badge(x, y, w, h, label):
     return path(d, NAVY, 2, color=WHITE) + caption(x + w / 2 + 3, y + h / 2, label, w - 10, 12, outline_w=0)
 
 
-def arrow_button(w, h, direction):
+def arrow_button(w, h, direction, off=False):
+    """The store's browse arrows; off, the empty place of one that is not offered at the first or the last
+    pirate: the same shape in pale greys, so that the pirate keeps an arrow's place on either side."""
     s = Svg(w, h)
-    s.body += _button_face(s, w, h, light(GOLD, 0.15), ORANGE, dark(ORANGE, 0.3), radius=18)
+    if off:
+        s.body += _button_face(s, w, h, GREY_LIGHT, GREY, GREY_DARK, radius=18)
+    else:
+        s.body += _button_face(s, w, h, light(GOLD, 0.15), ORANGE, dark(ORANGE, 0.3), radius=18)
     cy = (h - 3) / 2
     d = "M26,%s H44 V%s L60,%s L44,%s V%s H26 Z" % (f(cy - 8), f(cy - 18), f(cy), f(cy + 18), f(cy + 8))
-    g = path(d, WHITE, 3)
+    g = path(d, GREY_LIGHT if off else WHITE, 3, color=GREY_DARK if off else NAVY)
     if direction == "prev":
         g = '<g transform="translate(%d,0) scale(-1,1)">%s</g>' % (w, g)
     s.add(g)
@@ -151,9 +164,11 @@ def arrow_button(w, h, direction):
 
 
 def store_new():
+    """90x40: the NEW! tag over a pirate seen for the first time: a navy tag whose point at the bottom points
+    down at the pirate under it."""
     s = Svg(90, 40)
-    s.add(path("M4,6 H86 L78,20 L86,34 H4 L12,20 Z", NAVY, 2.5, color=WHITE))
-    s.add(caption(45, 20, "NEW!", 56, 19, outline_w=0))
+    s.add(path("M14,3 H76 A11,11 0 0 1 76,25 H53 L45,36 L37,25 H14 A11,11 0 0 1 14,3 Z", NAVY, 2.5, color=WHITE))
+    s.add(caption(45, 14.5, "NEW!", 60, 18, outline_w=0, fill=GOLD))
     return s.render()
 
 

@@ -38,6 +38,10 @@ std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, co
     return field;
 }
 
+engine::Renderer& MenuArt::renderer() const {
+    return assets_->renderer();
+}
+
 std::unique_ptr<Plate> MenuArt::plate(double width, double height) const {
     return std::make_unique<Plate>(assets_->renderer(), px(width), px(height), 1, scale_.interfaceScale);
 }

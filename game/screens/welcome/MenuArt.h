@@ -10,6 +10,7 @@ namespace engine {
 class AssetManager;
 class Button;
 class Image;
+class Renderer;
 class TextField;
 } // namespace engine
 
@@ -26,6 +27,8 @@ public:
     // A distance of the reference layout, in device pixels.
     [[nodiscard]] double px(double referencePixels) const;
     [[nodiscard]] const Scale& scale() const { return scale_; }
+    // What the pictures are drawn with, for a picture painted at its device size.
+    [[nodiscard]] engine::Renderer& renderer() const;
     [[nodiscard]] std::unique_ptr<engine::Image> image(const std::string& name) const;
     [[nodiscard]] std::unique_ptr<engine::Button> button(const std::string& name) const;
     // Device-font text, top-left aligned in a box of the given reference size.

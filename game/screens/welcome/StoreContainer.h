@@ -3,6 +3,8 @@
 #include "engine/Sprite.h"
 #include "game/screens/welcome/MenuArt.h"
 
+#include <string>
+
 namespace engine {
 class AssetManager;
 class Button;
@@ -31,8 +33,8 @@ public:
                    double stageHeight);
     ~StoreContainer() override;
 
-    // After an unlock: the new balance, the select button in place of the unlock button and the price, the
-    // pirate in its own colours and a short celebration.
+    // After an unlock (the row already unlocked): the new balance, the select button in place of the unlock
+    // button and the price, the pirate in its own colours and a short celebration.
     void showUnlocked(int credit);
 
     [[nodiscard]] engine::TextField* creditLabel() const { return creditLabel_; }
@@ -55,9 +57,13 @@ public:
 private:
     void addSelectButton();
     void addBackButton();
+    // The pale place of an arrow not offered, from `edge` on, or ending at it.
+    void addArrowOff(const std::string& name, double edge, bool endsAtEdge);
     [[nodiscard]] double actionY() const;
 
     MenuArt art_;
+    // The row lives in the catalogue for as long as the application runs.
+    const CharacterRow& character_;
     double W_;
     double H_;
     engine::Image* creditPlate_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Image;
@@ -11,17 +12,28 @@ class Sprite;
 namespace game {
 
 class MenuArt;
+struct CharacterRow;
 
-// How the store shows a pirate's state: a locked one darkened with a padlock beside its price, and an unlock
-// answered with a short burst of sparkles (the menu plays the diamond chime with it). Which pirate is
-// selected is deliberately not marked.
+// How the store shows a pirate's state: a locked one as a navy silhouette lit from behind by the sunset, with
+// a padlock beside its price that stands open while the balance covers it, and an unlock answered with a
+// short burst of sparkles out from behind the pirate (the menu plays the diamond chime with it). Which pirate
+// is selected is deliberately not marked.
 struct StoreLooks {
-    static void setLocked(engine::Image& picture, bool locked);
-    [[nodiscard]] static std::unique_ptr<engine::Image> padlock(const MenuArt& art);
-    // Sparkles flying out of (x, y) and fading within a second; the burst stays, faded, until the store is
-    // redrawn.
+    // The picture the store shows of a pirate: its still frame, or the frame's silhouette while locked.
+    [[nodiscard]] static std::string pictureName(const CharacterRow& character);
+    // How much to grow that picture to show the pirate `shown` times its frame's size: the silhouette is
+    // drawn at the store's size already.
+    [[nodiscard]] static double zoom(const CharacterRow& character, double shown);
+    [[nodiscard]] static std::unique_ptr<engine::Image> padlock(const MenuArt& art, bool opened);
+    // The credit's plate, hanging from the screen's top edge: a plate of the given reference size whose top
+    // is cut off flat, rim and corners with it, so that it reads as a tab and nothing of the sky shows above
+    // it. Drawn at its device size.
+    [[nodiscard]] static std::unique_ptr<engine::Image> hangingPlate(const MenuArt& art, double width,
+                                                                     double height);
+    // Sparkles flying out from behind a picture of the given size centred on (x, y), fading within a second;
+    // the burst stays, faded, until the store is redrawn.
     static void celebrate(engine::Sprite& burst, const MenuArt& art, engine::Juggler& juggler, double x,
-                          double y);
+                          double y, double width, double height);
 };
 
 } // namespace game

@@ -5,6 +5,8 @@
 #include "game/ui/GameOverContainer.h"
 #include "tests/game/menu/MenuFixture.h"
 
+#include <string>
+
 namespace menu_test {
 namespace {
 
@@ -33,7 +35,9 @@ TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnl
             browseTo(launch, n);
             SCOPED_TRACE(n);
             EXPECT_EQ(w.store().characterNumber(), n);
-            EXPECT_TRUE(launch.harness->isShown(pictures[n]));
+            // The first pirate starts unlocked; the others show as their still frame's silhouette.
+            EXPECT_TRUE(launch.harness->isShown(n == 0 ? std::string(pictures[n])
+                                                       : std::string("storeLocked ") + pictures[n]));
             EXPECT_EQ(launch.harness->isShown("prevButton"), n > 0);
             EXPECT_EQ(launch.harness->isShown("nextButton"), n < 3);
             EXPECT_EQ(launch.harness->isShown("storeNew"), n > 0) << "every pirate but the first starts new";
