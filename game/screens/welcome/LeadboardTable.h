@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Rectangle.h"
 #include "engine/Sprite.h"
 #include "game/score/RunRecords.h"
 #include "game/screens/welcome/MenuArt.h"
@@ -33,6 +34,11 @@ public:
     [[nodiscard]] engine::Sprite* columns() const { return columns_; }
     [[nodiscard]] engine::TextField* columnHeading(int column) const { return columnHeadings_.at(column); }
     [[nodiscard]] const std::vector<engine::TextField*>& lines(int column) const { return lines_.at(column); }
+    // The marks painted into the plate where a column's place holds no score yet, one per empty place in
+    // place order, on the stage.
+    [[nodiscard]] std::vector<engine::Rectangle> slots(int column) const;
+    // Whether the plate carries its emblem, which it does only while no column holds a score.
+    [[nodiscard]] bool emblem() const { return emblem_; }
     // The plate's right edge, in the menu's coordinates.
     [[nodiscard]] double right() const;
     // The plate's bottom edge, on the stage.
@@ -47,6 +53,9 @@ private:
     engine::Sprite* columns_ = nullptr;
     std::array<engine::TextField*, COLUMNS> columnHeadings_{};
     std::array<std::vector<engine::TextField*>, COLUMNS> lines_;
+    // In the table's own coordinates.
+    std::array<std::vector<engine::Rectangle>, COLUMNS> slots_;
+    bool emblem_ = false;
 };
 
 } // namespace game

@@ -33,6 +33,46 @@ protected:
         }
         return false;
     }
+    // The texts shown on the stage, in drawing order.
+    static Strings shownTexts(const engine::DisplayObject& object) {
+        Strings shown;
+        if (!object.visible() || object.alpha() <= 0) {
+            return shown;
+        }
+        if (const auto* field = dynamic_cast<const engine::TextField*>(&object)) {
+            if (!field->text().empty()) {
+                shown.push_back(field->text());
+            }
+        } else if (const auto* container = dynamic_cast<const engine::DisplayObjectContainer*>(&object)) {
+            for (int i = 0; i < container->numChildren(); ++i) {
+                for (std::string& text : shownTexts(*container->getChildAt(i))) {
+                    shown.push_back(std::move(text));
+                }
+            }
+        }
+        return shown;
+    }
+    // The rendered frame's RGB rows.
+    struct Frame {
+        explicit Frame(support::GameHarness& h) {
+            h.session().renderNow();
+            surface = h.session().renderer()->readPixels();
+        }
+        [[nodiscard]] int channel(int x, int y, int c) const {
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            return row[static_cast<std::ptrdiff_t>(x) * 4 + c];
+        }
+        // The largest difference of a channel between two pixels.
+        [[nodiscard]] int contrast(int x0, int y0, int x1, int y1) const {
+            int most = 0;
+            for (int c = 0; c < 3; ++c) {
+                most = std::max(most, std::abs(channel(x0, y0, c) - channel(x1, y1, c)));
+            }
+            return most;
+        }
+        engine::Renderer::SurfacePtr surface;
+    };
 };
 
 TEST_F(Leaderboard, WithoutRunsShowsOnlyTheHeadings) {
@@ -54,6 +94,44 @@ TEST_F(Leaderboard, WithoutRunsShowsOnlyTheHeadings) {
     EXPECT_GT(plateInside, 110);
     EXPECT_FALSE(brightPixelIn(*launch.harness, 96, 100, 500, plateInside));
     EXPECT_TRUE(brightPixelIn(*launch.harness, 96, 22, 420, 50)) << "the heading itself is drawn";
+    EXPECT_EQ(shownTexts(*launch.harness->session().stage()),
+              (Strings{"HIGHSCORES - TOP 10", "DAYLY", "WEEKLY", "MONTHLY", "ALL TIME"}));
+
+    // Each place of each column is marked in the plate, under its heading, and stands out from the plate.
+    const game::LeadboardTable& table = *w.leadboard().table();
+    const Frame empty(*launch.harness);
+    for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
+        SCOPED_TRACE(c);
+        const std::vector<engine::Rectangle> slots = table.slots(c);
+        ASSERT_EQ(slots.size(), 10u);
+        const engine::Rectangle heading = table.columnHeading(c)->getBounds(nullptr);
+        for (std::size_t place = 0; place < slots.size(); ++place) {
+            EXPECT_GE(slots[place].x, heading.x);
+            EXPECT_GT(slots[place].y, place == 0 ? heading.bottom() : slots[place - 1].bottom());
+            const int x = static_cast<int>(slots[place].x) + 3;
+            const int y = static_cast<int>(slots[place].y + slots[place].height / 2);
+            EXPECT_GE(empty.contrast(x, y, x - 6, y), 24) << "place " << place;
+        }
+    }
+    EXPECT_TRUE(table.emblem());
+
+    // With a score in one column, the rose is gone and the others keep all their slots; between the columns,
+    // where no slot lies, the plate is no longer the same.
+    launch.keyBack();
+    launch.writeRuns({{2025, 1, 3, 640}});
+    launch.press("welcome_leadboardButton");
+    const game::LeadboardTable& scored = *w.leadboard().table();
+    EXPECT_FALSE(scored.emblem());
+    EXPECT_EQ(scored.slots(0).size(), 10u);
+    EXPECT_EQ(scored.slots(3).size(), 9u);
+    const Frame withScore(*launch.harness);
+    int changed = 0;
+    for (int y = 110; y < plateInside - 20; ++y) {
+        for (int x = 290; x < 340; ++x) {
+            changed += empty.channel(x, y, 2) != withScore.channel(x, y, 2) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 300) << "the rose lies over the middle places of the empty table";
 }
 
 TEST_F(Leaderboard, ColumnsKeepTheBestTenOfTheirPeriodHighestFirst) {
