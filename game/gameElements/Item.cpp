@@ -4,7 +4,6 @@
 #include "engine/Image.h"
 #include "game/gameElements/ItemKinds.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -35,16 +34,6 @@ void Item::setFoodItemType(int type, const ItemKindRow* kind) {
         image_->readjustSize();
     }
     image_->setPosition(-image_->localWidth() / 2, -image_->localHeight() / 2);
-}
-
-void Item::setGlow(engine::Texture* glow) {
-    if (glow == nullptr || glow_ != nullptr) {
-        return;
-    }
-    auto image = std::make_unique<engine::Image>(glow);
-    image->setTouchable(false);
-    image->setPosition(std::round(-image->localWidth() / 2), std::round(-image->localHeight() / 2));
-    glow_ = addChildAt(std::move(image), 0);
 }
 
 engine::Rectangle Item::getBounds(const engine::DisplayObject* targetSpace) const {

@@ -5,7 +5,6 @@
 namespace engine {
 class AssetManager;
 class Image;
-class Texture;
 } // namespace engine
 
 namespace game {
@@ -13,8 +12,9 @@ namespace game {
 struct ItemKindRow;
 
 // Something to pick up: food, a power-up, a diamond or an event item. Drawn at its texture's own size,
-// centred on its origin; items are not scaled with the screen. A light behind it may grow with the screen
-// instead: it is decoration, and the item's bounds (its width and height, which place it) are its picture's.
+// centred on its origin; items are not scaled with the screen. The outline the run draws under it may grow
+// with the screen instead (ItemOutlines): it is decoration, and the item's bounds (its width and height,
+// which place it) are its picture's.
 class Item : public engine::Sprite {
 public:
     // `kind` is the type's row of the run's table (null for a type of no kind).
@@ -26,16 +26,12 @@ public:
     [[nodiscard]] const ItemKindRow* kind() const { return kind_; }
     void setFoodItemType(int type, const ItemKindRow* kind);
     [[nodiscard]] const engine::Image* image() const { return image_; }
-    // Puts `glow` (a picture made at the size it is drawn at) centred behind the item's picture.
-    void setGlow(engine::Texture* glow);
-    [[nodiscard]] const engine::Image* glow() const { return glow_; }
 
     [[nodiscard]] engine::Rectangle getBounds(const engine::DisplayObject* targetSpace) const override;
 
 private:
     engine::AssetManager& assets_;
     engine::Image* image_ = nullptr;
-    engine::Image* glow_ = nullptr;
     int foodItemType_ = 0;
     const ItemKindRow* kind_ = nullptr;
 };

@@ -21,7 +21,7 @@ constexpr double LABEL_HEIGHT = 20;
 constexpr double VALUE_HEIGHT = 75;
 constexpr double HUD_LABEL_SIZE = 16;
 constexpr double HUD_VALUE_SIZE = 30;
-constexpr double TOP = 5;
+constexpr double LABEL_TOP = 5;
 constexpr double RIGHT_MARGIN = 20;
 // Right-aligned spaced labels in touching boxes read as one word ("C O I N S D I S T A N C E"): the coins
 // group keeps this much more room from the distance.
@@ -65,7 +65,7 @@ void HUD::onAddedToStage(engine::Event&) {
     const double sy = context_.screen.scale.interfaceScale;
     const double right = stage()->stageWidth() - RIGHT_MARGIN * sx;
     const double groupWidth = LABEL_WIDTH * sx;
-    const double labelY = TOP * sy;
+    const double labelY = LABEL_TOP * sy;
     const double valueY = labelY + LABEL_HEIGHT * sy;
 
     const double distanceX = right - groupWidth;

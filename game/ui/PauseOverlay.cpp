@@ -24,7 +24,7 @@ constexpr std::uint32_t DIM_COLOUR = 0x1D2640; // the outline navy
 constexpr double PLATE_WIDTH = 420;
 constexpr double PLATE_HEIGHT = 116;
 constexpr double PLATE_ABOVE = 70;
-constexpr double RULE_WIDTH = 300;
+constexpr double PAUSE_RULE_WIDTH = 300;
 constexpr std::uint32_t HINT_COLOUR = 0xFFF3D6;  // cream
 constexpr std::uint32_t TITLE_COLOUR = 0xFFCC33; // gold, as the other panels' titles
 
@@ -48,8 +48,8 @@ PauseOverlay::PauseOverlay(engine::Renderer& renderer, double W, double H, const
     title_ = addChild(RunText::centred("PAUSED", BOX_WIDTH, TITLE_HEIGHT, TITLE_SIZE, TITLE_COLOUR, scale));
     title_->setPosition(W / 2 - title_->width() / 2, H / 2 - title_->height());
     // A short gold rule parts the title from the hint, as on the game-over card.
-    auto rule = std::make_unique<engine::Quad>(RULE_WIDTH * scale.SCALE_X, std::max(1.0, 2 * scale.SCALE_Y),
-                                               TITLE_COLOUR);
+    auto rule = std::make_unique<engine::Quad>(PAUSE_RULE_WIDTH * scale.SCALE_X,
+                                               std::max(1.0, 2 * scale.SCALE_Y), TITLE_COLOUR);
     rule->setAlpha(0.7);
     rule->setPosition(std::round(W / 2 - rule->width() / 2), std::round(H / 2 - 6 * scale.SCALE_Y));
     rule->setTouchable(false);

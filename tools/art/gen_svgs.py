@@ -112,7 +112,7 @@ def main(root):
     write_dir(os.path.join(a, "atlas1"), sheet1())
     images = sky.all_images()
     images["ParticleTexture"] = things.particle_texture()
-    images["itemGlow"] = things.item_glow()
+    images.update(things.item_outlines(things.all_things()))
     images["fallSmoke"] = things.fall_smoke()
     images["auraSpeed"] = things.hero_aura(things.GOLD, "auraSpeed")
     images["auraPull"] = things.hero_aura(things.LEAF, "auraPull")

@@ -68,6 +68,31 @@ def sun():
 def layer1():
     s = Svg(W, 420)
     s.add(rect(0, 0, W, 420, 0, s.ugrad(SKY_STOPS, "sky", 0, -380, 0, 420), 0))
+    # Towering clouds and a hazy range on the horizon: the layer grows with the screen's height, so they
+    # fill the lower half of the sky on every screen, pale enough that the items stay the brightest things.
+    rng = random.Random(7)
+    towers = []
+    for i in range(5):
+        cx = i * 192 + rng.uniform(20, 140)
+        w = rng.uniform(150, 230)
+        top = rng.uniform(40, 95)
+        towers.append(cloud_tower(cx, 262, w, 262 - top, rng, mix(WHITE, SKY, 0.5), mix(WHITE, SKY, 0.3)))
+    s.add(wrapped("".join(towers)))
+    haze = mix(mix(SEA, SKY, 0.7), WHITE, 0.18)
+    ridge = []
+    for i in range(4):
+        x = i * 240 + rng.uniform(-20, 40)
+        w = rng.uniform(260, 360)
+        h = rng.uniform(75, 130)
+        ridge.append('<path d="M%s,262 C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,262 Z" fill="%s"/>' % (
+            f(x), f(x + w * 0.2), f(262 - h * 0.55), f(x + w * 0.32), f(262 - h), f(x + w * 0.46), f(262 - h),
+            f(x + w * 0.62), f(262 - h * 0.98), f(x + w * 0.78), f(262 - h * 0.35), f(x + w), haze))
+        # the lit side of each peak
+        ridge.append('<path d="M%s,%s C%s,%s %s,%s %s,262 L%s,262 C%s,%s %s,%s %s,%s Z" fill="%s"/>' % (
+            f(x + w * 0.46), f(262 - h), f(x + w * 0.62), f(262 - h * 0.98), f(x + w * 0.78), f(262 - h * 0.35),
+            f(x + w), f(x + w * 0.7), f(x + w * 0.62), f(262 - h * 0.3), f(x + w * 0.55), f(262 - h * 0.7),
+            f(x + w * 0.46), f(262 - h), light(haze, 0.18)))
+    s.add(wrapped("".join(ridge)))
     far = mix(SEA, SKY, 0.55)
     rng = random.Random(1)
     g = []
@@ -93,6 +118,25 @@ def layer1():
                          % (f(x % W), f(y), f(w / 2), f(w), WHITE, f(1.5 + row * 0.4)))
     s.add(wrapped("".join(waves)))
     return s.render()
+
+
+def cloud_tower(cx, base, w, h, rng, fill, lit):
+    """A towering cloud far off on the horizon: a heap of puffs on a flat base, one soft shape lit from
+    the upper left (every puff's light drawn over every puff's shade, so they read as one cloud)."""
+    puffs = []
+    rows = 5
+    for row in range(rows):
+        t = row / (rows - 1)
+        y = base - h * 0.18 - (h * 0.62) * t
+        width = w * (1 - 0.6 * t)
+        n = 3 if row < 2 else 2
+        for i in range(n):
+            x = cx - width / 2 + width * (i + 0.5) / n + rng.uniform(-6, 6)
+            puffs.append((x, y, (width / n) * rng.uniform(0.72, 0.86) * (0.8 if row == rows - 1 else 1)))
+    g = [circle(x, y, r, fill, 0) for x, y, r in puffs]
+    g.append(rect(cx - w / 2, base - h * 0.25, w, h * 0.25 + 2, h * 0.1, fill, 0))
+    g += [circle(x - r * 0.16, y - r * 0.2, r * 0.8, lit, 0) for x, y, r in puffs]
+    return "".join(g)
 
 
 def palm(x, y, sc):

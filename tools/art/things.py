@@ -1,6 +1,7 @@
 """Items, obstacles and particles of a run."""
 
 import math
+import re
 
 from style import (
     CREAM, GOLD, GREY, GREY_LIGHT, LEAF, LINE, NAVY, RED, SEA, SKY, SUNSET, WHITE, WOOD,
@@ -292,26 +293,57 @@ def particle_texture():
     return s.render()
 
 
-def item_glow():
-    """72x72: the bubble of light around every item of a run, drawn larger on larger screens so that the
-    items, which keep their own size, still read at a glance; a pale rim gives it an edge against any sky.
-    Clear in the middle, under the item, so that the renderer skips what the item covers."""
-    s = Svg(72, 72)
-    g = s.rgrad([(0, CREAM, 0), (0.36, CREAM, 0), (0.46, CREAM, 0.6), (0.72, GOLD, 0.24), (1, GOLD, 0)], "glow")
-    s.add(circle(36, 36, 36, g, 0))
-    s.add('<circle cx="36" cy="36" r="27" fill="none" stroke="%s" stroke-width="2" opacity="0.45"/>' % WHITE)
+def item_outline(picture, colour, glow, glow_opacity, reach=3, margin=6):
+    """The outline an item wears in a run, from the item's own picture: its silhouette grown by a couple of
+    pixels in a solid pale colour, so that the item reads on any sky and two neighbours in a pattern stay two
+    shapes, and a soft light of its own just outside that. Drawn under every item of the run (never over a
+    neighbour) and a little larger on a larger screen. The light reaches `reach` pixels past the item's
+    edge before it fades; the picture is `margin` pixels larger than the item's on every side."""
+    m = margin
+    w, h = (int(v) for v in re.search(r'width="(\d+)" height="(\d+)"', picture).groups())
+    inner = picture[picture.index(">", picture.index("<svg")) + 1:picture.rindex("</svg>")]
+    s = Svg(w + 2 * m, h + 2 * m)
+    s.define("outline", (
+        '<filter id="outline" x="-40%%" y="-40%%" width="180%%" height="180%%" color-interpolation-filters="sRGB">'
+        '<feMorphology in="SourceAlpha" operator="dilate" radius="2.2" result="grown"/>'
+        '<feGaussianBlur in="grown" stdDeviation="0.5" result="edge"/>'
+        '<feMorphology in="SourceAlpha" operator="dilate" radius="%s" result="wide"/>'
+        '<feGaussianBlur in="wide" stdDeviation="%s" result="soft"/>'
+        '<feFlood flood-color="%s" result="c"/><feComposite in="c" in2="edge" operator="in" result="solid"/>'
+        '<feFlood flood-color="%s" flood-opacity="%s" result="g"/>'
+        '<feComposite in="g" in2="soft" operator="in" result="light"/>'
+        '<feMerge><feMergeNode in="light"/><feMergeNode in="solid"/></feMerge></filter>')
+        % (f(reach), f(reach / 2 + 0.1), colour, glow, f(glow_opacity)))
+    s.add('<g filter="url(#outline)"><g transform="translate(%d,%d)">%s</g></g>' % (m, m, inner))
     return s.render()
 
 
+def item_outlines(things):
+    """The outline of every item: cream for food, gold for the rare ones (power-ups, diamonds, the
+    promotions' items), so that they stand out of a row of food."""
+    out = {}
+    for name, picture in things.items():
+        number = name[len("item"):]
+        if not name.startswith("item") or not number.isdigit():
+            continue
+        rare = int(number) > 5
+        out["itemOutline" + number] = (item_outline(picture, light(GOLD, 0.45), GOLD, 0.9, 4.5, 9) if rare
+                                       else item_outline(picture, CREAM, WHITE, 0.55))
+    return out
+
+
 def fall_smoke():
-    """64x56: a puff of the smoke the hero trails as it falls out of the sky, dark with one soft shade."""
+    """64x56: a puff of the smoke the hero trails as it falls out of the sky, dark with one soft shade and
+    no outline, its edge blurred, so that the puffs of the trail run together into one plume."""
     s = Svg(64, 56)
-    body = mix(NAVY, GREY, 0.55)
-    puff = ("M14,46 C4,46 2,34 10,30 C6,20 16,12 24,16 C26,6 42,4 46,14 C56,12 62,22 56,30 "
-            "C64,36 58,48 48,46 C44,54 20,54 14,46 Z")
-    s.add(path(puff, s.vgrad(light(body, 0.22), dark(body, 0.1), "smoke"), LINE))
-    s.add(ellipse(26, 24, 7, 4.5, WHITE, 0, 'opacity="0.28"'))
-    s.add(ellipse(42, 21, 4.5, 3, WHITE, 0, 'opacity="0.22"'))
+    body = mix(NAVY, GREY, 0.6)
+    s.define("smokeSoft", '<filter id="smokeSoft" x="-20%" y="-20%" width="140%" height="140%">'
+                          '<feGaussianBlur stdDeviation="2.4"/></filter>')
+    puff = ("M16,44 C7,44 6,34 13,31 C10,22 18,15 25,18 C28,10 40,9 44,17 C53,15 58,24 53,30 "
+            "C60,35 55,45 47,44 C43,50 22,50 16,44 Z")
+    s.add('<g filter="url(#smokeSoft)">%s%s</g>' % (
+        path(puff, s.vgrad(light(body, 0.28), dark(body, 0.08), "smoke"), 0),
+        ellipse(28, 25, 9, 5, WHITE, 0, 'opacity="0.18"')))
     return s.render()
 
 

@@ -38,6 +38,9 @@ ICE = mix(WHITE, SKY, 0.28)  # the lit diamond: near-white cyan
 ICE_DEEP = mix(WHITE, SKY, 0.5)
 # The line of the HUD's empty heart and unlit diamonds: pale enough to read on its navy plate.
 HUD_LINE = mix(WHITE, SKY, 0.55)
+# The unlit diamonds, a step further into the plate than the other unlit icons: ten of them stand by the lit
+# ones, which must read apart at a glance even where the icons are small.
+HUD_DIM = mix(HUD_LINE, "#34477A", 0.45)
 
 
 def padlock_icon(opened=False):
@@ -215,11 +218,11 @@ def diamond_shape(s, w, h, lit, width):
         out.append(path(outline, "none", width))
         out.append(path(star_points(w * 0.8, h * 0.16, w * 0.14, w * 0.04, 4, 0), WHITE, 0))
     else:
-        # unlit: a hollow outline, like the empty heart, in the same pale line
-        out.append(path(outline, "none", width, color=HUD_LINE))
+        # unlit: a hollow outline, like the empty heart, in a dimmer line
+        out.append(path(outline, "none", width, color=HUD_DIM))
         inner = "M%s,%s H%s L%s,%s L%s,%s L%s,%s Z" % (
             f(w * 0.34), f(top + h * 0.12), f(w * 0.66), f(w * 0.8), f(mid), f(cx), f(bot - h * 0.2), f(w * 0.2), f(mid))
-        out.append(path(inner, "none", 1, 'opacity="0.6"', color=HUD_LINE))
+        out.append(path(inner, "none", 1, 'opacity="0.45"', color=HUD_DIM))
     return out
 
 

@@ -166,12 +166,14 @@ public:
         if (!crashInto(1)) {
             return false;
         }
-        frames(4);
+        // A moment after the hit, when the tumbling hero has come off the obstacle.
+        frames(10);
         shoot("run-hit");
         if (!crashInto(run().lives)) {
             return false;
         }
-        frames(20);
+        // The fall's first moments, with the hero still well inside the screen.
+        frames(7);
         shoot("run-fall");
         untilShown("gameOver_playAgainButton");
         frames(90);

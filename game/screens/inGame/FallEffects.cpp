@@ -23,10 +23,10 @@ constexpr double VEIL_SECONDS = 0.5;
 constexpr double FLASH_ALPHA = 0.55;
 constexpr double FLASH_SECONDS = 0.22;
 // A puff is left behind this often, and lives this long, growing from a small one and fading out.
-constexpr double PUFF_EVERY = 0.045;
-constexpr double PUFF_LIFE = 0.75;
-constexpr double PUFF_START = 0.5;
-constexpr double PUFF_GROWTH = 1.1;
+constexpr double PUFF_EVERY = 0.035;
+constexpr double PUFF_LIFE = 0.55;
+constexpr double PUFF_START = 0.75;
+constexpr double PUFF_GROWTH = 1.0;
 constexpr double PUFF_ALPHA = 0.92;
 // Each puff rises a little as it spreads, in reference pixels per second.
 constexpr double PUFF_RISE = 40;

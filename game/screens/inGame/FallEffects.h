@@ -34,7 +34,7 @@ public:
     [[nodiscard]] int puffsShown() const;
 
 private:
-    static constexpr int PUFFS = 12;
+    static constexpr int PUFFS = 16;
 
     struct Puff {
         engine::Image* image = nullptr;

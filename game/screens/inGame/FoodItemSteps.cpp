@@ -6,6 +6,7 @@
 #include "game/Sounds.h"
 #include "game/gameElements/Item.h"
 #include "game/gameElements/ItemKinds.h"
+#include "game/screens/inGame/ItemOutlines.h"
 #include "game/screens/inGame/ParticleSteps.h"
 #include "game/screens/inGame/RunScreen.h"
 #include "game/screens/inGame/RunState.h"
@@ -30,29 +31,15 @@ int foodType(const GameContext& context) {
     return std::max(1, static_cast<int>(std::ceil(context.random() * 5)));
 }
 
-// The items keep their own size on every screen while the rest of the run grows with it: the light behind
-// them grows too, by part of the screen's scale, so that on a large screen they still read at a glance and
-// on the reference screen it is a thin halo.
-constexpr double GLOW_FIXED = 0.55;
-constexpr double GLOW_GROWTH = 0.38;
-
-engine::Texture* itemGlow(GameContext& context) {
-    if (context.renderer == nullptr || !context.media.assets.has("itemGlow")) {
-        return nullptr;
-    }
-    const double scale = GLOW_FIXED + GLOW_GROWTH * context.screen.scale.interfaceScale;
-    return context.media.assets.getScaled("itemGlow", scale, scale);
-}
-
 } // namespace
 
 FoodItemSteps::FoodItemSteps(RunScreen& screen)
-    : screen_(screen), run_(screen.run()), context_(screen.context()), itemGlow_(itemGlow(context_)),
+    : screen_(screen), run_(screen.run()), context_(screen.context()),
+      outlines_(screen_.addToPlay(std::make_unique<ItemOutlines>(context_, made_, run_.W, run_.H))),
       itemsPool_(
           [this] {
               const int type = foodType(context_);
               auto item = std::make_unique<Item>(type, run_.table.find(type), screen_.assets());
-              item->setGlow(itemGlow_);
               item->setX(run_.W + 2 * item->width());
               made_.push_back(screen_.addToPlay(std::move(item)));
               return made_.back();

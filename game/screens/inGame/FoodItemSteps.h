@@ -12,6 +12,7 @@ class Texture;
 namespace game {
 
 class Item;
+class ItemOutlines;
 class RunScreen;
 struct ItemKindRow;
 struct RunState;
@@ -56,6 +57,7 @@ public:
     // Every item the pool has made, in the order it made them: their order on the screen.
     [[nodiscard]] const std::vector<Item*>& made() const { return made_; }
     [[nodiscard]] PoolItem& itemsPool() { return itemsPool_; }
+    [[nodiscard]] const ItemOutlines& outlines() const { return *outlines_; }
 
 private:
     [[nodiscard]] int randomRow() const;
@@ -68,13 +70,13 @@ private:
     RunScreen& screen_;
     RunState& run_;
     GameContext& context_;
-    // The light behind every item, made at the size it is drawn at; null where pictures cannot be made.
-    engine::Texture* itemGlow_;
     Pattern pattern_;
     // The table's item types that give a power-up, counted when a run is prepared.
     int powerUpTypeCount_ = 0;
     std::vector<Item*> itemsToAnimate_;
     std::vector<Item*> made_;
+    // Under every item: it joins the play before the pool makes the first.
+    ItemOutlines* outlines_;
     PoolItem itemsPool_;
 };
 

@@ -1,4 +1,4 @@
-// What the run adds to its pictures without changing the play: the light behind the items, the plate under
+// What the run adds to its pictures without changing the play: the outline under the items, the plate under
 // the pause button and the power-up header, and the marks of the fall.
 
 #include "engine/Image.h"
@@ -11,6 +11,7 @@
 #include "game/screens/inGame/FallEffects.h"
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/screens/inGame/HeroAura.h"
+#include "game/screens/inGame/ItemOutlines.h"
 #include "game/ui/GameOverContainer.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
@@ -27,31 +28,39 @@ namespace {
 using game::GameState;
 using runtest::RunFixture;
 
-// The items keep their texture's own size on every screen (their width places them); the light behind them
-// is drawn larger on a larger screen, centred on the item, under its picture.
-TEST(RunLook, TheItemsGlowGrowsWithTheScreenWhileTheItemKeepsItsSize) {
-    double glowAt960 = 0;
+// The items keep their texture's own size on every screen (their width places them); the outline under
+// them is drawn a little larger on a larger screen, for every item before any item, so that no outline lies
+// over a neighbour in a tight pattern.
+TEST(RunLook, TheItemsOutlinesLieUnderEveryItemAndGrowWithTheScreen) {
+    double outlineAt960 = 0;
     for (const auto& [width, height] : {std::pair{960, 540}, std::pair{1920, 1080}}) {
         support::GameHarness::Config config;
         config.width = width;
         config.height = height;
         RunFixture f(config);
         f.play();
-        const game::Item* item = f.screen().items().made().front();
-        const engine::Image* picture = item->image();
-        const engine::Image* glow = item->glow();
-        ASSERT_NE(glow, nullptr) << width;
-        EXPECT_EQ(item->getChildIndex(glow), 0) << width;
-        EXPECT_DOUBLE_EQ(item->width(), picture->texture()->width()) << width;
-        EXPECT_DOUBLE_EQ(item->height(), picture->texture()->height()) << width;
-        const engine::Rectangle g = glow->getBounds(item);
-        EXPECT_NEAR(g.x + g.width / 2, 0, 0.5) << width;
-        EXPECT_NEAR(g.y + g.height / 2, 0, 0.5) << width;
-        EXPECT_GT(g.width, picture->texture()->width()) << width;
-        if (width == 960) {
-            glowAt960 = g.width;
-        } else {
-            EXPECT_GT(g.width, 1.3 * glowAt960);
+        const game::ItemOutlines& outlines = f.screen().items().outlines();
+        const engine::DisplayObjectContainer* play = outlines.parent();
+        ASSERT_NE(play, nullptr) << width;
+        for (const game::Item* item : f.screen().items().made()) {
+            ASSERT_EQ(item->parent(), play) << width;
+            EXPECT_LT(play->getChildIndex(&outlines), play->getChildIndex(item)) << width;
+            EXPECT_DOUBLE_EQ(item->width(), item->image()->texture()->width()) << width;
+        }
+        for (const int type : {1, 4, 6, 12}) {
+            const engine::Texture* outline = outlines.outline(type);
+            ASSERT_NE(outline, nullptr) << width << " type " << type;
+            const game::Item* item = f.screen().items().placeItem(type, 200);
+            ASSERT_NE(item, nullptr);
+            EXPECT_GT(outline->width(), item->width() + 4) << width << " type " << type;
+            EXPECT_GT(outline->height(), item->height() + 4) << width << " type " << type;
+            if (type == 1) {
+                if (width == 960) {
+                    outlineAt960 = outline->width();
+                } else {
+                    EXPECT_GT(outline->width(), 1.08 * outlineAt960);
+                }
+            }
         }
     }
 }
