@@ -15,6 +15,7 @@
 #include "game/screens/inGame/ConsumablesPanel.h"
 #include "game/screens/inGame/FoodItemSteps.h"
 #include "game/screens/inGame/ObstacleSteps.h"
+#include "game/screens/welcome/StoreLooks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,7 +90,13 @@ Note Note::classify(std::string_view name) {
     Picture picture = Picture::NONE;
     int number = 0;
     for (std::size_t i = 0; i < game::GameConstants::CHARACTERS_BUILT_IN.size(); ++i) {
-        if (name == game::GameConstants::CHARACTERS_BUILT_IN[i].stillTexture) {
+        // A locked pirate shows as its silhouette; a player still knows whose it is.
+        const std::string_view still = game::GameConstants::CHARACTERS_BUILT_IN[i].stillTexture;
+        std::string_view unlocked = name;
+        if (unlocked.starts_with(game::StoreLooks::LOCKED_PREFIX)) {
+            unlocked.remove_prefix(game::StoreLooks::LOCKED_PREFIX.size());
+        }
+        if (unlocked == still) {
             picture = Picture::PIRATE;
             number = static_cast<int>(i);
         }

@@ -34,7 +34,8 @@ constexpr double SMALL_SPARKLE = 0.65;
 } // namespace
 
 std::string StoreLooks::pictureName(const CharacterRow& character) {
-    return character.sbloccato == 1 ? character.stillTexture : "storeLocked " + character.stillTexture;
+    return character.sbloccato == 1 ? character.stillTexture
+                                    : std::string(LOCKED_PREFIX) + character.stillTexture;
 }
 
 double StoreLooks::zoom(const CharacterRow& character, double shown) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Image;
@@ -21,6 +22,8 @@ struct CharacterRow;
 struct StoreLooks {
     // The picture the store shows of a pirate: its still frame, or the frame's silhouette while locked.
     [[nodiscard]] static std::string pictureName(const CharacterRow& character);
+    // A locked pirate's silhouette is named for its still picture after this.
+    static constexpr std::string_view LOCKED_PREFIX = "storeLocked ";
     // How much to grow that picture to show the pirate `shown` times its frame's size: the silhouette is
     // drawn at the store's size already.
     [[nodiscard]] static double zoom(const CharacterRow& character, double shown);

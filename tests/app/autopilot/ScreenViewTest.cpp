@@ -9,6 +9,7 @@
 #include "game/GameConstants.h"
 #include "game/screens/InGame.h"
 #include "game/screens/inGame/ConsumablesPanel.h"
+#include "game/screens/welcome/StoreLooks.h"
 #include "tests/support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,11 @@ namespace {
 
 using app::autopilot::Control;
 using app::autopilot::ScreenView;
+
+game::CharacterRow locked(game::CharacterRow pirate) {
+    pirate.sbloccato = 0;
+    return pirate;
+}
 
 bool sameRectangle(const engine::Rectangle& a, const engine::Rectangle& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -152,6 +158,10 @@ TEST(ScreenView, AButtonShownLaterMovedOrGivenAnotherFaceIsSeenTheFrameItChanges
     EXPECT_EQ(kept.storePirate(), "");
     picture->setTexture(atlas.getTexture(pirate.stillTexture));
     expectSeen(true, "a pirate's picture");
+    EXPECT_EQ(kept.storePirate(), pirate.stillTexture);
+    // Locked, the same pirate shows as its silhouette, and is still told apart.
+    picture->setTexture(atlas.getTexture(game::StoreLooks::pictureName(locked(pirate))));
+    expectSeen(true, "a pirate's silhouette");
     EXPECT_EQ(kept.storePirate(), pirate.stillTexture);
 
     stage.removeChild(panel);
