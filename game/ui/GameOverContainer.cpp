@@ -71,6 +71,7 @@ constexpr double COME_BACK_GAP = 12;
 // How far a slot's labels reach past its badge on each side: enough that "5 X 1000" never wraps, little
 // enough to keep clear of the come-back text.
 constexpr double LABEL_OVERHANG = 8;
+constexpr double ROW_SHIFT = 6;
 // Today's tile reaches this far past the slot's labels at the sides, above its badge and below its progress.
 constexpr double TILE_MARGIN = 2;
 constexpr double TILE_ABOVE = 7;
@@ -233,7 +234,7 @@ void GameOverContainer::drawStreakRow(double W, double s, double top) {
     const double bonusHeight = 48 * s;
     const double swing = 5 * s;
     dailyBonusText_ =
-        addChild(text(textWidth + 2 * swing, bonusHeight, "", 14 * s, GOLD, true, engine::HAlign::CENTER));
+        addChild(text(textWidth + 2 * swing, bonusHeight, "", 13 * s, GOLD, true, engine::HAlign::CENTER));
     dailyBonusText_->setVAlign(engine::VAlign::BOTTOM);
     dailyBonusText_->setPosition(left - swing, comeBackText_->y() - bonusHeight + 4 * s);
     dailyBonusText_->setVisible(false);
@@ -298,9 +299,10 @@ double GameOverContainer::streakRowHeight(double s) const {
 }
 
 double GameOverContainer::streakRowLeft(double W, double s) const {
-    // Centred from the come-back text to the last slot's labels, which reach past its badge; the card keeps
-    // its padding around them and still ends left of the rate-me button.
-    return (W - streakRowWidth(s) - LABEL_OVERHANG * s) / 2;
+    // Centred from the come-back text to the last slot's labels, which reach past its badge, then moved a
+    // little left: the come-back text is lighter than the slots and needs less room from the card's edge.
+    // The card keeps its padding around them and still ends left of the rate-me button.
+    return (W - streakRowWidth(s) - LABEL_OVERHANG * s) / 2 - ROW_SHIFT * s;
 }
 
 double GameOverContainer::streakRowWidth(double s) const {
@@ -313,7 +315,7 @@ void GameOverContainer::drawCard(double W, double s, double headerBottom, double
     // One card holds the run's result and the streak, under the title and above the buttons; it keeps clear
     // of the rate-me button in the corner.
     const double width = streakRowWidth(s) + 2 * CARD_PADDING * s;
-    const double left = streakRowLeft(W, s) - CARD_PADDING * s;
+    const double left = streakRowLeft(W, s) + ROW_SHIFT * s - CARD_PADDING * s;
     const double top = scoreTop() - CARD_TOP * s;
     GameOverCardLayout layout;
     layout.width = width;

@@ -31,7 +31,11 @@ ItemOutlines::ItemOutlines(GameContext& context, const std::vector<Item*>& items
     for (int type = 1; type <= MAX_TYPE; ++type) {
         const std::string name = "itemOutline" + std::to_string(type);
         if (context.media.assets.has(name)) {
-            outlines_[static_cast<std::size_t>(type)] = context.media.assets.getScaled(name, scale, scale);
+            engine::Texture* texture = context.media.assets.getScaled(name, scale, scale);
+            // A headless launch decodes a picture when it is first drawn; an item kind seen first in the
+            // middle of a run must not decode its outline (and allocate) then.
+            (void)texture->sdlTexture();
+            outlines_[static_cast<std::size_t>(type)] = texture;
         }
     }
 }
