@@ -10,7 +10,7 @@ namespace game {
 namespace {
 
 // The bands are the card's navy darkened; the middle keeps the plate's own shade, so the credits stand
-// on the lightest part of the card.
+// on the lightest band of the card.
 constexpr std::uint32_t CARD_BAND = 0x141B33;
 constexpr double CARD_BAND_AMOUNT = 0.38;
 constexpr std::uint32_t CARD_GOLD = 0xFFCC33;

@@ -17,7 +17,7 @@ class Item;
 // The pale outline every item of a run wears: its silhouette grown a little, drawn for all the items before
 // any of them, so that an outline never lies over a neighbour and the items of a tight pattern read as
 // separate shapes. Like the items' own pictures it is drawn at the size it is shown (a little larger on a
-// larger screen); it is decoration, touches nothing and is not part of an item's bounds.
+// larger screen); it is decoration, touches nothing and is not counted in an item's bounds.
 class ItemOutlines : public engine::DisplayObject {
 public:
     // The largest item type with an outline of its own.
