@@ -65,6 +65,38 @@ OpenFont* openFont(const std::string& path, int size) {
 
 bool glyphCacheUsed = true;
 
+// The file a style is drawn from, and what SDL_ttf makes up where the family has no file for it.
+struct Face {
+    const std::string* path;
+    int synthetic;
+};
+
+Face faceFor(const FontFiles& files, bool bold, bool italic) {
+    if (bold && italic && !files.boldItalic.empty()) {
+        return {&files.boldItalic, TTF_STYLE_NORMAL};
+    }
+    if (bold && !files.bold.empty()) {
+        return {&files.bold, italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL};
+    }
+    if (italic && !files.italic.empty()) {
+        return {&files.italic, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL};
+    }
+    return {&files.regular, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0)};
+}
+
+// The registered family of that name, or the first one registered in its place; null when there is none.
+const FontFiles* familyFor(const std::string& name) {
+    const auto& registry = fontRegistry();
+    auto entry = registry.find(name);
+    if (entry == registry.end()) {
+        if (registry.empty()) {
+            return nullptr;
+        }
+        entry = registry.begin();
+    }
+    return &entry->second;
+}
+
 } // namespace
 
 TextField::TextField(double width, double height, std::string text, std::string fontName, double fontSize,
@@ -108,6 +140,30 @@ void TextField::closeFonts() {
 
 void TextField::setGlyphCacheUsed(bool used) {
     glyphCacheUsed = used;
+}
+
+double TextField::lineWidth(const std::string& text, const std::string& fontName, double fontSize,
+                            bool bold) {
+    if (text.empty() || (TTF_WasInit() == 0 && TTF_Init() != 0)) {
+        return 0;
+    }
+    const FontFiles* family = familyFor(fontName);
+    if (family == nullptr) {
+        return 0;
+    }
+    const Face face = faceFor(*family, bold, false);
+    OpenFont* open = openFont(*face.path, std::max(1, static_cast<int>(std::lround(fontSize))));
+    if (open == nullptr) {
+        return 0;
+    }
+    TTF_SetFontStyle(open->font, face.synthetic);
+    int width = 0;
+    int height = 0;
+    if (TTF_SizeUTF8(open->font, text.c_str(), &width, &height) != 0) {
+        spdlog::error("cannot measure text '{}': {}", text, TTF_GetError());
+        return 0;
+    }
+    return width;
 }
 
 void TextField::setText(const std::string& text) {
@@ -241,30 +297,15 @@ void TextField::redraw(Renderer& renderer, double contentScale) {
         spdlog::error("cannot start SDL_ttf: {}", TTF_GetError());
         return;
     }
-    const auto& registry = fontRegistry();
-    auto entry = registry.find(fontName_);
-    if (entry == registry.end()) {
-        if (registry.empty()) {
-            texture_.reset();
-            spdlog::error("no font registered for text field '{}'", text_);
-            return;
-        }
-        entry = registry.begin();
+    const FontFiles* family = familyFor(fontName_);
+    if (family == nullptr) {
+        texture_.reset();
+        spdlog::error("no font registered for text field '{}'", text_);
+        return;
     }
-    const FontFiles& files = entry->second;
-    const std::string* path = &files.regular;
-    int synthetic = TTF_STYLE_NORMAL;
-    if (bold_ && italic_ && !files.boldItalic.empty()) {
-        path = &files.boldItalic;
-    } else if (bold_ && !files.bold.empty()) {
-        path = &files.bold;
-        synthetic = italic_ ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL;
-    } else if (italic_ && !files.italic.empty()) {
-        path = &files.italic;
-        synthetic = bold_ ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-    } else {
-        synthetic = (bold_ ? TTF_STYLE_BOLD : 0) | (italic_ ? TTF_STYLE_ITALIC : 0);
-    }
+    const Face face = faceFor(*family, bold_, italic_);
+    const std::string* path = face.path;
+    const int synthetic = face.synthetic;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * contentScale)));
     OpenFont* open = openFont(*path, pixelSize);
     if (open == nullptr) {

@@ -46,6 +46,10 @@ public:
     // SDL_ttf, to compare the two.
     static void setGlyphCacheUsed(bool used);
 
+    // How wide one line of text is drawn at a stage scale of 1, in pixels (0 without a font to draw it).
+    [[nodiscard]] static double lineWidth(const std::string& text, const std::string& fontName,
+                                          double fontSize, bool bold);
+
     [[nodiscard]] const std::string& text() const { return text_; }
     void setText(const std::string& text);
     [[nodiscard]] const std::string& fontName() const { return fontName_; }

@@ -27,8 +27,8 @@ constexpr int SLOT_DASHES = 4;
 constexpr double SLOT_PITCH = 13;
 constexpr double SLOT_DASH_WIDTH = 9;
 constexpr double SLOT_DASH_HEIGHT = 3;
-constexpr double MEDAL_RADIUS = 5;
-constexpr double MEDAL_GAP = 5;
+constexpr double MEDAL_RADIUS = 5.5;
+constexpr double MEDAL_GAP = 7;
 // The shine on a medal stays under the white of the figures, which an empty table never shows.
 constexpr double MEDAL_SHINE = 0.3;
 
@@ -37,13 +37,15 @@ struct SlotLook {
     double amount;
 };
 constexpr std::array<SlotLook, 3> PODIUM = {{{BOARD_GOLD, 0.9}, {BOARD_SILVER, 0.75}, {BOARD_BRONZE, 0.8}}};
-constexpr SlotLook DIM_SLOT = {BOARD_DIM_SLOT, 0.36};
+constexpr SlotLook DIM_SLOT = {BOARD_DIM_SLOT, 0.5};
 
 // The compass rose: its size against the height of the ten places, and how strongly its lit and shaded
 // halves show through.
 constexpr double ROSE_RADIUS = 0.42;
 constexpr double ROSE_LIT = 0.16;
 constexpr double ROSE_SHADED = 0.08;
+// Under listed scores the rose keeps this share of its strength.
+constexpr double ROSE_UNDER_SCORES = 0.5;
 
 void fillPolygon(PixelCanvas& canvas, const std::vector<double>& corners, std::uint32_t rgb, double amount) {
     double x0 = corners[0];
@@ -71,7 +73,8 @@ void fillRing(PixelCanvas& canvas, double cx, double cy, double radius, double t
 }
 
 // Four points from the middle, each halved along its length into a lit and a shaded side.
-void fillStar(PixelCanvas& canvas, double cx, double cy, double tip, double waist, double turn) {
+void fillStar(PixelCanvas& canvas, double cx, double cy, double tip, double waist, double turn,
+              double strength) {
     for (int point = 0; point < 4; ++point) {
         const double a = turn + point * std::numbers::pi / 2;
         const double tipX = cx + tip * std::cos(a);
@@ -79,14 +82,14 @@ void fillStar(PixelCanvas& canvas, double cx, double cy, double tip, double wais
         for (const int side : {-1, 1}) {
             const double b = a + side * std::numbers::pi / 4;
             fillPolygon(canvas, {cx, cy, tipX, tipY, cx + waist * std::cos(b), cy + waist * std::sin(b)},
-                        BOARD_SKY, side < 0 ? ROSE_LIT : ROSE_SHADED);
+                        BOARD_SKY, (side < 0 ? ROSE_LIT : ROSE_SHADED) * strength);
         }
     }
 }
 
-void paintRose(PixelCanvas& canvas, double cx, double cy, double r) {
-    fillRing(canvas, cx, cy, r, r * 0.035, BOARD_SKY, ROSE_LIT);
-    fillRing(canvas, cx, cy, r * 0.86, r * 0.015, BOARD_SKY, ROSE_SHADED);
+void paintRose(PixelCanvas& canvas, double cx, double cy, double r, double strength) {
+    fillRing(canvas, cx, cy, r, r * 0.035, BOARD_SKY, ROSE_LIT * strength);
+    fillRing(canvas, cx, cy, r * 0.86, r * 0.015, BOARD_SKY, ROSE_SHADED * strength);
     // A tick for each of the sixteen winds between the two rings.
     for (int wind = 0; wind < 16; ++wind) {
         const double a = wind * std::numbers::pi / 8;
@@ -99,11 +102,11 @@ void paintRose(PixelCanvas& canvas, double cx, double cy, double r) {
                      cx + r * c - halfWidth * s, cy + r * s + halfWidth * c, cx + r * c + halfWidth * s,
                      cy + r * s - halfWidth * c, cx + inner * c + halfWidth * s,
                      cy + inner * s - halfWidth * c},
-                    BOARD_SKY, ROSE_SHADED);
+                    BOARD_SKY, ROSE_SHADED * strength);
     }
-    fillStar(canvas, cx, cy, r * 0.6, r * 0.12, -std::numbers::pi / 4);
-    fillStar(canvas, cx, cy, r * 0.97, r * 0.17, -std::numbers::pi / 2);
-    fillRing(canvas, cx, cy, r * 0.05, r * 0.03, BOARD_SKY, ROSE_LIT);
+    fillStar(canvas, cx, cy, r * 0.6, r * 0.12, -std::numbers::pi / 4, strength);
+    fillStar(canvas, cx, cy, r * 0.97, r * 0.17, -std::numbers::pi / 2, strength);
+    fillRing(canvas, cx, cy, r * 0.05, r * 0.03, BOARD_SKY, ROSE_LIT * strength);
 }
 
 } // namespace
@@ -125,36 +128,49 @@ LeadboardPlate::Painted LeadboardPlate::paint(const Layout& layout) {
     canvas.tintRows(layout.inset, ruleTop, ruleTop + static_cast<int>(std::max(1.0, std::round(u * 2))),
                     BOARD_GOLD, BOARD_RULE_AMOUNT);
 
-    painted.emblem = std::all_of(layout.lines.begin(), layout.lines.end(), [](int n) { return n == 0; });
-    if (painted.emblem) {
-        const double cx = layout.width / 2.0;
-        const double cy = layout.firstPlaceTop + layout.placeHeight * PLACES / 2;
-        paintRose(canvas, cx, cy, layout.placeHeight * PLACES * ROSE_RADIUS);
-    }
+    const bool anyScore = std::any_of(layout.lines.begin(), layout.lines.end(), [](int n) { return n > 0; });
+    painted.roseStrength = anyScore ? ROSE_UNDER_SCORES : 1.0;
+    paintRose(canvas, layout.width / 2.0, layout.firstPlaceTop + layout.placeHeight * PLACES / 2,
+              layout.placeHeight * PLACES * ROSE_RADIUS, painted.roseStrength);
 
-    const double dashWidth = u * SLOT_DASH_WIDTH;
-    const double dashHeight = std::max(2.0, std::round(u * SLOT_DASH_HEIGHT));
+    const double m = layout.markUnit;
+    const double dashWidth = m * SLOT_DASH_WIDTH;
+    const double dashHeight = std::max(2.0, std::round(m * SLOT_DASH_HEIGHT));
+    const double slotWidth = std::round((SLOT_DASHES - 1) * m * SLOT_PITCH) + dashWidth;
+    const int podium = static_cast<int>(PODIUM.size());
     for (int column = 0; column < COLUMNS; ++column) {
-        for (int place = std::max(layout.lines[column], 0); place < PLACES; ++place) {
-            const SlotLook look = place < static_cast<int>(PODIUM.size()) ? PODIUM[place] : DIM_SLOT;
-            const double left = std::round(layout.columnLeft[column] + u);
-            const double top =
-                std::round(layout.firstPlaceTop + (place + 0.5) * layout.placeHeight - dashHeight / 2);
-            for (int dash = 0; dash < SLOT_DASHES; ++dash) {
-                const double x = left + std::round(dash * u * SLOT_PITCH);
-                canvas.fill(
-                    x - 1, top - 1, x + dashWidth + 1, top + dashHeight + 1,
-                    [&](double px, double py) {
-                        return RoundedPlate::boxDistance(px - x, py - top, dashWidth, dashHeight,
-                                                         dashHeight / 2);
-                    },
-                    look.rgb, look.amount);
+        const int lines = std::clamp(layout.lines[column], 0, PLACES);
+        const double left = std::round(layout.columnLeft[column] + m);
+        // The podium's medals stand in one line down the column, after its figures and its slots.
+        double medalLeft = 0;
+        if (lines > 0) {
+            medalLeft = layout.figuresRight[column];
+        }
+        if (lines < podium) {
+            medalLeft = std::max(medalLeft, left + slotWidth);
+        }
+        medalLeft += m * MEDAL_GAP;
+        for (int place = 0; place < PLACES; ++place) {
+            const SlotLook look = place < podium ? PODIUM[place] : DIM_SLOT;
+            const double middle = layout.firstPlaceTop + (place + 0.5) * layout.placeHeight;
+            if (place >= lines) {
+                const double top = std::round(middle - dashHeight / 2);
+                for (int dash = 0; dash < SLOT_DASHES; ++dash) {
+                    const double x = left + std::round(dash * m * SLOT_PITCH);
+                    canvas.fill(
+                        x - 1, top - 1, x + dashWidth + 1, top + dashHeight + 1,
+                        [&](double px, double py) {
+                            return RoundedPlate::boxDistance(px - x, py - top, dashWidth, dashHeight,
+                                                             dashHeight / 2);
+                        },
+                        look.rgb, look.amount);
+                }
+                painted.slots[column].push_back({left, top, slotWidth, dashHeight});
             }
-            if (place < static_cast<int>(PODIUM.size())) {
-                // The podium's places end in a medal of their metal.
-                const double r = u * MEDAL_RADIUS;
-                const double cx = left + (SLOT_DASHES - 1) * u * SLOT_PITCH + dashWidth + u * MEDAL_GAP + r;
-                const double cy = top + dashHeight / 2;
+            if (place < podium) {
+                const double r = m * MEDAL_RADIUS;
+                const double cx = medalLeft + r;
+                const double cy = std::round(middle - dashHeight / 2) + dashHeight / 2;
                 canvas.fill(
                     cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1,
                     [&](double px, double py) { return circleDistance(px, py, cx, cy, r); }, look.rgb,
@@ -166,8 +182,6 @@ LeadboardPlate::Painted LeadboardPlate::paint(const Layout& layout) {
                     },
                     BOARD_WHITE, MEDAL_SHINE);
             }
-            painted.slots[column].push_back(
-                {left, top, std::round((SLOT_DASHES - 1) * u * SLOT_PITCH) + dashWidth, dashHeight});
         }
     }
     return painted;

@@ -26,6 +26,11 @@ constexpr double COLUMN_TITLE_SIZE = 16;
 constexpr double LINE_SIZE = 18;
 constexpr double LINE_HEIGHT = 26;
 constexpr int MOST_LINES = 10;
+// The podium's figures in the metal of their medals, a step lighter so that they read as well as the white.
+constexpr std::array<std::uint32_t, 3> PODIUM_FIGURES = {0xFFCC33, 0xDDE6F2, 0xF2A65A};
+// Below the reference size the figures and their rows keep their reference size: the plate has the height to
+// spare, and smaller digits stop reading at a glance.
+constexpr double LEGIBLE_SCALE = 1.0;
 // How far the plate reaches past the last column's left edge: its widest heading and a margin.
 constexpr double BACKDROP_RIGHT = 112;
 constexpr double TROPHY_INSET = 14;
@@ -37,7 +42,8 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
     : art_(art) {
     setTouchable(false);
     // The table stands on a plate like the other panels'; the menu's title sign makes room beside it.
-    const double lineHeight = LINE_HEIGHT * art_.scale().interfaceScale;
+    const double legible = std::max(art_.scale().interfaceScale, LEGIBLE_SCALE);
+    const double lineHeight = LINE_HEIGHT * legible;
     const double top = 0.04 * H - art_.px(8);
     // The plate always holds ten places, each column's places laid out as bands and the empty ones marked,
     // so an empty table reads as a scoreboard waiting for its first runs rather than a box with nothing in
@@ -49,10 +55,25 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
     const std::array<const std::vector<RunRecord>*, COLUMNS> lists = {
         scores ? &scores->dayArray : nullptr, scores ? &scores->weekArray : nullptr,
         scores ? &scores->monthArray : nullptr, scores ? &scores->allTimeArray : nullptr};
+    // Each column's figures are right-aligned on its widest one, which starts at the column's left edge, so
+    // that the digits of one place value stand one under another (the face's figures are all one width).
+    std::array<double, COLUMNS> figuresWidth{};
+    for (int column = 0; column < COLUMNS; ++column) {
+        if (lists[column] == nullptr) {
+            continue;
+        }
+        for (int place = 0; place < std::min(static_cast<int>(lists[column]->size()), MOST_LINES); ++place) {
+            figuresWidth[column] =
+                std::max(figuresWidth[column],
+                         engine::TextField::lineWidth(std::to_string((*lists[column])[place].scoreValue),
+                                                      "Verdana", LINE_SIZE * legible, true));
+        }
+    }
     LeadboardPlate::Layout plate;
     plate.width = static_cast<int>(width);
     plate.height = static_cast<int>(bottom - top);
     plate.unit = art_.px(1);
+    plate.markUnit = legible;
     plate.firstPlaceTop = linesTop - art_.px(3) - top;
     plate.placeHeight = lineHeight;
     plate.inset = static_cast<int>(std::lround(art_.px(10)));
@@ -61,6 +82,7 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
         plate.columnLeft[column] = COLUMN_LEFT[column] * W - left;
         plate.lines[column] =
             lists[column] == nullptr ? 0 : std::min(static_cast<int>(lists[column]->size()), MOST_LINES);
+        plate.figuresRight[column] = plate.columnLeft[column] + figuresWidth[column];
     }
     LeadboardPlate::Painted painted = LeadboardPlate::paint(plate);
     for (int column = 0; column < COLUMNS; ++column) {
@@ -70,7 +92,7 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
             slots_[column].push_back(slot);
         }
     }
-    emblem_ = painted.emblem;
+    roseStrength_ = painted.roseStrength;
     plateTexture_ =
         engine::Texture::fromPixels(renderer, plate.width, plate.height, painted.pixels.data(), "plate");
     auto backdrop = std::make_unique<engine::Image>(plateTexture_.get());
@@ -94,6 +116,8 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
         const double left = COLUMN_LEFT[column] * W;
         auto title =
             art_.text(boxWidth, LINE_HEIGHT, COLUMN_TITLES[column], COLUMN_TITLE_SIZE, true, 0xFFCC33);
+        title->setFontSize(COLUMN_TITLE_SIZE * legible);
+        title->setBoxSize(title->boxWidth(), lineHeight);
         title->setPosition(left, 0.025 * H);
         columnHeadings_[column] = columns_->addChild(std::move(title));
         if (lists[column] == nullptr) {
@@ -104,7 +128,12 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
             if (static_cast<int>(lines_[column].size()) == MOST_LINES) {
                 break;
             }
-            auto line = art_.text(boxWidth, LINE_HEIGHT, std::to_string(record.scoreValue), LINE_SIZE, true);
+            const auto place = lines_[column].size();
+            auto line = art_.text(boxWidth, LINE_HEIGHT, std::to_string(record.scoreValue), LINE_SIZE, true,
+                                  place < PODIUM_FIGURES.size() ? PODIUM_FIGURES[place] : 0xFFFFFF);
+            line->setFontSize(LINE_SIZE * legible);
+            line->setBoxSize(std::ceil(figuresWidth[column]) + 1, lineHeight);
+            line->setHAlign(engine::HAlign::RIGHT);
             line->setPosition(left, y);
             lines_[column].push_back(columns_->addChild(std::move(line)));
             y += lineHeight;

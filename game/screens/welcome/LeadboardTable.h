@@ -37,8 +37,8 @@ public:
     // The marks painted into the plate where a column's place holds no score yet, one per empty place in
     // place order, on the stage.
     [[nodiscard]] std::vector<engine::Rectangle> slots(int column) const;
-    // Whether the plate carries its emblem, which it does only while no column holds a score.
-    [[nodiscard]] bool emblem() const { return emblem_; }
+    // How strongly the plate's compass rose shows: 1 while no column holds a score, less under scores.
+    [[nodiscard]] double roseStrength() const { return roseStrength_; }
     // The plate's right edge, in the menu's coordinates.
     [[nodiscard]] double right() const;
     // The plate's bottom edge, on the stage.
@@ -55,7 +55,7 @@ private:
     std::array<std::vector<engine::TextField*>, COLUMNS> lines_;
     // In the table's own coordinates.
     std::array<std::vector<engine::Rectangle>, COLUMNS> slots_;
-    bool emblem_ = false;
+    double roseStrength_ = 1;
 };
 
 } // namespace game

@@ -113,15 +113,16 @@ TEST_F(Leaderboard, WithoutRunsShowsOnlyTheHeadings) {
             EXPECT_GE(empty.contrast(x, y, x - 6, y), 24) << "place " << place;
         }
     }
-    EXPECT_TRUE(table.emblem());
+    EXPECT_DOUBLE_EQ(table.roseStrength(), 1.0);
 
-    // With a score in one column, the rose is gone and the others keep all their slots; between the columns,
+    // With a score in one column, the rose fades and the others keep all their slots; between the columns,
     // where no slot lies, the plate is no longer the same.
     launch.keyBack();
     launch.writeRuns({{2025, 1, 3, 640}});
     launch.press("welcome_leadboardButton");
     const game::LeadboardTable& scored = *w.leadboard().table();
-    EXPECT_FALSE(scored.emblem());
+    EXPECT_LT(scored.roseStrength(), 1.0);
+    EXPECT_GT(scored.roseStrength(), 0.0);
     EXPECT_EQ(scored.slots(0).size(), 10u);
     EXPECT_EQ(scored.slots(3).size(), 9u);
     const Frame withScore(*launch.harness);
@@ -131,7 +132,7 @@ TEST_F(Leaderboard, WithoutRunsShowsOnlyTheHeadings) {
             changed += empty.channel(x, y, 2) != withScore.channel(x, y, 2) ? 1 : 0;
         }
     }
-    EXPECT_GT(changed, 300) << "the rose lies over the middle places of the empty table";
+    EXPECT_GT(changed, 300) << "the rose lies stronger over the middle places of the empty table";
 }
 
 TEST_F(Leaderboard, ColumnsKeepTheBestTenOfTheirPeriodHighestFirst) {
@@ -171,6 +172,17 @@ TEST_F(Leaderboard, ColumnsKeepTheBestTenOfTheirPeriodHighestFirst) {
         }
     }
     EXPECT_TRUE(brightPixelIn(*launch.harness, 96, 100, 500, 300));
+    // Each column's figures end in one line, its widest starting at the column's left edge, so that place
+    // values stand under each other.
+    for (int c = 0; c < game::LeadboardTable::COLUMNS; ++c) {
+        SCOPED_TRACE(c);
+        const auto& lines = w.leadboard().table()->lines(c);
+        const double right = lines.front()->x() + lines.front()->inkBounds().right();
+        EXPECT_NEAR(lines.front()->x() + lines.front()->inkBounds().x, lefts[c] * W, 1.5);
+        for (const engine::TextField* line : lines) {
+            EXPECT_NEAR(line->x() + line->inkBounds().right(), right, 1.0) << line->text();
+        }
+    }
 
     // The mode hides the menu's own controls and shows its back button; title, store and more-games stay.
     for (const char* hidden : {"welcome_hero", "welcome_playButton", "welcome_leadboardButton",
