@@ -21,10 +21,12 @@ def sheet0():
         "rateMeButton": b(150, 52, "RATE ME"),
         "moreGamesButton": b(170, 52, "MORE GAMES"),
         "leadboard_backButton": b(130, 52, "BACK"),
-        "yesExitGameButton": b(150, 60, "YES"),
+        # Staying is the answer the dialog hopes for: NO has the gold face, YES the quieter blue one.
+        "yesExitGameButton": b(150, 60, "YES", face=ui.QUIET_FACE),
         "noExitGameButton": b(150, 60, "NO"),
-        "moreGamesExitButton": b(170, 52, "MORE GAMES"),
-        "rateMeExitButton": b(150, 52, "RATE ME"),
+        # The links, one caption size with room at both ends of MORE GAMES.
+        "moreGamesExitButton": b(170, 52, "MORE GAMES", max_size=17, pad=20),
+        "rateMeExitButton": b(150, 52, "RATE ME", max_size=17, pad=20),
         "selectButton": b(170, 60, "SELECT"),
         "unlockButton": b(170, 60, "UNLOCK", icon="unlock"),
         "startButton": b(170, 64, "START"),

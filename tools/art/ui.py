@@ -78,6 +78,8 @@ def tick(x, y, sc=1.0, color=WHITE):
 
 
 NAVY_FACE = (mix(NAVY, SEA, 0.45), mix(NAVY, SEA, 0.12), dark(NAVY, 0.5))
+# The quieter of two answers: the sky's blues, which stand back from the gold-to-orange of the one to take.
+QUIET_FACE = (mix(SKY, SEA, 0.3), mix(SEA, NAVY, 0.1), dark(SEA, 0.45))
 
 
 def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, face=None, spacing=0,
@@ -390,12 +392,9 @@ def banana_group(s):
 
 
 def exit_pirate(pirate_svg):
+    """320x220: the leaving question over the captain flying off. No card of its own: the dialog's plate
+    paints the band the question stands on and the light he flies in, so the dialog is one panel."""
     s = Svg(320, 220)
-    s.add(rect(6, 8, 308, 206, 22, s.shade(CREAM)))
-    s.add(rect(6, 8, 308, 50, 22, SEA, 0))
-    s.add(rect(6, 36, 308, 22, 0, SEA, 0))
-    s.add(rect(6, 8, 308, 206, 22, "none"))
-    s.add('<path d="M8,58 H312" %s/>' % stroke(3))
     s.add(caption(160, 33, "LEAVING ALREADY?", 280, 26))
     s.add(pirate_svg(s))
     return s.render()
