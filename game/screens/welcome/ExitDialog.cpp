@@ -3,6 +3,8 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Quad.h"
+#include "engine/Texture.h"
+#include "game/screens/welcome/ExitDialogPlate.h"
 #include "game/screens/welcome/MenuArt.h"
 #include "game/ui/RoundedPlate.h"
 
@@ -15,8 +17,15 @@ namespace {
 
 // How far the dialog's plate reaches past what it holds, in reference pixels.
 constexpr double DIALOG_PLATE_SIDE = 24;
-constexpr double DIALOG_PLATE_TOP = 10;
 constexpr double DIALOG_PLATE_BOTTOM = 20;
+// Where the picture's question stands, from its top: the plate's band holds it, the band's top edge being
+// the plate's own top inside its outline and rim.
+constexpr double QUESTION_TOP = 8;
+constexpr double QUESTION_BOTTOM = 59.5;
+// The light the captain flies in: its middle in the picture, and its reach.
+constexpr double LIGHT_X = 160;
+constexpr double LIGHT_Y = 140;
+constexpr double LIGHT_RADIUS = 100;
 constexpr double DIVIDER_ALPHA = 0.6;
 
 } // namespace
@@ -43,21 +52,34 @@ ExitDialog::ExitDialog(const MenuArt& art, double W, double H) : art_(art) {
     rateMeButton_ = addChild(art_.button("rateMeExitButton"));
     rateMeButton_->setPosition(W / 2 + gap, linksY);
 
-    // One plate holds the whole dialog, the question's card inset at its top and the answers and links
-    // under it, centred on the screen however the rows' widths differ, so it reads as one card over the
-    // dimmed menu. Its solid middle is copied, not blended, so it costs the biggest screens little.
+    // One plate holds the whole dialog, centred on the screen however the rows' widths differ: the question
+    // on a band across its top, the captain in a soft light under it, the answers and the links below, so
+    // that it reads as one card over the dimmed menu. Its solid middle is copied, not blended, so it costs
+    // the biggest screens little.
     double halfWidth = pirate_->width() / 2;
     for (const engine::Button* button : {yesButton_, noButton_, moreGamesButton_, rateMeButton_}) {
         halfWidth = std::max({halfWidth, W / 2 - button->x(), button->x() + button->width() - W / 2});
     }
-    halfWidth += art_.px(DIALOG_PLATE_SIDE);
-    const double top = pirate_->y() - art_.px(DIALOG_PLATE_TOP);
+    halfWidth = std::round(halfWidth + art_.px(DIALOG_PLATE_SIDE));
+    const double top = std::round(pirate_->y() + art_.px(QUESTION_TOP - 2 * RoundedPlate::BORDER));
     const double bottom = std::max(moreGamesButton_->y() + moreGamesButton_->height(),
                                    rateMeButton_->y() + rateMeButton_->height()) +
                           art_.px(DIALOG_PLATE_BOTTOM);
-    const double scale = art_.scale().interfaceScale;
-    auto tray = art_.plate(2 * halfWidth / scale, (bottom - top) / scale);
-    tray->setPosition(std::round(W / 2 - halfWidth), std::round(top));
+    const double left = W / 2 - halfWidth;
+    ExitDialogPlate::Layout layout;
+    layout.width = static_cast<int>(2 * halfWidth);
+    layout.height = static_cast<int>(std::round(bottom - top));
+    layout.unit = art_.px(1);
+    layout.bandBottom = pirate_->y() + art_.px(QUESTION_BOTTOM) - top;
+    layout.lightX = pirate_->x() + art_.px(LIGHT_X) - left;
+    layout.lightY = pirate_->y() + art_.px(LIGHT_Y) - top;
+    layout.lightRadius = art_.px(LIGHT_RADIUS);
+    bandBottom_ = top + layout.bandBottom;
+    const std::vector<std::uint32_t> pixels = ExitDialogPlate::paint(layout);
+    plateTexture_ =
+        engine::Texture::fromPixels(art_.renderer(), layout.width, layout.height, pixels.data(), "plate");
+    auto tray = std::make_unique<engine::Image>(plateTexture_.get());
+    tray->setPosition(left, top);
     tray->setTouchable(false);
     tray_ = addChildAt(std::move(tray), getChildIndex(pirate_));
     // A rule halfway between the answers and the links sets the two apart.

@@ -73,6 +73,46 @@ TEST_F(ExitGame, BackKeyOpensTheDialogAndKeepsItOpenNoMovesTheLinks) {
     EXPECT_EQ(launch.newAnalytics().front(), "User onNoExitGameButtonClick");
 }
 
+// One plate holds the whole dialog: the question the picture carries stands on the plate's band, whatever
+// the scale, and the answer to stay has the gold face while leaving has the quieter blue one.
+TEST_F(ExitGame, TheQuestionStandsOnThePlatesBandAndNoHasTheGoldFace) {
+    for (const auto& [width, height] : {std::pair{960, 540}, std::pair{2340, 1080}, std::pair{800, 480}}) {
+        SCOPED_TRACE(::testing::Message() << width << "x" << height);
+        support::TempDirectory fresh;
+        support::GameHarness::Config config;
+        config.width = width;
+        config.height = height;
+        MenuLaunch launch(fresh.path(), config);
+        ASSERT_TRUE(launch.press("welcome_exitButton"));
+        const game::ExitDialog& d = *launch.welcome().exitDialog().dialog();
+        const double s = d.pirate()->width() / 320;
+        const auto rgb = [&](double x, double y) {
+            const std::uint32_t p = launch.harness->pixel(static_cast<int>(x), static_cast<int>(y));
+            return std::array<int, 3>{static_cast<int>(p >> 24 & 0xFF), static_cast<int>(p >> 16 & 0xFF),
+                                      static_cast<int>(p >> 8 & 0xFF)};
+        };
+        // Sea blue beside the question, from just under the plate's top to under its letters; the plate's
+        // navy under the band.
+        const double beside = d.plate()->x() + 12 * s;
+        for (const double row : {13.0, 33.0, 52.0}) {
+            const auto band = rgb(beside, d.pirate()->y() + row * s);
+            EXPECT_GT(band[2], 150) << "row " << row;
+            EXPECT_LT(band[0], 70) << "row " << row;
+        }
+        EXPECT_GT(d.bandBottom(), d.pirate()->y() + 59 * s);
+        const auto below = rgb(beside, d.bandBottom() + 4 * s);
+        EXPECT_LT(below[2], 120);
+
+        const auto face = [&](const engine::Button* button) {
+            return rgb(button->x() + 20 * s, button->y() + button->height() * 0.7);
+        };
+        const auto yes = face(d.yesButton());
+        const auto no = face(d.noButton());
+        EXPECT_GT(no[0], no[2] + 100) << "no is gold to orange";
+        EXPECT_GT(yes[2], yes[0] + 60) << "yes is blue";
+    }
+}
+
 TEST_F(ExitGame, YesQuitsOnceTheReportIsAnsweredWithOrWithoutTheServer) {
     for (const bool withServer : {true, false}) {
         SCOPED_TRACE(withServer);
