@@ -395,7 +395,8 @@ def exit_pirate(pirate_svg):
     """320x220: the leaving question over the captain flying off. No card of its own: the dialog's plate
     paints the band the question stands on and the light he flies in, so the dialog is one panel."""
     s = Svg(320, 220)
-    s.add(caption(160, 33, "LEAVING ALREADY?", 280, 26))
+    # In the middle of the band, which runs from 3 px under the picture's top to 59.5 px.
+    s.add(caption(160, 31, "LEAVING ALREADY?", 280, 26))
     s.add(pirate_svg(s))
     return s.render()
 
