@@ -6,7 +6,6 @@
 #include "engine/Texture.h"
 #include "game/screens/welcome/ExitDialogPlate.h"
 #include "game/screens/welcome/MenuArt.h"
-#include "game/ui/RoundedPlate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +17,9 @@ namespace {
 // How far the dialog's plate reaches past what it holds, in reference pixels.
 constexpr double DIALOG_PLATE_SIDE = 24;
 constexpr double DIALOG_PLATE_BOTTOM = 20;
-// Where the picture's question stands, from its top: the plate's band holds it, the band's top edge being
-// the plate's own top inside its outline and rim.
-constexpr double QUESTION_TOP = 8;
+// The plate's band holds the picture's question: the plate's top lies just over the picture's, and the band
+// runs from inside its outline and rim to under the question's letters.
+constexpr double PLATE_OVER_PICTURE = 1;
 constexpr double QUESTION_BOTTOM = 59.5;
 // The light the captain flies in: its middle in the picture, and its reach.
 constexpr double LIGHT_X = 160;
@@ -61,7 +60,7 @@ ExitDialog::ExitDialog(const MenuArt& art, double W, double H) : art_(art) {
         halfWidth = std::max({halfWidth, W / 2 - button->x(), button->x() + button->width() - W / 2});
     }
     halfWidth = std::round(halfWidth + art_.px(DIALOG_PLATE_SIDE));
-    const double top = std::round(pirate_->y() + art_.px(QUESTION_TOP - 2 * RoundedPlate::BORDER));
+    const double top = std::floor(pirate_->y() - art_.px(PLATE_OVER_PICTURE));
     const double bottom = std::max(moreGamesButton_->y() + moreGamesButton_->height(),
                                    rateMeButton_->y() + rateMeButton_->height()) +
                           art_.px(DIALOG_PLATE_BOTTOM);
