@@ -66,7 +66,7 @@ LeadboardTable::LeadboardTable(const MenuArt& art, engine::Renderer& renderer,
             figuresWidth[column] =
                 std::max(figuresWidth[column],
                          engine::TextField::lineWidth(std::to_string((*lists[column])[place].scoreValue),
-                                                      "Verdana", LINE_SIZE * legible, true));
+                                                      MenuArt::FONT, LINE_SIZE * legible, true));
         }
     }
     LeadboardPlate::Layout plate;

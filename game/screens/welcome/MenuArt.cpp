@@ -31,7 +31,7 @@ std::unique_ptr<engine::TextField> MenuArt::text(double width, double height, co
                                                  double fontSize, bool bold, std::uint32_t color) const {
     auto field =
         std::make_unique<engine::TextField>(width * scale_.interfaceScale, height * scale_.interfaceScale,
-                                            text, "Verdana", fontSize * scale_.interfaceScale, color, bold);
+                                            text, FONT, fontSize * scale_.interfaceScale, color, bold);
     field->setHAlign(engine::HAlign::LEFT);
     field->setVAlign(engine::VAlign::TOP);
     field->setTouchable(false);

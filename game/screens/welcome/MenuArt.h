@@ -24,6 +24,9 @@ class MenuArt {
 public:
     MenuArt(engine::AssetManager& assets, const Scale& scale) : assets_(&assets), scale_(scale) {}
 
+    // The face every text of the menu is set in.
+    static constexpr const char* FONT = "Verdana";
+
     // A distance of the reference layout, in device pixels.
     [[nodiscard]] double px(double referencePixels) const;
     [[nodiscard]] const Scale& scale() const { return scale_; }
