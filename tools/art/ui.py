@@ -232,28 +232,6 @@ def diamond_icon(w, h, lit, width):
     return s.render()
 
 
-def pow_icon(kind, active):
-    """40x40 power icons: coloured badge when active, an outline only when not, drawn in the pale line of
-    the HUD's empty hearts, as both stand on the navy plates of the run's top bar."""
-    s = Svg(40, 40)
-    if active:
-        s.add(circle(20, 20, 18, s.shade(CREAM), LINE_SMALL))
-    else:
-        s.add(circle(20, 20, 18, "none", LINE_SMALL, 'stroke-dasharray="4 3"'))
-    if kind == "item6":
-        s.add(mug(s, 9, 12, 0.5, active))
-    elif kind == "item7":
-        s.add(mushroom(s, 20, 20, 0.46, active))
-    else:
-        if active:
-            s.add(coin(s, 20, 21, 12, LINE_SMALL))
-            s.add(text(30, 15, "x2", 10, fill=WHITE, outline_w=1.5))
-        else:
-            s.add(circle(20, 21, 12, "none", LINE_SMALL))
-            s.add(text(20, 25.5, "C", 13, fill="none", outline=NAVY, outline_w=0.6))
-    return s.render() if active else s.render().replace(NAVY, HUD_LINE)
-
-
 def mug(s, x, y, sc, lit=True):
     """A coffee mug drawn in a 46x52 box at scale sc, top-left at (x, y)."""
     cup = RED if lit else "none"
