@@ -72,20 +72,8 @@ def diamond(lit):
 def _switched_off(svg):
     """The same picture in the plate's own blues, its lightness kept: a dark, quiet copy that still shows
     which power it is."""
-    low, high = SOCKET, mix(OFF_DIM, PLATE_TOP, 0.5)
-    lo = [int(low[i:i + 2], 16) / 255 for i in (1, 3, 5)]
-    hi = [int(high[i:i + 2], 16) / 255 for i in (1, 3, 5)]
-    rows = []
-    for a, b in zip(lo, hi):
-        k = b - a
-        rows.append("%s %s %s 0 %s" % (f(k * 0.2126), f(k * 0.7152), f(k * 0.0722), f(a)))
-    rows.append("0 0 0 1 0")
-    flt = ('<filter id="switchedOff" color-interpolation-filters="sRGB">'
-           '<feColorMatrix type="matrix" values="%s"/></filter>' % " ".join(rows))
-    head, rest = svg.split("<defs>", 1)
-    defs, body = rest.split("</defs>\n", 1)
-    body, tail = body.rsplit("\n</svg>", 1)
-    return '%s<defs>%s%s</defs>\n<g filter="url(#switchedOff)">%s</g>\n</svg>%s' % (head, flt, defs, body, tail)
+    rgb = lambda c: [int(c[i:i + 2], 16) / 255 for i in (1, 3, 5)]
+    return ui.tone_map(svg, rgb(SOCKET), rgb(mix(OFF_DIM, PLATE_TOP, 0.5)), "switchedOff")
 
 
 def _ring(cx, cy, r, fill, width, color):
