@@ -64,7 +64,7 @@ def diamond(lit):
         s.add(path(outline, "none", 1.8, color=RIM))
         s.add(path(star_points(w * 0.82, h * 0.14, w * 0.17, w * 0.045, 4, 0), WHITE, 0))
     else:
-        s.add(path(outline, SOCKET, 2, color=OFF_DIM))
+        s.add(path(outline, SOCKET, 2, color=mix(OFF_LINE, PLATE_TOP, 0.12)))
         s.add('<path d="%s" fill="none" stroke="%s" stroke-width="0.8" opacity="0.7"/>' % (facets, mix(SOCKET, OFF_DIM, 0.5)))
     return s.render()
 
