@@ -59,14 +59,14 @@ constexpr double SLOT_FILL_AMOUNT = 0.55;
 constexpr std::uint32_t SLOT_RIM = 0x6EC6FF;
 constexpr double SLOT_RIM_AMOUNT = 0.3;
 // The room a picture keeps from its slot's edges.
-constexpr double SLOT_MARGIN = 3;
+constexpr double SLOT_MARGIN = 2;
 // The columns of every row, from its left edge. The first line's words are quiet, in the regular weight and
 // a pale blue, its price bold gold; the second line, what the row gives, leads in bold white. Every text's
 // capitals stand 12 device pixels tall or more on the smallest screen (800x480, five sixths of the design):
 // 20 units and up.
 constexpr double LABEL_X = SLOT_X + SLOT_WIDTH + 12;
-constexpr double PRICE_X = 276;
-constexpr double BONUS_X = 362;
+constexpr double PRICE_X = 284;
+constexpr double BONUS_X = 368;
 constexpr double BUTTON_INSET = 12;
 constexpr double SMALL_SIZE = 21;
 constexpr double CREDIT_LABEL_SIZE = 20;
@@ -79,8 +79,8 @@ constexpr double SECOND_BASELINE = 53;
 constexpr double ASCENT = 0.93;
 constexpr double LINE_HEIGHT = 1.17;
 // The two hearts of the two-lives row, side by side in the slot, one a little higher than the other.
-constexpr double HEART_GAP = 2;
-constexpr double HEART_STAGGER = 3;
+constexpr double HEART_GAP = 1;
+constexpr double HEART_STAGGER = 2.5;
 // The grey copy of a row's picture is named after it.
 constexpr const char* LOCKED_SUFFIX = "Locked";
 // The grey of the padlocked button's face.
