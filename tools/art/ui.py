@@ -321,6 +321,10 @@ def close_button():
 
 def sound_button(on, t=0):
     s = Svg(56, 56)
+    # A pale rim outside the navy one keeps the button's round edge where it stands on the game over's dimmed
+    # sky, which is as dark as the navy.
+    s.add('<circle cx="28" cy="28" r="26.6" fill="none" stroke="%s" stroke-width="1.8" stroke-opacity="0.7"/>'
+          % CREAM)
     s.add(circle(28, 29, 25, dark(ORANGE, 0.3)))
     s.add(circle(28, 27, 25, s.vgrad(light(GOLD, 0.15), ORANGE)))
     s.add(path("M12,22 H19 L29,13 V41 L19,32 H12 Z", WHITE, 2.5))
@@ -355,10 +359,11 @@ def coins_pile(checked):
 
 def bonus_day(n):
     s = Svg(60, 60)
-    s.add(path(star_points(30, 31, 28, 20, 12, -90), s.shade(GOLD)))
-    s.add(circle(30, 31, 17, s.shade(SUNSET), 2))
-    s.add(caption(30, 24, "DAY", 24, 10))
-    s.add(caption(30, 37, str(n), 20, 17))
+    # The disc fills most of the sun, so that "DAY" still reads where the streak row is drawn small.
+    s.add(path(star_points(30, 31, 29, 23, 12, -90), s.shade(GOLD)))
+    s.add(circle(30, 31, 20, s.shade(SUNSET), 2))
+    s.add(caption(30, 23.5, "DAY", 30, 12))
+    s.add(caption(30, 38, str(n), 22, 18))
     return s.render()
 
 
