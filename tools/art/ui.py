@@ -78,6 +78,8 @@ def tick(x, y, sc=1.0, color=WHITE):
 
 
 NAVY_FACE = (mix(NAVY, SEA, 0.45), mix(NAVY, SEA, 0.12), dark(NAVY, 0.5))
+# The caption of a button that cannot be pressed: a slate between the navy and the face's darkest grey.
+DISABLED_INK = mix(NAVY, GREY_DARK, 0.3)
 
 
 def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, face=None, spacing=0,
@@ -106,11 +108,15 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
         tag_x = w - RIBBON_W - 3
         lx, avail = (tag_x - 2) / 2 + 4, tag_x - 2 - 24
     size = max_size or int((h - 3) * 0.42)
-    kw = {"fill": GREY_LIGHT if disabled else WHITE}
+    kw = {"fill": WHITE}
     if spacing:
         kw["extra"] = 'letter-spacing="%s"' % f(spacing)
         kw["outline_w"] = 1.5
         avail -= spacing * (len(label) - 1)
+    if disabled:
+        # solid slate letters on the pale face, unoutlined: a pale caption held by a navy line blurs into a
+        # grey smudge on a small screen
+        kw["fill"], kw["outline_w"] = DISABLED_INK, 0
     s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, condensed, **kw))
     if disabled:
         s.add(padlock(12 * lock, (h - 3) / 2 - 3 * lock, lock))
