@@ -80,6 +80,8 @@ def tick(x, y, sc=1.0, color=WHITE):
 NAVY_FACE = (mix(NAVY, SEA, 0.45), mix(NAVY, SEA, 0.12), dark(NAVY, 0.5))
 # The quieter of two answers: the sky's blues, which stand back from the gold-to-orange of the one to take.
 QUIET_FACE = (mix(SKY, SEA, 0.3), mix(SEA, NAVY, 0.1), dark(SEA, 0.45))
+# The caption of a button that cannot be pressed: a slate between the navy and the face's darkest grey.
+DISABLED_INK = mix(NAVY, GREY_DARK, 0.3)
 
 
 def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, face=None, spacing=0,
@@ -108,11 +110,15 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
         tag_x = w - RIBBON_W - 3
         lx, avail = (tag_x - 2) / 2 + 4, tag_x - 2 - 24
     size = max_size or int((h - 3) * 0.42)
-    kw = {"fill": GREY_LIGHT if disabled else WHITE}
+    kw = {"fill": WHITE}
     if spacing:
         kw["extra"] = 'letter-spacing="%s"' % f(spacing)
         kw["outline_w"] = 1.5
         avail -= spacing * (len(label) - 1)
+    if disabled:
+        # solid slate letters on the pale face, unoutlined: a pale caption held by a navy line blurs into a
+        # grey smudge on a small screen
+        kw["fill"], kw["outline_w"] = DISABLED_INK, 0
     s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, condensed, **kw))
     if disabled:
         s.add(padlock(12 * lock, (h - 3) / 2 - 3 * lock, lock))
@@ -232,28 +238,6 @@ def diamond_icon(w, h, lit, width):
     s = Svg(w, h)
     s.body += diamond_shape(s, w, h, lit, width)
     return s.render()
-
-
-def pow_icon(kind, active):
-    """40x40 power icons: coloured badge when active, an outline only when not, drawn in the pale line of
-    the HUD's empty hearts, as both stand on the navy plates of the run's top bar."""
-    s = Svg(40, 40)
-    if active:
-        s.add(circle(20, 20, 18, s.shade(CREAM), LINE_SMALL))
-    else:
-        s.add(circle(20, 20, 18, "none", LINE_SMALL, 'stroke-dasharray="4 3"'))
-    if kind == "item6":
-        s.add(mug(s, 9, 12, 0.5, active))
-    elif kind == "item7":
-        s.add(mushroom(s, 20, 20, 0.46, active))
-    else:
-        if active:
-            s.add(coin(s, 20, 21, 12, LINE_SMALL))
-            s.add(text(30, 15, "x2", 10, fill=WHITE, outline_w=1.5))
-        else:
-            s.add(circle(20, 21, 12, "none", LINE_SMALL))
-            s.add(text(20, 25.5, "C", 13, fill="none", outline=NAVY, outline_w=0.6))
-    return s.render() if active else s.render().replace(NAVY, HUD_LINE)
 
 
 def mug(s, x, y, sc, lit=True):
@@ -453,14 +437,21 @@ def out_of_reach(svg):
     does. Used by the consumables a balance cannot pay for."""
     navy = [int(NAVY[i:i + 2], 16) / 255 for i in (1, 3, 5)]
     low, span = 0.04, 0.8  # the darkest and the range, as shares of the way from navy to white
+    return tone_map(svg, [c + (1 - c) * low for c in navy], [c + (1 - c) * (low + span) for c in navy],
+                    "outOfReach")
+
+
+def tone_map(svg, low, high, key):
+    """The picture with its lightness kept and its colours mapped from `low` (black) to `high` (white),
+    each an (r, g, b) of shares of 255."""
     rows = []
-    for c in navy:
-        k = (1 - c) * span
-        rows.append("%s %s %s 0 %s" % (f(k * 0.2126), f(k * 0.7152), f(k * 0.0722), f(c + (1 - c) * low)))
+    for a, b in zip(low, high):
+        k = b - a
+        rows.append("%s %s %s 0 %s" % (f(k * 0.2126), f(k * 0.7152), f(k * 0.0722), f(a)))
     rows.append("0 0 0 1 0")
-    grey = ('<filter id="outOfReach" color-interpolation-filters="sRGB">'
-            '<feColorMatrix type="matrix" values="%s"/></filter>' % " ".join(rows))
+    flt = ('<filter id="%s" color-interpolation-filters="sRGB">'
+           '<feColorMatrix type="matrix" values="%s"/></filter>' % (key, " ".join(rows)))
     head, rest = svg.split("<defs>", 1)
     defs, body = rest.split("</defs>\n", 1)
     body, tail = body.rsplit("\n</svg>", 1)
-    return '%s<defs>%s%s</defs>\n<g filter="url(#outOfReach)">%s</g>\n</svg>%s' % (head, grey, defs, body, tail)
+    return '%s<defs>%s%s</defs>\n<g filter="url(#%s)">%s</g>\n</svg>%s' % (head, flt, defs, key, body, tail)

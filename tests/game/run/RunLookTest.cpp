@@ -15,7 +15,7 @@
 #include "game/ui/GameOverContainer.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
-#include "game/ui/RoundedPlate.h"
+#include "game/ui/ShadowedPlate.h"
 #include "tests/game/run/RunFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ TEST(RunLook, ThePauseButtonAndTheHeaderStandOnAPlateAsLowAsTheHuds) {
     f.play();
     game::InGame& screen = f.screen();
     const int pause = screen.getChildIndex(screen.pauseButton());
-    const auto* plate = dynamic_cast<const game::Plate*>(screen.getChildAt(pause - 1));
+    const auto* plate = dynamic_cast<const game::ShadowedPlate*>(screen.getChildAt(pause - 1));
     ASSERT_NE(plate, nullptr);
     EXPECT_FALSE(plate->visible());
 
@@ -80,7 +80,7 @@ TEST(RunLook, ThePauseButtonAndTheHeaderStandOnAPlateAsLowAsTheHuds) {
     EXPECT_TRUE(plate->visible());
     const engine::Rectangle bounds = plate->getBounds(nullptr);
     EXPECT_DOUBLE_EQ(bounds.y, 0);
-    EXPECT_NEAR(bounds.y + bounds.height, screen.hud()->plateBottom(), 4);
+    EXPECT_NEAR(bounds.y + plate->plateHeight(), screen.hud()->plateBottom(), 4);
     for (const engine::DisplayObject* shown :
          {static_cast<const engine::DisplayObject*>(screen.pauseButton()),
           static_cast<const engine::DisplayObject*>(screen.headerIcon(0, false)),
@@ -89,7 +89,7 @@ TEST(RunLook, ThePauseButtonAndTheHeaderStandOnAPlateAsLowAsTheHuds) {
         const engine::Rectangle b = shown->getBounds(nullptr);
         EXPECT_GE(b.x, bounds.x);
         EXPECT_LE(b.x + b.width, bounds.x + bounds.width);
-        EXPECT_LE(b.y + b.height, bounds.y + bounds.height);
+        EXPECT_LE(b.y + b.height, bounds.y + plate->plateHeight());
         EXPECT_GT(screen.getChildIndex(shown), screen.getChildIndex(plate));
     }
     for (const game::Item* item : screen.items().made()) {
