@@ -207,8 +207,9 @@ SPREAD = Pose()
 # In flight the run holds the frame's middle only the frame's own width from the screen's left edge, so on a
 # screen drawn at over twice the design's size the frame's left columns lie off the screen: coat tails, boots
 # and tail are tucked in and the figure stands to the right of its box, so that all of it shows, with a
-# little air, up to 2560x1440 (a frame drawn 2.67 times as large loses its 15 leftmost columns there).
-FLIGHT = Pose(tails=0.7, legs=0.75, tail=0.6, pack=2.0, blade=14.0, shift=1.5)
+# little air, up to 2560x1440 (a frame drawn 2.67 times as large loses its 15 leftmost columns there). The
+# figure's middle then lies 9 px right of the frame's, which GameConstants::FIGURE_SHIFT tells the game.
+FLIGHT = Pose(tails=0.64, legs=0.75, tail=0.52, pack=2.0, blade=14.0, shift=1.5)
 
 
 def pirate_group(s, prefix, t, pose=SPREAD):
