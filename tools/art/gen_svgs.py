@@ -118,7 +118,7 @@ def main(root):
     images.update(things.item_outlines(things.all_things()))
     images["fallSmoke"] = things.fall_smoke()
     images["auraSpeed"] = things.hero_aura(things.GOLD, "auraSpeed")
-    images["auraPull"] = things.hero_aura(things.LEAF, "auraPull")
+    images["auraPull"] = things.hero_ring(things.LEAF, "auraPull")
     write_dir(os.path.join(a, "images"), images)
     write_dir(os.path.join(a, "icon"), {"brackwell": sky.icon_svg()})
 
