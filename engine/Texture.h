@@ -149,15 +149,20 @@ private:
         double outputScale;
     };
     // The resized pixels with their empty top and bottom rows cut off; `frame` places them in the whole
-    // picture (in pixels), `unitsWide` is the whole picture's width in units.
+    // picture (in pixels), `units` is the whole picture's size in units.
+    struct UnitSize {
+        double wide = 1;
+        double high = 1;
+    };
     static SurfacePtr resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
-                                     double& unitsWide);
+                                     UnitSize& units);
     void upload(SDL_Surface* surface);
     // The size a resized picture is made at, from its file's size in pixels.
     struct ResizedSize {
         int pixelsW;
         int pixelsH;
         double unitsWide;
+        double unitsHigh;
     };
     static ResizedSize resizedSize(int fileWidth, int fileHeight, const Resize& resize);
     // Decodes the pixels of a root whose pixels wait; `this` is then as it would have been made at once.
@@ -171,7 +176,11 @@ private:
     const Texture& trimmedLater() const { return pixelsPending_ && resize_ ? withPixels() : *this; }
     void makePixels() const;
     // The resized pixels uploaded, with the region, frame, scale and spans they give.
-    void takeResized(SurfacePtr surface, const Rectangle& frame, double unitsWide);
+    void takeResized(SurfacePtr surface, const Rectangle& frame, const UnitSize& units);
+    // Each side's whole pixels stand for its own share of units: a picture's height in units is the one it
+    // was made for, not its pixel rows at the width's rounding (which would set pictures of one height at
+    // half a pixel apart when their widths round differently).
+    void takeUnitSize(double pixelsW, double pixelsH, const UnitSize& units);
     static bool rowIsClear(const SDL_Surface* surface, int row);
     static SurfacePtr argbSurface(int width, int height, const std::uint32_t* argb);
     void destroySdlTexture();
