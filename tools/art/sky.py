@@ -512,8 +512,8 @@ def stella():
 
 
 def tollerby():
-    """The maker's sign, which stands across the preloader's middle, 15 px left of its centre: narrow enough
-    to stay clear of the title's first word, wide enough to hide the bobbing captain's lower half."""
+    """The maker's sign, which stands across the preloader's middle, 15 px left of its centre, under the
+    title's ribbon."""
     s = Svg(160, 58)
     s.add(rect(1.5, 1.5, 157, 55, 27.5, s.shade(CREAM)))
     s.add(circle(28, 29, 16, s.shade(SEA), 2.5))
