@@ -62,8 +62,9 @@ void Game::initScreens() {
 
     pendingSoundButton_ = std::make_unique<SoundButton>(*assets_);
     context_.screen.scale.applyInterfaceTo(*pendingSoundButton_);
-    pendingSoundButton_->setPosition(static_cast<int>(pendingSoundButton_->width() * 0.2),
-                                     static_cast<int>(pendingSoundButton_->height() * 0.2));
+    pendingSoundButton_->setPosition(
+        static_cast<int>(pendingSoundButton_->width() * SoundButton::MARGIN_SHARE),
+        static_cast<int>(pendingSoundButton_->height() * SoundButton::MARGIN_SHARE));
     pendingSoundButton_->addEventListener(engine::Event::TRIGGERED, this, &Game::onSoundButtonClick);
 }
 

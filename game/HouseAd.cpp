@@ -104,10 +104,11 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
         }
     }
 
-    auto pitch = line(cardWidth, 34 * k, card.line, 21 * k, card.lineColour, false);
+    // The pitch and the hint are as large as the card's width allows on a phone's small screen.
+    auto pitch = line(cardWidth, 34 * k, card.line, 23 * k, card.lineColour, false);
     pitch->setPosition(left, top + 226 * k);
     sprite->addChild(std::move(pitch));
-    auto hint = line(cardWidth, 26 * k, card.hint, 18 * k, card.hintColour, false);
+    auto hint = line(cardWidth, 26 * k, card.hint, 20 * k, card.hintColour, false);
     hint->setPosition(left, top + cardHeight - 42 * k);
     sprite->addChild(std::move(hint));
 

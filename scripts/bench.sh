@@ -74,20 +74,21 @@ if [[ -z "${BENCH_REPORT_ONLY:-}" ]]; then
         fi
         ;;
       # Every screen of the tour at 2560x1440 in the software renderer: each shot's frame drawn 15 more
-      # times, three tours; the baseline's tour too when BENCH_BEFORE names a build whose tour can time.
+      # times, three tours; the baseline's tour too when BENCH_BEFORE names a build whose tour can time. The
+      # two builds take turns, tour by tour, so that a change in the machine's load weighs on both alike.
       screens)
         echo "== screens (3 tours${cpus:+, cores ${cpus}})" >&2
         : >"${out}/screens.txt"
-        for build in now ${before:+before}; do
-          tour=build/release/tools/tour/brackwell_tour
-          [[ ${build} == before ]] && tour=${before}/tools/tour/brackwell_tour
-          for rep in 1 2 3; do
+        for rep in 1 2 3; do
+          for build in now ${before:+before}; do
+            tour=build/release/tools/tour/brackwell_tour
+            [[ ${build} == before ]] && tour=${before}/tools/tour/brackwell_tour
             rm -rf "${out}/tour-${build}"
             SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${pin[@]}" "${tour}" --time 15 "${out}/tour-${build}" \
               2560x1440 2>"${out}/screens-${build}.log" | sed -n "s/^frame /${build} /p" >>"${out}/screens.txt" ||
               { cat "${out}/screens-${build}.log" >&2; exit 1; }
+            rm -rf "${out}/tour-${build}"
           done
-          rm -rf "${out}/tour-${build}"
         done
         ;;
       # The game in a real window under Xvfb on SDL's software renderer, from launch through the preloader to

@@ -1,6 +1,7 @@
 #include "game/ui/GameOverCard.h"
 
 #include "engine/Texture.h"
+#include "game/ui/PixelPaint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,55 +27,42 @@ constexpr double CARD_RIBBON_EDGE = 2;
 constexpr std::uint32_t CARD_TILE = 0x3A5190;
 constexpr double CARD_TILE_RADIUS = 10;
 constexpr double CARD_TILE_EDGE = 2;
+constexpr int CARD_GLOW_RINGS = 16;
+constexpr double CARD_GLOW_AMOUNT = 0.3;
 
 int devicePixels(double units, double density) {
     return static_cast<int>(std::lround(units * density));
 }
 
-// Mixes `rgb` into the pixels of a column strip [x0, x1) x [y0, y1), keeping each pixel's alpha; a partly
-// covered edge column gets its share.
-void tintColumn(std::vector<std::uint32_t>& argb, int width, double x, double lineWidth, int y0, int y1,
-                std::uint32_t rgb, double amount) {
-    const int height = static_cast<int>(argb.size()) / std::max(width, 1);
-    const int from = std::max(0, static_cast<int>(std::floor(x - lineWidth / 2)));
-    const int to = std::min(width, static_cast<int>(std::ceil(x + lineWidth / 2)));
-    for (int column = from; column < to; ++column) {
-        const double share = std::clamp(std::min(column + 1.0, x + lineWidth / 2) -
-                                            std::max(static_cast<double>(column), x - lineWidth / 2),
-                                        0.0, 1.0);
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
-            std::uint32_t& pixel = argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                        static_cast<std::size_t>(column)];
-            pixel = (pixel & 0xFF000000U) | RoundedPlate::mix(pixel & 0xFFFFFFU, rgb, amount * share);
-        }
-    }
+// The ribbon: a pill of dark navy with a gold edge over the card. The fill is mixed into the card first and
+// the edge laid round it after, so that no gold is left under the fill.
+void paintRibbon(PixelCanvas& canvas, const engine::Rectangle& box, double edge) {
+    const double radius = box.height / 2;
+    const auto outer = [&](double x, double y) {
+        return RoundedPlate::boxDistance(x - box.x, y - box.y, box.width, box.height, radius);
+    };
+    canvas.fill(
+        box.x, box.y, box.right(), box.bottom(), [&](double x, double y) { return outer(x, y) + edge; },
+        CARD_RIBBON, CARD_RIBBON_AMOUNT);
+    canvas.fill(
+        box.x, box.y, box.right(), box.bottom(),
+        [&](double x, double y) {
+            const double d = outer(x, y);
+            return std::max(d, -(d + edge));
+        },
+        CARD_GOLD, 1.0);
 }
 
-// The ribbon: a pill of dark navy with a gold edge, blended over the card (whose pixels stay opaque).
-void paintRibbon(std::vector<std::uint32_t>& argb, int width, const engine::Rectangle& box, double edge) {
-    const int height = static_cast<int>(argb.size()) / std::max(width, 1);
-    const double radius = box.height / 2;
-    const int x0 = std::max(0, static_cast<int>(std::floor(box.x)));
-    const int x1 = std::min(width, static_cast<int>(std::ceil(box.right())));
-    const int y0 = std::max(0, static_cast<int>(std::floor(box.y)));
-    const int y1 = std::min(height, static_cast<int>(std::ceil(box.bottom())));
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const double d =
-                RoundedPlate::boxDistance(x + 0.5 - box.x, y + 0.5 - box.y, box.width, box.height, radius);
-            const double inside = RoundedPlate::coverage(d);
-            if (inside <= 0) {
-                continue;
-            }
-            const double inFill = RoundedPlate::coverage(d + edge);
-            std::uint32_t& pixel = argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                        static_cast<std::size_t>(x)];
-            const std::uint32_t under = pixel & 0xFFFFFFU;
-            const std::uint32_t edged = RoundedPlate::mix(under, CARD_GOLD, inside);
-            const std::uint32_t rgb =
-                RoundedPlate::mix(edged, RoundedPlate::mix(under, CARD_RIBBON, CARD_RIBBON_AMOUNT), inFill);
-            pixel = (pixel & 0xFF000000U) | rgb;
-        }
+// The cup's glow: rings of gold, each a little fainter than the one inside it, fading out at `radius`, kept
+// within `bounds` (the figures' band inside the card's border).
+void paintGlow(PixelCanvas& canvas, double x, double y, double radius, const engine::Rectangle& bounds) {
+    for (int ring = 0; ring < CARD_GLOW_RINGS; ++ring) {
+        const double r = radius * (ring + 1) / CARD_GLOW_RINGS;
+        canvas.fill(
+            std::max(x - r, bounds.x), std::max(y - r, bounds.y), std::min(x + r, bounds.right()),
+            std::min(y + r, bounds.bottom()),
+            [&](double px, double py) { return circleDistance(px, py, x, y, r); }, CARD_GOLD,
+            CARD_GLOW_AMOUNT / CARD_GLOW_RINGS);
     }
 }
 
@@ -100,13 +88,26 @@ std::vector<std::uint32_t> GameOverCard::pixels(const GameOverCardLayout& layout
     std::vector<std::uint32_t> argb = RoundedPlate::pixels(
         width, height, RoundedPlate::RADIUS * px, RoundedPlate::BORDER * px, RoundedPlate::FILL_ALPHA, bands);
 
+    PixelCanvas canvas(argb, width);
+    if (layout.glowRadius > 0) {
+        const double border = std::ceil(RoundedPlate::BORDER * px);
+        paintGlow(canvas, layout.glowX * density, layout.glowY * density, layout.glowRadius * density,
+                  {border, border, width - 2 * border, headerBottom - border});
+    }
     const double dividerWidth = std::max(1.0, CARD_DIVIDER_WIDTH * px);
-    tintColumn(argb, width, layout.columnsDividerX * density, dividerWidth,
-               devicePixels(layout.columnsDividerTop, density),
-               devicePixels(layout.columnsDividerBottom, density), CARD_CREAM, CARD_DIVIDER_AMOUNT);
+    const double dividerX = layout.columnsDividerX * density - dividerWidth / 2;
+    const double dividerTop = devicePixels(layout.columnsDividerTop, density);
+    const double dividerBottom = devicePixels(layout.columnsDividerBottom, density);
+    canvas.fill(
+        dividerX, dividerTop, dividerX + dividerWidth, dividerBottom,
+        [&](double x, double y) {
+            return RoundedPlate::boxDistance(x - dividerX, y - dividerTop, dividerWidth,
+                                             dividerBottom - dividerTop, 0);
+        },
+        CARD_CREAM, CARD_DIVIDER_AMOUNT);
     const engine::Rectangle ribbon{layout.ribbon.x * density, layout.ribbon.y * density,
                                    layout.ribbon.width * density, layout.ribbon.height * density};
-    paintRibbon(argb, width, ribbon, CARD_RIBBON_EDGE * px);
+    paintRibbon(canvas, ribbon, CARD_RIBBON_EDGE * px);
     return argb;
 }
 

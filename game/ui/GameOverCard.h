@@ -29,6 +29,10 @@ struct GameOverCardLayout {
     double columnsDividerBottom = 0;
     // The credits' gold-edged ribbon.
     engine::Rectangle ribbon;
+    // A soft gold glow behind the cup at the figures' band's right end; no glow while the radius is 0.
+    double glowX = 0;
+    double glowY = 0;
+    double glowRadius = 0;
 };
 
 // The game-over card: one plate in three bands (the run's figures, the credits on their ribbon, the streak),

@@ -57,11 +57,14 @@ constexpr double HEADER_PADDING = 8;
 constexpr double RIBBON_HEIGHT = 46;
 constexpr double RIBBON_WIDTH = 440;
 constexpr double RIBBON_GAP = 10;
-constexpr double MOST_RIBBON_GAP = 38;
+constexpr double MOST_RIBBON_GAP = 24;
 // The gold rule heading the streak's band, and the least and most room above and below the day slots.
 constexpr double RULE_WIDTH = 2;
 constexpr double FOOTER_PADDING = 12;
-constexpr double MOST_FOOTER_PADDING = 26;
+constexpr double MOST_FOOTER_PADDING = 30;
+// The cup beside the best score, and the least room it keeps above and below it in the figures' band.
+constexpr double TROPHY_SCALE = 1.45;
+constexpr double TROPHY_MARGIN = 8;
 // The diamond (as it flies in a run) over the come-back text, the mission's sign until the daily bonus takes
 // its place.
 constexpr double EMBLEM_SCALE = 1.3;
@@ -327,6 +330,19 @@ void GameOverContainer::drawCard(double W, double s, double headerBottom, double
     layout.columnsDividerTop = distanceText_->y() + 4 * s - top;
     layout.columnsDividerBottom = scoreText_->y() + scoreText_->height() - 4 * s - top;
     layout.ribbon = {(W - RIBBON_WIDTH * s) / 2 - left, ribbonTop - top, RIBBON_WIDTH * s, RIBBON_HEIGHT * s};
+    // The gold cup closes the figures' band at its right end, beside the best score, in a soft glow: the
+    // right column is a line shorter than the left, and the cup fills what it leaves.
+    engine::Texture* cup = assets_.getTexture("leadboardTrophy");
+    const double bandHeight = headerBottom - top;
+    auto trophy =
+        scaledImage(cup, std::min(TROPHY_SCALE * s, (bandHeight - 2 * TROPHY_MARGIN * s) / cup->height()));
+    trophy->setName("gameOverTrophy");
+    trophy->setTouchable(false);
+    trophy->setPosition(std::round(left + width - CARD_PADDING * s - trophy->width()),
+                        std::round(top + (bandHeight - trophy->height()) / 2));
+    layout.glowX = trophy->x() + trophy->width() / 2 - left;
+    layout.glowY = trophy->y() + trophy->height() / 2 - top;
+    layout.glowRadius = bandHeight * 0.5;
     auto card =
         std::make_unique<GameOverCard>(assets_.renderer(), layout, context_.media.dataFiles.outputScale(), s);
     card->setName("gameOverCard");
@@ -334,13 +350,6 @@ void GameOverContainer::drawCard(double W, double s, double headerBottom, double
     card->setTouchable(false);
     // Above the overlay, below every text.
     addChildAt(std::move(card), getChildIndex(overlay_) + 1);
-
-    // The gold cup closes the figures' band at its right end, beside the best score.
-    auto trophy = scaledImage(assets_.getTexture("leadboardTrophy"), s);
-    trophy->setName("gameOverTrophy");
-    trophy->setTouchable(false);
-    trophy->setPosition(std::round(left + width - CARD_PADDING * s - trophy->width()),
-                        std::round(top + (headerBottom - top - trophy->height()) / 2));
     addChild(std::move(trophy));
 }
 

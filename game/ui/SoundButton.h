@@ -14,6 +14,9 @@ namespace game {
 // "soundOn" clip and the still "soundOff" picture, exactly one of them visible.
 class SoundButton : public engine::Button {
 public:
+    // The room left between the button and the screen's top and left edges, in shares of its size.
+    static constexpr double MARGIN_SHARE = 0.2;
+
     explicit SoundButton(engine::AssetManager& assets);
     ~SoundButton() override;
 

@@ -78,6 +78,8 @@ def tick(x, y, sc=1.0, color=WHITE):
 
 
 NAVY_FACE = (mix(NAVY, SEA, 0.45), mix(NAVY, SEA, 0.12), dark(NAVY, 0.5))
+# The caption of a button that cannot be pressed: a slate between the navy and the face's darkest grey.
+DISABLED_INK = mix(NAVY, GREY_DARK, 0.3)
 
 
 def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, face=None, spacing=0,
@@ -106,11 +108,15 @@ def button(w, h, label, disabled=False, icon=None, max_size=None, ribbon=None, f
         tag_x = w - RIBBON_W - 3
         lx, avail = (tag_x - 2) / 2 + 4, tag_x - 2 - 24
     size = max_size or int((h - 3) * 0.42)
-    kw = {"fill": GREY_LIGHT if disabled else WHITE}
+    kw = {"fill": WHITE}
     if spacing:
         kw["extra"] = 'letter-spacing="%s"' % f(spacing)
         kw["outline_w"] = 1.5
         avail -= spacing * (len(label) - 1)
+    if disabled:
+        # solid slate letters on the pale face, unoutlined: a pale caption held by a navy line blurs into a
+        # grey smudge on a small screen
+        kw["fill"], kw["outline_w"] = DISABLED_INK, 0
     s.add(caption(lx, (h - 3) / 2 + 1, label, avail, size, condensed, **kw))
     if disabled:
         s.add(padlock(12 * lock, (h - 3) / 2 - 3 * lock, lock))
@@ -315,6 +321,10 @@ def close_button():
 
 def sound_button(on, t=0):
     s = Svg(56, 56)
+    # A pale rim outside the navy one keeps the button's round edge where it stands on the game over's dimmed
+    # sky, which is as dark as the navy.
+    s.add('<circle cx="28" cy="28" r="26.6" fill="none" stroke="%s" stroke-width="1.8" stroke-opacity="0.7"/>'
+          % CREAM)
     s.add(circle(28, 29, 25, dark(ORANGE, 0.3)))
     s.add(circle(28, 27, 25, s.vgrad(light(GOLD, 0.15), ORANGE)))
     s.add(path("M12,22 H19 L29,13 V41 L19,32 H12 Z", WHITE, 2.5))
@@ -349,10 +359,11 @@ def coins_pile(checked):
 
 def bonus_day(n):
     s = Svg(60, 60)
-    s.add(path(star_points(30, 31, 28, 20, 12, -90), s.shade(GOLD)))
-    s.add(circle(30, 31, 17, s.shade(SUNSET), 2))
-    s.add(caption(30, 24, "DAY", 24, 10))
-    s.add(caption(30, 37, str(n), 20, 17))
+    # The disc fills most of the sun, so that "DAY" still reads where the streak row is drawn small.
+    s.add(path(star_points(30, 31, 29, 23, 12, -90), s.shade(GOLD)))
+    s.add(circle(30, 31, 20, s.shade(SUNSET), 2))
+    s.add(caption(30, 23.5, "DAY", 30, 12))
+    s.add(caption(30, 38, str(n), 22, 18))
     return s.render()
 
 

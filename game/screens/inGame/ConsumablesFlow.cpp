@@ -45,7 +45,7 @@ void ConsumablesFlow::show() {
         std::min(run_.W, run_.H) * GameConstants::FINGER_DP / GameConstants::SCREEN_SHORT_SIDE_DP / interface;
     auto panel = std::make_unique<ConsumablesPanel>(assets_, context_.catalogues.CONSUMABLES, credit_,
                                                     interface * context_.media.dataFiles.outputScale(),
-                                                    run_.H / interface, finger);
+                                                    run_.W / interface, run_.H / interface, finger);
     panel->setScale(interface);
     panel->setPosition((run_.W - GameConstants::SCREEN_REF_WIDTH * interface) / 2, 0);
     panel_ = screen_.addChild(std::move(panel));

@@ -7,7 +7,9 @@
 #include "engine/TextField.h"
 #include "engine/Texture.h"
 #include "game/GameConstants.h"
+#include "game/ui/PixelPaint.h"
 #include "game/ui/RoundedPlate.h"
+#include "game/ui/SoundButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +21,15 @@ namespace game {
 namespace {
 
 // The layout is drawn for the 960 by 540 reference screen; the whole panel is then scaled. The title and the
-// rows stand on one board, clear of the sound button in the top-left corner, with the same margin at the
-// right; Start and Back below it line up with its right edge.
-constexpr double BOARD_LEFT = 76;
-constexpr double BOARD_WIDTH = 808;
+// rows stand on one board as wide as the screen allows: centred on it, but never nearer the sound button in
+// the top-left corner than a gap, which it then also keeps from the right edge. Start and Back below it
+// line up with its right edge.
+constexpr double BOARD_WIDTH = 848;
+constexpr double BOARD_GAP = 22;
 constexpr double BOARD_TOP = 12;
 constexpr double BOARD_RADIUS = 20;
 // The room between the board's edge and the rows it holds.
 constexpr double BOARD_PAD = 10;
-constexpr double ROW_LEFT = BOARD_LEFT + BOARD_PAD;
 constexpr double ROW_WIDTH = BOARD_WIDTH - 2 * BOARD_PAD;
 // The title's band at the top of the board ends in a gold rule, a little above the first row.
 constexpr double HEADER_BOTTOM = 66;
@@ -46,20 +48,39 @@ constexpr std::uint32_t QUIET = 0xC4D8F5;
 constexpr std::uint32_t BOARD_DEEP = 0x111833;
 constexpr double BOARD_DEEP_AMOUNT = 0.75;
 constexpr double RULE_AMOUNT = 0.8;
-// The columns of every row, from its left edge: the icon's middle, then the texts. The first line's words
-// are quiet, its price bold gold; the second line, what the row gives, leads in bold white. Every size reads
-// at 12 device pixels or more on the smallest screen (800x480, five sixths of the design).
-constexpr double ICON_X = 46;
-constexpr double LABEL_X = 94;
-constexpr double PRICE_X = 258;
-constexpr double BONUS_X = 340;
+// Each row's picture sits in a slot at its left end, sunk into the frame: a deeper navy with a faint sky
+// rim, one column of slots down the board that every picture, the two hearts too, stays inside.
+constexpr double SLOT_X = 8;
+constexpr double SLOT_WIDTH = ConsumablesPanel::ICON_SLOT_WIDTH;
+constexpr double SLOT_INSET = 6;
+constexpr double SLOT_RADIUS = 12;
+constexpr std::uint32_t SLOT_FILL = 0x141B33;
+constexpr double SLOT_FILL_AMOUNT = 0.55;
+constexpr std::uint32_t SLOT_RIM = 0x6EC6FF;
+constexpr double SLOT_RIM_AMOUNT = 0.3;
+// The room a picture keeps from its slot's edges.
+constexpr double SLOT_MARGIN = 2;
+// The columns of every row, from its left edge. The first line's words are quiet, in the regular weight and
+// a pale blue, its price bold gold; the second line, what the row gives, leads in bold white. Every text's
+// capitals stand 12 device pixels tall or more on the smallest screen (800x480, five sixths of the design):
+// 20 units and up.
+constexpr double LABEL_X = SLOT_X + SLOT_WIDTH + 12;
+constexpr double PRICE_X = 284;
+constexpr double BONUS_X = 368;
 constexpr double BUTTON_INSET = 12;
-constexpr double SMALL_SIZE = 16;
-constexpr double PRICE_SIZE = 22;
-constexpr double DESCRIPTION_SIZE = 19;
-// The two hearts of the two-lives row, side by side in the icon's cell.
-constexpr double HEARTS_SCALE = 0.75;
-constexpr double HEART_GAP = 3;
+constexpr double SMALL_SIZE = 21;
+constexpr double CREDIT_LABEL_SIZE = 20;
+constexpr double PRICE_SIZE = 24;
+constexpr double DESCRIPTION_SIZE = 22;
+// The two lines' baselines in a row of the reference height.
+constexpr double FIRST_BASELINE = 26;
+constexpr double SECOND_BASELINE = 53;
+// The font's ascent and its line's height, in shares of its size: a line stands on its baseline.
+constexpr double ASCENT = 0.93;
+constexpr double LINE_HEIGHT = 1.17;
+// The two hearts of the two-lives row, side by side in the slot, one a little higher than the other.
+constexpr double HEART_GAP = 1;
+constexpr double HEART_STAGGER = 2.5;
 // The grey copy of a row's picture is named after it.
 constexpr const char* LOCKED_SUFFIX = "Locked";
 // The grey of the padlocked button's face.
@@ -70,10 +91,36 @@ int devicePixels(double units, double scale) {
     return std::max(1, static_cast<int>(std::lround(units * scale)));
 }
 
-std::unique_ptr<engine::Texture> plateTexture(engine::AssetManager& assets, double width, double height,
-                                              double scale) {
-    return RoundedPlate::texture(assets.renderer(), devicePixels(width, scale), devicePixels(height, scale),
-                                 RoundedPlate::RADIUS * scale, RoundedPlate::BORDER * scale);
+// A row's frame, the picture's slot sunk into its left end, painted into one solid picture shared by all.
+std::unique_ptr<engine::Texture> rowTexture(engine::AssetManager& assets, double height, double scale) {
+    const int width = devicePixels(ROW_WIDTH, scale);
+    const int high = devicePixels(height, scale);
+    const double radius = RoundedPlate::RADIUS * scale;
+    const double border = RoundedPlate::BORDER * scale;
+    const double slotX = SLOT_X * scale;
+    const double slotY = SLOT_INSET * scale;
+    const double slotW = SLOT_WIDTH * scale;
+    const double slotH = high - 2 * slotY;
+    const double slotR = SLOT_RADIUS * scale;
+    const double rim = std::max(1.0, scale);
+    return engine::Texture::fromPixels(
+        assets.renderer(), width, high,
+        [=] {
+            std::vector<std::uint32_t> argb = RoundedPlate::pixels(width, high, radius, border);
+            PixelCanvas canvas(argb, width);
+            const auto slot = [=](double x, double y) {
+                return RoundedPlate::boxDistance(x - slotX, y - slotY, slotW, slotH, slotR);
+            };
+            canvas.fill(slotX - 1, slotY - 1, slotX + slotW + 1, slotY + slotH + 1, slot, SLOT_FILL,
+                        SLOT_FILL_AMOUNT);
+            const auto ring = [=](double x, double y) {
+                return std::abs(slot(x, y) + rim / 2) - rim / 2;
+            };
+            canvas.fill(slotX - 1, slotY - 1, slotX + slotW + 1, slotY + slotH + 1, ring, SLOT_RIM,
+                        SLOT_RIM_AMOUNT);
+            return argb;
+        },
+        "plate");
 }
 
 // The board: the plate's own shade in the title's band, a gold rule under it, and a deeper navy below,
@@ -102,35 +149,45 @@ std::unique_ptr<engine::Texture> boardTexture(engine::AssetManager& assets, doub
 
 } // namespace
 
+ConsumablesPanel::BoardSpan ConsumablesPanel::boardSpan(double width, double soundRight) {
+    const double screenLeft = (GameConstants::SCREEN_REF_WIDTH - width) / 2;
+    const double centred = (GameConstants::SCREEN_REF_WIDTH - BOARD_WIDTH) / 2;
+    return {std::max(centred, screenLeft + soundRight + BOARD_GAP), BOARD_WIDTH};
+}
+
 ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
-                                   int credit, double shownScale, double height, double finger)
+                                   int credit, double shownScale, double width, double height, double finger)
     : shownScale_(shownScale) {
     const double startHeight = assets.getTexture("startButton")->height();
+    const engine::Texture* sound = assets.getTexture("soundOff");
+    const double soundRight = (sound != nullptr ? sound->width() : 0) * (1 + SoundButton::MARGIN_SHARE);
+    boardLeft_ = boardSpan(width, soundRight).left;
+    rowLeft_ = boardLeft_ + BOARD_PAD;
     const RowLayout layout =
         rowLayout(static_cast<int>(ItemKinds::PANEL_ORDER.size()), height, startHeight, finger);
     const int count = static_cast<int>(ItemKinds::PANEL_ORDER.size());
     const double rowsBottom = layout.top + ((count - 1) * layout.step + layout.rowHeight) * layout.scale;
     const double boardTop = BOARD_TOP + layout.drop;
-    rowFrame_ = plateTexture(assets, ROW_WIDTH, layout.rowHeight, shownScale);
+    rowFrame_ = rowTexture(assets, layout.rowHeight, shownScale);
     boardFrame_ = boardTexture(assets, rowsBottom + BOARD_PAD - boardTop, shownScale);
-    addPlate(*this, boardFrame_.get(), BOARD_LEFT, boardTop);
+    addPlate(*this, boardFrame_.get(), boardLeft_, boardTop);
 
-    // The title starts over the rows' icons; the balance starts over their buttons, its label just before it.
-    const double titleY = boardTop + (HEADER_BOTTOM - BOARD_TOP - 36) / 2;
+    // The title starts over the rows' slots; the balance starts over their buttons, its label just before it.
+    const double titleBaseline = boardTop + (HEADER_BOTTOM - BOARD_TOP) / 2 + 10;
     const double buttonLeft =
-        ROW_LEFT + ROW_WIDTH - BUTTON_INSET - assets.getTexture("activateEnabledButton")->width();
-    addText(*this, ROW_LEFT + ICON_X - 24, titleY, 400, 36, 28, "CONSUMABLES", true)->setColor(GOLD);
-    addText(*this, buttonLeft - 212, titleY + 3, 200, 30, 20, "YOUR CREDIT:", true)
+        rowLeft_ + ROW_WIDTH - BUTTON_INSET - assets.getTexture("activateEnabledButton")->width();
+    addText(*this, rowLeft_ + SLOT_X, titleBaseline, 400, 28, "CONSUMABLES")->setColor(GOLD);
+    addText(*this, buttonLeft - 232, titleBaseline, 220, CREDIT_LABEL_SIZE, "YOUR CREDIT:")
         ->setHAlign(engine::HAlign::RIGHT);
-    creditValue_ = addText(*this, buttonLeft, titleY, 150, 36, 28, std::to_string(credit), true);
+    creditValue_ = addText(*this, buttonLeft, titleBaseline, 150, 28, std::to_string(credit));
     creditValue_->setColor(GOLD);
 
     // The rows stand in a layer of their own, drawn smaller when the list would reach the buttons below it.
     auto rows = std::make_unique<engine::Sprite>();
     if (layout.scale < 1) {
-        rows->setPivotX(ROW_LEFT + ROW_WIDTH / 2);
+        rows->setPivotX(rowLeft_ + ROW_WIDTH / 2);
         rows->setPivotY(layout.top);
-        rows->setPosition(ROW_LEFT + ROW_WIDTH / 2, layout.top);
+        rows->setPosition(rowLeft_ + ROW_WIDTH / 2, layout.top);
         rows->setScale(layout.scale);
     }
     rowsLayer_ = addChild(std::move(rows));
@@ -140,7 +197,7 @@ ConsumablesPanel::ConsumablesPanel(engine::AssetManager& assets, const Consumabl
     }
 
     auto start = std::make_unique<engine::Button>(assets.getTexture("startButton"));
-    start->setPosition(BOARD_LEFT + BOARD_WIDTH - start->width(), height - startHeight - BUTTONS_MARGIN);
+    start->setPosition(boardLeft_ + BOARD_WIDTH - start->width(), height - startHeight - BUTTONS_MARGIN);
     startButton_ = addChild(std::move(start));
     auto back = std::make_unique<engine::Button>(assets.getTexture("leadboard_backButton"));
     back->setPosition(startButton_->x() - 20 - back->width(),
@@ -182,15 +239,34 @@ void ConsumablesPanel::addPlate(engine::DisplayObjectContainer& parent, engine::
     plate->setPosition(x, y);
 }
 
-engine::TextField* ConsumablesPanel::addText(engine::DisplayObjectContainer& parent, double x, double y,
-                                             double width, double height, double size,
+engine::TextField* ConsumablesPanel::addText(engine::DisplayObjectContainer& parent, double x,
+                                             double baseline, double width, double size,
                                              const std::string& text, bool bold) {
-    auto field = std::make_unique<engine::TextField>(width, height, text, "Verdana", size, TEXT, bold);
+    auto field =
+        std::make_unique<engine::TextField>(width, size * LINE_HEIGHT, text, "Verdana", size, TEXT, bold);
     field->setHAlign(engine::HAlign::LEFT);
-    field->setVAlign(engine::VAlign::CENTER);
+    field->setVAlign(engine::VAlign::TOP);
     field->setTouchable(false);
-    field->setPosition(x, y);
+    field->setPosition(x, baseline - size * ASCENT);
     return parent.addChild(std::move(field));
+}
+
+void ConsumablesPanel::addIcons(Row& row, int count, double y) {
+    // Each picture is fitted into its share of the slot and centred there; several stand side by side, one
+    // per life the row adds, stepping up and down a little so that the pair reads as one picture.
+    const double slotLeft = rowLeft_ + SLOT_X + SLOT_MARGIN;
+    const double roomWidth = (SLOT_WIDTH - 2 * SLOT_MARGIN - (count - 1) * HEART_GAP) / count;
+    const double roomHeight = ROW_HEIGHT - 2 * (SLOT_INSET + SLOT_MARGIN);
+    for (int i = 0; i < count; ++i) {
+        auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(row.lit));
+        const double fit = std::min({1.0, roomWidth / row.lit->width(),
+                                     (roomHeight - (count > 1 ? 2 * HEART_STAGGER : 0)) / row.lit->height()});
+        icon->setScale(fit);
+        const double stagger = count > 1 ? (i % 2 == 0 ? -HEART_STAGGER : HEART_STAGGER) : 0;
+        icon->setPosition(slotLeft + i * (roomWidth + HEART_GAP) + (roomWidth - icon->width()) / 2,
+                          y + (ROW_HEIGHT - icon->height()) / 2 + stagger);
+        row.icons.push_back(icon);
+    }
 }
 
 void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables,
@@ -200,36 +276,28 @@ void ConsumablesPanel::buildRow(engine::AssetManager& assets, const ConsumableCa
     const ConsumableKindRow& text = ItemKinds::of(kind);
     const int index = static_cast<int>(ItemKinds::row(kind));
     const ConsumableRow& consumable = consumables[ItemKinds::row(kind)];
-    addPlate(*rowsLayer_, rowFrame_.get(), ROW_LEFT, rowTop);
+    addPlate(*rowsLayer_, rowFrame_.get(), rowLeft_, rowTop);
 
-    // The lives rows show one heart per life they add, side by side and a little smaller, centred in the
-    // icon's cell like the single pictures, so +1 and +2 read apart at a glance.
+    // The lives rows show one heart per life they add, so +1 and +2 read apart at a glance.
     Row& row = rows_[ItemKinds::row(kind)];
-    const int hearts = text.extraLives ? std::max(1, consumable.amount) : 1;
-    const double iconScale = hearts > 1 ? HEARTS_SCALE : 1.0;
     row.lit = assets.getTexture(text.icon);
     row.locked = assets.getTexture(std::string(text.icon) + LOCKED_SUFFIX);
-    for (int h = 0; h < hearts; ++h) {
-        auto* icon = rowsLayer_->addChild(std::make_unique<engine::Image>(row.lit));
-        icon->setScale(iconScale);
-        const double offset = (h - (hearts - 1) / 2.0) * (icon->width() + HEART_GAP);
-        icon->setPosition(ROW_LEFT + ICON_X - icon->width() / 2 + offset,
-                          y + (ROW_HEIGHT - icon->height()) / 2);
-        row.icons.push_back(icon);
-    }
+    addIcons(row, text.extraLives ? std::max(1, consumable.amount) : 1, y);
 
-    addText(*rowsLayer_, ROW_LEFT + LABEL_X, y + 5, PRICE_X - LABEL_X, 24, SMALL_SIZE, text.label, true)
-        ->setColor(QUIET);
-    row.price = addText(*rowsLayer_, ROW_LEFT + PRICE_X, y + 2, BONUS_X - PRICE_X, 30, PRICE_SIZE,
-                        std::to_string(consumable.price), true);
-    row.price->setColor(GOLD);
-    const double buttonRight = ROW_LEFT + ROW_WIDTH - BUTTON_INSET;
+    const double buttonRight = rowLeft_ + ROW_WIDTH - BUTTON_INSET;
     const double buttonWidth = assets.getTexture("activateEnabledButton")->width();
-    addText(*rowsLayer_, ROW_LEFT + BONUS_X, y + 5, buttonRight - buttonWidth - ROW_LEFT - BONUS_X, 24,
-            SMALL_SIZE, "BONUS DURATION: 1 TIME ", true)
+    const double textRight = buttonRight - buttonWidth - 4;
+    addText(*rowsLayer_, rowLeft_ + LABEL_X, y + FIRST_BASELINE, PRICE_X - LABEL_X, SMALL_SIZE, text.label,
+            false)
         ->setColor(QUIET);
-    addText(*rowsLayer_, ROW_LEFT + LABEL_X, y + 32, buttonRight - buttonWidth - ROW_LEFT - LABEL_X, 28,
-            DESCRIPTION_SIZE, text.description, true);
+    row.price = addText(*rowsLayer_, rowLeft_ + PRICE_X, y + FIRST_BASELINE, BONUS_X - PRICE_X, PRICE_SIZE,
+                        std::to_string(consumable.price));
+    row.price->setColor(GOLD);
+    addText(*rowsLayer_, rowLeft_ + BONUS_X, y + FIRST_BASELINE, textRight - rowLeft_ - BONUS_X, SMALL_SIZE,
+            "BONUS DURATION: 1 TIME ", false)
+        ->setColor(QUIET);
+    addText(*rowsLayer_, rowLeft_ + LABEL_X, y + SECOND_BASELINE, textRight - rowLeft_ - LABEL_X,
+            DESCRIPTION_SIZE, text.description);
 
     auto enabled = std::make_unique<engine::Button>(assets.getTexture("activateEnabledButton"));
     enabled->setPosition(buttonRight - enabled->width(), y + (ROW_HEIGHT - enabled->height()) / 2);

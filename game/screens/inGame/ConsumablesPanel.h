@@ -25,13 +25,16 @@ class ConsumablesPanel : public engine::Sprite {
 public:
     static constexpr int ROWS = static_cast<int>(ItemKinds::CONSUMABLES.size());
     enum class Look { ENABLED, DISABLED, ACTIVE };
+    // The width of the slot each row's picture sits in, in the panel's units: one column down the board.
+    static constexpr double ICON_SLOT_WIDTH = 74;
 
     // `shownScale`: the output pixels one unit of the panel covers once it is placed; its plates are drawn at
-    // that size. `height`: the panel's height in its units, the screen's height (540 on the reference screen;
-    // more on a screen taller than 16:9, where the rows spread out). `finger`: how many of its units a finger
-    // press spans, which each row's button must take a press over without reaching its neighbours'.
+    // that size. `width` and `height`: the screen's size in the panel's units (960 by 540 on the reference
+    // screen; the panel is centred across a wider one, and on a screen taller than 16:9 its rows spread
+    // out). `finger`: how many of its units a finger press spans, which each row's button must take a press
+    // over without reaching its neighbours'.
     ConsumablesPanel(engine::AssetManager& assets, const ConsumableCatalogue& consumables, int credit,
-                     double shownScale = 1, double height = 540, double finger = 0);
+                     double shownScale = 1, double width = 960, double height = 540, double finger = 0);
     ~ConsumablesPanel() override;
 
     // By the consumable's catalogue position.
@@ -59,6 +62,13 @@ public:
         double scale;
     };
     [[nodiscard]] static RowLayout rowLayout(int count, double height, double startHeight, double finger);
+    // Where the board stands across a screen `width` units wide, the panel's 960 centred on it, whose sound
+    // button ends `soundRight` units from the screen's left edge: its left edge and its width.
+    struct BoardSpan {
+        double left;
+        double width;
+    };
+    [[nodiscard]] static BoardSpan boardSpan(double width, double soundRight);
     [[nodiscard]] engine::TextField* creditValue() const { return creditValue_; }
     [[nodiscard]] engine::Button* startButton() const { return startButton_; }
     [[nodiscard]] engine::Button* backButton() const { return backButton_; }
@@ -77,15 +87,21 @@ private:
 
     void buildRow(engine::AssetManager& assets, const ConsumableCatalogue& consumables, Consumable kind,
                   double y, double rowHeight);
+    void addIcons(Row& row, int count, double y);
     void addPlate(engine::DisplayObjectContainer& parent, engine::Texture* texture, double x, double y);
-    engine::TextField* addText(engine::DisplayObjectContainer& parent, double x, double y, double width,
-                               double height, double size, const std::string& text, bool bold = false);
+    // A line (bold unless asked) whose letters stand on `baseline`, so that texts of different sizes in a row
+    // line up.
+    engine::TextField* addText(engine::DisplayObjectContainer& parent, double x, double baseline,
+                               double width, double size, const std::string& text, bool bold = true);
 
     // One rounded frame picture serves every row; it and the board under the title and the rows are drawn
     // at the size they are shown.
     std::unique_ptr<engine::Texture> rowFrame_;
     std::unique_ptr<engine::Texture> boardFrame_;
     double shownScale_ = 1;
+    // The board's left edge and the rows' left edge, in the panel's units.
+    double boardLeft_ = 0;
+    double rowLeft_ = 0;
     std::array<Row, ROWS> rows_{};
     engine::Sprite* rowsLayer_ = nullptr;
     engine::TextField* creditValue_ = nullptr;

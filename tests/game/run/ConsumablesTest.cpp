@@ -1,18 +1,25 @@
 #include "engine/Button.h"
 #include "engine/DisplayObjectContainer.h"
 #include "engine/Image.h"
+#include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "engine/Texture.h"
+#include "game/AssetCatalogue.h"
 #include "game/GameConstants.h"
 #include "game/gameElements/ItemKinds.h"
 #include "game/score/RunRecords.h"
 #include "game/screens/inGame/ConsumablesPanel.h"
 #include "game/ui/HUD.h"
+#include "game/ui/SoundButton.h"
 #include "tests/game/run/RunFixture.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,31 +91,109 @@ TEST_F(Consumables, ButtonsFollowTheBalance) {
     }
 }
 
-// On the smallest screen the game is made for, every text of the panel, the quiet ones included, is drawn
-// at 12 device pixels or more.
-TEST(ConsumablesText, ReadsOnTheSmallestScreen) {
-    support::GameHarness::Config config;
-    config.width = 800;
-    config.height = 480;
-    runtest::RunFixture f(config);
-    f.play();
-    std::vector<const engine::DisplayObject*> open = {f.screen().consumablesContainer()};
-    int texts = 0;
-    while (!open.empty()) {
-        const engine::DisplayObject* object = open.back();
-        open.pop_back();
-        if (const auto* text = dynamic_cast<const engine::TextField*>(object)) {
-            ++texts;
-            const double drawn = text->localToGlobal({0, text->fontSize()}).y - text->localToGlobal({0, 0}).y;
-            EXPECT_GE(drawn, 12.0) << text->text();
-        } else if (const auto* container = dynamic_cast<const engine::DisplayObjectContainer*>(object)) {
-            for (int i = 0; i < container->numChildren(); ++i) {
-                open.push_back(container->getChildAt(i));
-            }
+// How tall a capital letter of the game's face stands, in pixels, drawn at `pixelSize` (as a player
+// measures a text on the screen, rather than by its font size).
+int capitalHeight(int pixelSize, bool bold) {
+    const std::filesystem::path file =
+        std::filesystem::path(BRACKWELL_SOURCE_DATA_DIR) /
+        (bold ? game::AssetCatalogue::FONT_BOLD : game::AssetCatalogue::FONT_REGULAR);
+    EXPECT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int advance = 0;
+    const bool measured =
+        font != nullptr && TTF_GlyphMetrics32(font, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0;
+    if (font != nullptr) {
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    EXPECT_TRUE(measured) << file;
+    return maxY - minY;
+}
+
+// Calls `visit` on the object and on everything under it.
+void walk(const engine::DisplayObject& root, const std::function<void(const engine::DisplayObject&)>& visit) {
+    visit(root);
+    if (const auto* container = dynamic_cast<const engine::DisplayObjectContainer*>(&root)) {
+        for (int i = 0; i < container->numChildren(); ++i) {
+            walk(*container->getChildAt(i), visit);
         }
     }
-    // The title, the balance and its label, and four texts a row.
-    EXPECT_EQ(texts, 3 + 4 * game::ConsumablesPanel::ROWS);
+}
+
+// On the smallest screen the game is made for, every text of the panel, the quiet ones included, has
+// capitals 12 device pixels tall or more; and the board keeps a clear gap from the sound button in the
+// top-left corner, on that screen and on the reference one.
+TEST(ConsumablesLook, ReadsOnTheSmallestScreenAndKeepsClearOfTheSoundButton) {
+    for (const auto& [width, height] : {std::pair{800, 480}, std::pair{960, 540}}) {
+        SCOPED_TRACE(width);
+        support::GameHarness::Config config;
+        config.width = width;
+        config.height = height;
+        runtest::RunFixture f(config);
+        f.play();
+        const game::ConsumablesPanel& panel = *f.screen().consumablesContainer();
+        if (width == 800) {
+            int texts = 0;
+            walk(panel, [&](const engine::DisplayObject& object) {
+                if (const auto* text = dynamic_cast<const engine::TextField*>(&object)) {
+                    ++texts;
+                    const double drawn =
+                        text->localToGlobal({0, text->fontSize()}).y - text->localToGlobal({0, 0}).y;
+                    EXPECT_GE(capitalHeight(static_cast<int>(std::lround(drawn)), text->bold()), 12)
+                        << text->text();
+                }
+            });
+            // The title, the balance and its label, and four texts a row.
+            EXPECT_EQ(texts, 3 + 4 * game::ConsumablesPanel::ROWS);
+        }
+        // The board is the panel's first picture.
+        const engine::Rectangle board = panel.getChildAt(0)->getBounds(nullptr);
+        double soundRight = -1;
+        walk(*panel.stage(), [&](const engine::DisplayObject& object) {
+            if (dynamic_cast<const game::SoundButton*>(&object) != nullptr && object.visible()) {
+                const engine::Rectangle b = object.getBounds(nullptr);
+                soundRight = b.x + b.width;
+            }
+        });
+        ASSERT_GT(soundRight, 0);
+        EXPECT_GE(board.x - soundRight, 16.0);
+        EXPECT_GE(width - (board.x + board.width), 16.0);
+    }
+}
+
+// The icons stand in one column: every row's pictures, the two hearts too, lie inside one slot's width
+// about the middle of the single pictures.
+TEST(ConsumablesLook, EveryRowsPictureStaysInTheIconColumn) {
+    runtest::RunFixture f;
+    f.play();
+    const game::ConsumablesPanel& panel = *f.screen().consumablesContainer();
+    double left = 1e9;
+    double right = -1e9;
+    for (int i = 0; i < game::ConsumablesPanel::ROWS; ++i) {
+        if (panel.icons(i).size() > 1) {
+            continue;
+        }
+        const engine::Rectangle b = panel.icons(i).front()->getBounds(nullptr);
+        left = std::min(left, b.x);
+        right = std::max(right, b.x + b.width);
+    }
+    const double cell =
+        game::ConsumablesPanel::ICON_SLOT_WIDTH * f.harness().context().screen.scale.interfaceScale;
+    const double middle = (left + right) / 2;
+    bool sawPair = false;
+    for (int i = 0; i < game::ConsumablesPanel::ROWS; ++i) {
+        sawPair = sawPair || panel.icons(i).size() > 1;
+        for (const engine::Image* icon : panel.icons(i)) {
+            const engine::Rectangle b = icon->getBounds(nullptr);
+            EXPECT_GE(b.x, middle - cell / 2) << "row " << i;
+            EXPECT_LE(b.x + b.width, middle + cell / 2) << "row " << i;
+        }
+    }
+    EXPECT_TRUE(sawPair);
 }
 
 // The rows keep their size while the list fits above Start and Back, and shrink the more rows there are

@@ -25,6 +25,9 @@ TEST(GameOverCard, BandsAndMarksLandWhereTheLayoutSaysOnAnOpaquePlate) {
     layout.columnsDividerTop = 11;
     layout.columnsDividerBottom = 93;
     layout.ribbon = {103, 135, 440, 46};
+    layout.glowX = 590;
+    layout.glowY = 52;
+    layout.glowRadius = 65;
     for (const double density : {1.0, 2.0, 8.0 / 3.0}) {
         SCOPED_TRACE(density);
         const auto argb = GameOverCard::pixels(layout, density, 1.0);
@@ -50,12 +53,23 @@ TEST(GameOverCard, BandsAndMarksLandWhereTheLayoutSaysOnAnOpaquePlate) {
         const std::uint32_t rule = at(400, 230.5);
         EXPECT_GT((rule >> 16) & 0xFF, (rule & 0xFF) + 60) << std::hex << rule;
         // The ribbon: darker than the band it lies on, with a gold edge.
-        EXPECT_LT(brightness(at(323, 158)), brightness(middle));
+        const std::uint32_t fill = at(323, 158);
+        EXPECT_LT(brightness(fill), brightness(middle));
+        // No gold is left under the ribbon's fill: it stays a blue navy, not a grey one.
+        EXPECT_GT(static_cast<int>(fill & 0xFF) - static_cast<int>((fill >> 16) & 0xFF), 25)
+            << std::hex << fill;
         const std::uint32_t edge = at(323, 135.9);
         EXPECT_GT((edge >> 16) & 0xFF, (edge & 0xFF) + 60) << std::hex << edge;
         // The dividers are lighter than their bands, and only where they are.
         EXPECT_GT(brightness(at(307, 50)), brightness(at(300, 50)));
         EXPECT_EQ(at(307, 100), at(300, 100));
+        // The cup's glow warms the band around it, most at its middle, and keeps to the band.
+        const auto warmth = [](std::uint32_t pixel) {
+            return static_cast<int>((pixel >> 16) & 0xFF) - static_cast<int>(pixel & 0xFF);
+        };
+        EXPECT_GT(warmth(at(590, 52)), warmth(at(560, 52)));
+        EXPECT_GT(warmth(at(560, 52)), warmth(header));
+        EXPECT_EQ(at(590, 110), at(40, 110));
     }
 }
 
