@@ -30,10 +30,10 @@ GLYPHS = {
 GAP = 7
 
 
-def word_width(word, cap):
+def word_width(word, cap, gap=GAP):
     """The width of a word's ink (fill and outline) at cap height cap."""
     k = cap / (100 + STROKE)
-    units = sum(GLYPHS[c][1] + STROKE for c in word) + GAP * (len(word) - 1)
+    units = sum(GLYPHS[c][1] + STROKE for c in word) + gap * (len(word) - 1)
     return units * k + 2 * outline_units(cap) * k
 
 
@@ -51,7 +51,7 @@ def logotype(s, word, cx, baseline, cap, key, arch=0.0, tilt=0.0, depth=None, fi
     k = cap / (100 + STROKE)
     ol = outline_units(cap)
     depth = cap * 0.11 if depth is None else depth
-    total = word_width(word, cap) + (gap - GAP) * (len(word) - 1) * k
+    total = word_width(word, cap, gap)
     arch_c, arch_half = (cx, total / 2) if bend is None else (bend[1], bend[2])
     arch = arch if bend is None else bend[0]
     x = cx - total / 2 + (ol + STROKE / 2) * k
@@ -94,7 +94,7 @@ def logotype(s, word, cx, baseline, cap, key, arch=0.0, tilt=0.0, depth=None, fi
             f(dy), stroked(STROKE + 2 * ol, tone)(dd))) for (d, x0, b, t, w) in places))
     layers.append("".join(letter(d, x0, b, t, w, stroked(STROKE + 2 * ol, NAVY)) for (d, x0, b, t, w) in places))
     layers.append("".join(letter(d, x0, b, t, w, stroked(STROKE, fill)) for (d, x0, b, t, w) in places))
-    # A gloss over the upper part of each letter, and a thin bright line just inside its top.
+    # A gloss over the upper part of each letter.
     layers.append("".join(letter(d, x0, b, t, w, stroked(STROKE, CREAM, 'opacity="0.45" clip-path="%s"' % gloss))
                           for (d, x0, b, t, w) in places))
     return "".join(layers)
