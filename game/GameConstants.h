@@ -76,6 +76,11 @@ struct GameConstants {
     static constexpr double SCREEN_SHORT_SIDE_DP = 360;
     static constexpr double SCREEN_REF_WIDTH = 960;
     static constexpr double SCREEN_REF_HEIGHT = 540;
+    // The flight frames, the store's still pictures among them, draw their pirate this share of the frame's
+    // width right of the frame's middle, so that at the run's left bound all of it stays on a wide screen
+    // (tools/art/pirates.py). A picture that shows a frame on its own moves it left by as much, so that the
+    // figure stands where the frame is placed.
+    static constexpr double FIGURE_SHIFT = 9.0 / 120.0;
 
     static constexpr bool ANALYTICS_ACTIVE = true;
     static constexpr bool ADS_ACTIVE = true;

@@ -95,7 +95,11 @@ std::unique_ptr<engine::DisplayObject> HouseAd::build(const platform::HouseAdCar
             crewWidth += texture->width() * zoom;
         }
         crewWidth += CREW_GAP * k * static_cast<double>(crew.empty() ? 0 : crew.size() - 1);
-        double x = left + (cardWidth - crewWidth) / 2;
+        // Each pirate stands right of its frame's middle; the row is moved left by as much to centre the
+        // crew.
+        const double figureShift =
+            crew.empty() ? 0 : crew.front()->width() * zoom * GameConstants::FIGURE_SHIFT;
+        double x = left + (cardWidth - crewWidth) / 2 - figureShift;
         for (engine::Texture* texture : crew) {
             auto* pirate = sprite->addChild(std::make_unique<engine::Image>(texture));
             pirate->setScale(zoom);

@@ -23,8 +23,10 @@ constexpr std::array<LayerPlace, 6> LAYERS = {
     {{0, 0.0}, {5, 0.001}, {1, 0.02}, {2, 0.2}, {3, 0.5}, {4, 1.0}}};
 constexpr std::array<int, 5> SCROLLING = {1, 2, 3, 4, 5};
 constexpr const char* SUN = "BgSun";
+// In the 960x800 painting of the far layer: low enough that its glow (a third of the screen's height across)
+// clears the heads-up display's plates, which reach down a sixth of it.
 constexpr double SUN_X = 690;
-constexpr double SUN_Y = 150;
+constexpr double SUN_Y = 262;
 
 } // namespace
 
@@ -47,9 +49,8 @@ void GameBackground::onAddedToStage(engine::Event&) {
     addEventListener(engine::Event::ENTER_FRAME, this, &GameBackground::onEnterFrame);
 }
 
-// The sun stands still behind the far clouds, once, round: at the place it had in the 960x800 painting of
-// the far layer (its centre at 690, 150), scaled like that layer by H / 800, and as far across a wider
-// screen as across the design's.
+// The sun stands still behind the far clouds, once, round: at its place in the 960x800 painting of the far
+// layer, scaled like that layer by H / 800, and as far across a wider screen as across the design's.
 void GameBackground::addSun() {
     if (!assets_.has(SUN)) {
         return;

@@ -6,9 +6,24 @@
 #include "game/GameContext.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace game {
+
+namespace {
+
+// Tints multiply the art: a light one keeps the outline and the shading readable.
+constexpr std::uint32_t OWN_COLOURS = 0xFFFFFF;
+constexpr std::uint32_t HURT_TINT = 0xFF8A80;
+constexpr std::uint32_t ABSORBED_TINT = 0xFFE08A;
+// A hit lasts 30 ticks: the tint blinks on and off this many ticks at a time, and stops blinking for the
+// last few, so that the hero is itself again before it steers.
+constexpr int BLINK_TICKS = 4;
+constexpr int HIT_TICKS = 30;
+constexpr int STEADY_TICKS = 6;
+
+} // namespace
 
 Hero::Hero(engine::AssetManager& assets, const GameContext& context) : assets_(assets), context_(context) {
     addEventListener(engine::Event::ADDED_TO_STAGE, this, &Hero::onAddedToStage);
@@ -32,6 +47,15 @@ void Hero::setHeroAnimationSpeed(int speed) {
     if (heroArt_ != nullptr) {
         heroArt_->setFps(speed == 0 ? 20 : 40);
     }
+}
+
+void Hero::showHit(double ticksLeft, bool absorbed) {
+    if (heroArt_ == nullptr) {
+        return;
+    }
+    const int left = static_cast<int>(ticksLeft);
+    const bool lit = left > STEADY_TICKS && ((HIT_TICKS - left) / BLINK_TICKS) % 2 == 0;
+    heroArt_->setColor(!lit ? OWN_COLOURS : absorbed ? ABSORBED_TINT : HURT_TINT);
 }
 
 double Hero::width() const {

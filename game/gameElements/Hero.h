@@ -28,6 +28,11 @@ public:
     // 0 slows the flight animation to 20 frames per second, anything else speeds it to 40.
     void setHeroAnimationSpeed(int speed);
 
+    // The hit state's look, which the play never reads: while `ticksLeft` of a hit's ticks remain the hero
+    // blinks in the red of a lost life, or in the speed power-up's gold when that took the hit; 0 shows it
+    // in its own colours.
+    void showHit(double ticksLeft, bool absorbed);
+
     // These hide the display bounds on purpose: NaN until the art exists.
     [[nodiscard]] double width() const;
     [[nodiscard]] double height() const;

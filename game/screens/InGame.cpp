@@ -414,6 +414,8 @@ void InGame::flyingStep() {
 
     items_->animateFoodItems();
     obstacles_->animateObstacles();
+    // From the tick of the hit itself.
+    hero.showHit(run_.hitObstacle, run_.lasting(&TimedEffectRow::absorbsHits));
     particles_->animateEatParticles();
     particles_->animateWindParticles();
 
@@ -443,6 +445,7 @@ void InGame::overStep() {
     obstacles_->disposeAll();
     particles_->disposeAll();
     Hero& hero = *hero_;
+    hero.showHit(0, false);
     HeroSteering::setRotationDegrees(hero, HeroSteering::rotationDegrees(hero) + FALL_TURN_DEGREES);
     fall_->step(run_.elapsed, hero.x(), hero.y());
     if (hero.y() < run_.H + hero.width()) {

@@ -5,7 +5,7 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "game/GameContext.h"
-#include "game/ui/RoundedPlate.h"
+#include "game/ui/ShadowedPlate.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,10 +22,10 @@ constexpr double VALUE_HEIGHT = 75;
 constexpr double HUD_LABEL_SIZE = 16;
 constexpr double HUD_VALUE_SIZE = 30;
 constexpr double LABEL_TOP = 5;
-constexpr double RIGHT_MARGIN = 20;
+constexpr double RIGHT_MARGIN = 24;
 // Right-aligned spaced labels in touching boxes read as one word ("C O I N S D I S T A N C E"): the coins
 // group keeps this much more room from the distance.
-constexpr double COINS_GAP = 18;
+constexpr double COINS_GAP = 14;
 // The hearts reach past the right edge of their label, under the diamonds' label: this keeps them a little
 // clear of the diamonds, and leaves the power-up header as much room as it can.
 constexpr double LIVES_GAP = 26;
@@ -33,10 +33,12 @@ constexpr std::uint32_t LABEL_COLOR = 0xFFCC33;
 constexpr std::uint32_t VALUE_COLOR = 0xFFFFFF;
 // The groups stand on two plates, the lives and diamonds on one and the coins and distance on the other, so
 // that the figures read against any sky: this far around what they hold, and as wide as a four-digit figure
-// under the coins.
+// under the coins. The italic labels lean right, so the coins' plate keeps more room on that side: "DISTANCE"
+// ends as far inside its rim as "COINS" begins.
 constexpr double PLATE_PAD_X = 10;
+constexpr double PLATE_PAD_RIGHT = 14;
 constexpr double PLATE_PAD_Y = 8;
-constexpr double COINS_ROOM = 100;
+constexpr double COINS_ROOM = 90;
 
 } // namespace
 
@@ -123,14 +125,14 @@ void HUD::onAddedToStage(engine::Event&) {
     const double pad = PLATE_PAD_X * sx;
     plateBottom_ = std::round(bottom);
     addPlate(b - HEARTS * (heartWidth + 1) - pad, rowRight + pad, bottom);
-    addPlate(coinsX + groupWidth - COINS_ROOM * sx - pad, right + pad, bottom);
+    addPlate(coinsX + groupWidth - COINS_ROOM * sx - pad, right + PLATE_PAD_RIGHT * sx, bottom);
 }
 
 void HUD::addPlate(double left, double right, double bottom) {
-    // Solid: the items of the run pass under it.
-    auto plate = std::make_unique<Plate>(assets_.renderer(), std::round(right - left), std::round(bottom),
-                                         context_.media.dataFiles.outputScale(),
-                                         context_.screen.scale.interfaceScale, 1.0);
+    // Solid: the items of the run pass under it, and its shadow shows them doing so.
+    auto plate = std::make_unique<ShadowedPlate>(assets_.renderer(), std::round(right - left),
+                                                 std::round(bottom), context_.media.dataFiles.outputScale(),
+                                                 context_.screen.scale.interfaceScale);
     plate->setPosition(std::round(left), 0);
     plate->setTouchable(false);
     plates_[plateCount_++] = addChildAt(std::move(plate), 0);

@@ -124,6 +124,34 @@ class PreloaderTitle(unittest.TestCase):
                 self.assertLessEqual(abs(inked_a[-1] - inked_b[-1]), 1, "ribbon bottoms at %dx" % scale)
 
 
+class HeroFrames(unittest.TestCase):
+    # In flight the run holds the hero's origin, its frame's middle, at least a frame's width (unscaled) from
+    # the screen's left edge, and draws the frame scaled by the screen's width over 960.
+    SCREENS = ((1920, 1080), (2340, 1080), (2560, 1440))
+    AIR = 6
+
+    def test_every_flight_frame_shows_its_whole_figure_at_the_left_bound_and_clear_of_its_right_edge(self):
+        import pirates
+        for scale in pack.SCALES:
+            frames, _ = read_sheet(scale, "mySpritesheet1")
+            pages = {}
+            for prefix in pirates.PIRATES:
+                names = [n for n in frames if n.startswith(prefix)]
+                self.assertEqual(len(names), pirates.FRAMES, prefix)
+                for n in names:
+                    page, x, y, w, h = frames[n]
+                    if page not in pages:
+                        pages[page] = Image.open(page).convert("RGBA")
+                    alpha = pages[page].crop((x, y, x + w, y + h)).split()[3].point(lambda v: 255 if v > 8 else 0)
+                    left, _, right, _ = alpha.getbbox()
+                    self.assertLess(right, w, "%s at %dx touches its right edge" % (n, scale))
+                    frame_w = w / scale
+                    for sw, sh in self.SCREENS:
+                        s = sw / 960
+                        shown = frame_w + s * (left / scale - frame_w / 2)
+                        self.assertGreaterEqual(shown, self.AIR, "%s at %dx on %dx%d" % (n, scale, sw, sh))
+
+
 class Packing(unittest.TestCase):
     def test_a_sheet_too_big_for_one_page_splits_and_names_its_pages(self):
         tmp = tempfile.mkdtemp(prefix="brackwell-pack-")

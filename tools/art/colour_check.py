@@ -1,6 +1,7 @@
 """Holds the pairs a player must tell apart at a CIEDE2000 distance of 20 or more in normal vision and
 under simulated protanopia, deuteranopia and tritanopia: each food against the rival balloon, each badge
-against what it sits on, the lit diamond and the unlit icons' line against the HUD's plate.
+against what it sits on, the lit diamond and the unlit icons' rim against the HUD's plate, and each header
+icon bought against not bought.
 
 Usage: colour_check.py REPO_ROOT   (prints a table; exits 1 when a pair is under the limit)"""
 
@@ -57,6 +58,20 @@ def opaque(px, box=None, circle=None):
     return px[keep][:, :3]
 
 
+def rim(px, width=2):
+    """The opaque pixels of a picture within `width` pixels of its edge (its outline), as N x 3 sRGB."""
+    solid = px[..., 3] >= 200
+    inner = solid.copy()
+    for _ in range(width):
+        grown = inner.copy()
+        grown[1:, :] &= inner[:-1, :]
+        grown[:-1, :] &= inner[1:, :]
+        grown[:, 1:] &= inner[:, :-1]
+        grown[:, :-1] &= inner[:, 1:]
+        inner = grown
+    return px[solid & ~inner][:, :3]
+
+
 def colours(rgb, v, share=0.0, drop_outline=False):
     """The colours that cover a picture's pixels in vision v, most common first. Pixels are grouped in
     CIELAB cells 4 units wide; cells then join the first larger group whose mean is within 10 of theirs, so
@@ -109,9 +124,15 @@ def pairs(art):
                 lambda v: colours(HUD_PLATE, v, share=0.05)))
     for dim in ("heartDeAct", "diamondDeAct"):
         px = art.rgba(dim)
-        out.append(("%s line vs the HUD's plate" % dim,
-                    lambda v, px=px: colours(px[px[..., 3] >= 200][:, :3], v, share=0.3),
+        out.append(("%s rim vs the HUD's plate" % dim,
+                    lambda v, px=px: colours(rim(px), v, share=0.3),
                     lambda v: colours(HUD_PLATE, v, share=0.05)))
+    # A header icon bought for the run and the same icon not bought: their badges, inside the ring.
+    for power in ("item6", "item7", "coin"):
+        bought, not_bought = art.rgba(power + "PowAct"), art.rgba(power + "PowDeAct")
+        out.append(("%s bought vs not bought" % power,
+                    lambda v, px=bought: colours(opaque(px, circle=(19.5, 19.5, 15)), v),
+                    lambda v, px=not_bought: colours(opaque(px, circle=(19.5, 19.5, 15)), v)))
     pile = art.rgba("coinsPileRidottoChecked")
     out.append(("daily-bonus tick disc vs coin pile",
                 lambda v: colours(opaque(pile, circle=(44, 12, 7)), v),

@@ -3,11 +3,12 @@
 import os
 import sys
 
+import hud
 import pirates
 import sky
 import things
 import ui
-from style import LINE_SMALL, Svg
+from style import Svg
 
 
 def sheet0():
@@ -79,15 +80,15 @@ def sheet1():
     out.update(things.all_things())
     out.update({
         "pauseButton": ui.pause_button(),
-        "heartAct": ui.heart(30, 28, True, LINE_SMALL),
-        "heartDeAct": ui.heart(30, 28, False, LINE_SMALL),
-        "diamondAct": ui.diamond_icon(22, 22, True, LINE_SMALL),
-        "diamondDeAct": ui.diamond_icon(22, 22, False, LINE_SMALL),
+        "heartAct": hud.heart(True),
+        "heartDeAct": hud.heart(False),
+        "diamondAct": hud.diamond(True),
+        "diamondDeAct": hud.diamond(False),
         "soundOff": ui.sound_button(False),
     })
     for k in ("item6", "item7", "coin"):
-        out[k + "PowAct"] = ui.pow_icon(k, True)
-        out[k + "PowDeAct"] = ui.pow_icon(k, False)
+        out[k + "PowAct"] = hud.pow_icon(k, True)
+        out[k + "PowDeAct"] = hud.pow_icon(k, False)
     for t in range(4):
         out["soundOn%04d" % (t + 1)] = ui.sound_button(True, t)
     return out
@@ -115,7 +116,7 @@ def main(root):
     images.update(things.item_outlines(things.all_things()))
     images["fallSmoke"] = things.fall_smoke()
     images["auraSpeed"] = things.hero_aura(things.GOLD, "auraSpeed")
-    images["auraPull"] = things.hero_aura(things.LEAF, "auraPull")
+    images["auraPull"] = things.hero_ring(things.LEAF, "auraPull")
     write_dir(os.path.join(a, "images"), images)
     write_dir(os.path.join(a, "icon"), {"brackwell": sky.icon_svg()})
 

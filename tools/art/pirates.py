@@ -22,32 +22,35 @@ PIRATES = {
 }
 
 
-def _propeller(s, t):
+def _propeller(s, t, pose):
     """Backpack with a mast and a spinning two-blade propeller seen edge-on."""
     out = []
-    out.append(rect(26, 34, 20, 26, 5, s.shade(WOOD)))
-    out.append(rect(30, 39, 12, 5, 2, GOLD, 2))
-    out.append('<line x1="36" y1="34" x2="36" y2="17" %s/>' % stroke(4))
+    m = 36 + pose.pack
+    out.append(rect(m - 10, 34, 20, 26, 5, s.shade(WOOD)))
+    out.append(rect(m - 6, 39, 12, 5, 2, GOLD, 2))
+    out.append('<line x1="%s" y1="34" x2="%s" y2="17" %s/>' % (f(m), f(m), stroke(4)))
     a = t * 2 * math.pi * 3 / FRAMES  # three blade turns per loop, never aligned with the frame step
-    span = 17 * abs(math.cos(a)) + 3
+    span = pose.blade * abs(math.cos(a)) + 3
     lean = 4 * math.sin(a)
-    out.append(ellipse(36 - span / 2, 15 + lean * 0.15, span / 2, 3.2, light(GOLD, 0.1), 2.5))
-    out.append(ellipse(36 + span / 2, 15 - lean * 0.15, span / 2, 3.2, dark(GOLD, 0.1), 2.5))
-    out.append(circle(36, 15, 3.5, RED, 2.5))
+    out.append(ellipse(m - span / 2, 15 + lean * 0.15, span / 2, 3.2, light(GOLD, 0.1), 2.5))
+    out.append(ellipse(m + span / 2, 15 - lean * 0.15, span / 2, 3.2, dark(GOLD, 0.1), 2.5))
+    out.append(circle(m, 15, 3.5, RED, 2.5))
     return out
 
 
-def _tails(s, look, t):
+def _tails(s, look, t, pose):
     ph = 2 * math.pi * t / FRAMES
     fl = math.sin(ph)
     fl2 = math.sin(ph + 1.3)
     c = look["coat"]
-    d = "M48,52 C36,52 22,%s 6,%s C14,%s 18,%s 12,%s C26,%s 38,76 50,74 Z" % (
-        f(54 + fl * 3), f(58 + fl * 7), f(63 + fl * 5), f(68 + fl2 * 4), f(76 + fl2 * 7), f(78 + fl2 * 3))
+    x = pose.trail(48, pose.tails)
+    d = "M48,52 C%s,52 %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,76 50,74 Z" % (
+        x(36), x(22), f(54 + fl * 3), x(6), f(58 + fl * 7), x(14), f(63 + fl * 5), x(18), f(68 + fl2 * 4),
+        x(12), f(76 + fl2 * 7), x(26), f(78 + fl2 * 3), x(38))
     return [path(d, s.shade(dark(c, 0.12)))]
 
 
-def _legs(s, look, t):
+def _legs(s, look, t, pose):
     ph = 2 * math.pi * t / FRAMES
     k = math.sin(ph) * 2.0
     tr = look["trousers"]
@@ -55,14 +58,17 @@ def _legs(s, look, t):
     out = []
     # back leg, then front leg
     # the boots stay inside the frame at the lowest bob, so no picture cuts a sole off flat
-    out.append(path("M52,68 C44,73 34,%s 26,%s" % (f(76 - k), f(78 - k)), "none", 12, ""))
-    out.append('<path d="M52,68 C44,73 34,%s 26,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
-               % (f(76 - k), f(78 - k), dark(tr, 0.12)))
-    out.append(ellipse(22, 78 - k, 8, 5.5, boot, 3))
-    out.append(path("M56,72 C50,78 40,%s 32,%s" % (f(81 + k), f(83 + k)), "none", 12, ""))
-    out.append('<path d="M56,72 C50,78 40,%s 32,%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
-               % (f(81 + k), f(83 + k), tr))
-    out.append(ellipse(28, 83 + k, 8.5, 5, light(boot, 0.1), 3))
+    x = pose.trail(52, pose.legs)
+    back = "M52,68 C%s,73 %s,%s %s,%s" % (x(44), x(34), f(76 - k), x(26), f(78 - k))
+    out.append(path(back, "none", 12, ""))
+    out.append('<path d="%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>'
+               % (back, dark(tr, 0.12)))
+    out.append(ellipse(float(x(22)), 78 - k, 8, 5.5, boot, 3))
+    x = pose.trail(56, pose.legs)
+    front = "M56,72 C%s,78 %s,%s %s,%s" % (x(50), x(40), f(81 + k), x(32), f(83 + k))
+    out.append(path(front, "none", 12, ""))
+    out.append('<path d="%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round"/>' % (front, tr))
+    out.append(ellipse(float(x(28)), 83 + k, 8.5, 5, light(boot, 0.1), 3))
     return out
 
 
@@ -168,39 +174,65 @@ def _head(s, look, t):
     return out
 
 
-def _monkey_tail(s, t):
+def _monkey_tail(s, t, pose):
     ph = 2 * math.pi * t / FRAMES
     w = math.sin(ph)
-    d = "M44,70 C30,74 20,%s 12,%s C4,%s 4,%s 10,%s C14,%s 16,%s 13,%s" % (
-        f(66 + w * 3), f(58 + w * 4), f(50 + w * 4), f(40 + w * 3), f(38 + w * 3),
-        f(37 + w * 3), f(42 + w * 2), f(45 + w * 2))
+    x = pose.trail(44, pose.tail)
+    d = "M44,70 C%s,74 %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s" % (
+        x(30), x(20), f(66 + w * 3), x(12), f(58 + w * 4), x(4), f(50 + w * 4), x(4), f(40 + w * 3),
+        x(10), f(38 + w * 3), x(14), f(37 + w * 3), x(16), f(42 + w * 2), x(13), f(45 + w * 2))
     return [
         '<path d="%s" fill="none" %s/>' % (d, stroke(9)),
         '<path d="%s" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (d, WOOD),
     ]
 
 
-def pirate_group(s, prefix, t):
+class Pose:
+    """How far what trails behind the pirate reaches back: 1 as drawn, less to tuck it in towards the body.
+    `pack` moves the backpack and its propeller along, `blade` is the longest a blade shows edge-on, `shift`
+    moves the whole figure across its box."""
+
+    def __init__(self, tails=1.0, legs=1.0, tail=1.0, pack=0.0, blade=17.0, shift=0.0):
+        self.tails, self.legs, self.tail, self.pack, self.blade, self.shift = tails, legs, tail, pack, blade, shift
+
+    @staticmethod
+    def trail(anchor, reach):
+        """x -> the x of a point that trails behind `anchor`, its reach scaled, as SVG text."""
+        return lambda x: f(anchor - (anchor - x) * reach)
+
+
+# The pictures that frame the pirate themselves (the menu's, the preloader's, the exit dialog's) show it at
+# full stretch.
+SPREAD = Pose()
+# In flight the run holds the frame's middle only the frame's own width from the screen's left edge, so on a
+# screen drawn at over twice the design's size the frame's left columns lie off the screen: coat tails, boots
+# and tail are tucked in and the figure stands to the right of its box, so that all of it shows, with a
+# little air, up to 2560x1440 (a frame drawn 2.67 times as large loses its 15 leftmost columns there). The
+# figure's middle then lies 9 px right of the frame's, which GameConstants::FIGURE_SHIFT tells the game.
+FLIGHT = Pose(tails=0.64, legs=0.75, tail=0.52, pack=2.0, blade=14.0, shift=1.5)
+
+
+def pirate_group(s, prefix, t, pose=SPREAD):
     """The drawing of one frame inside a 120x96 box, as a list of SVG elements."""
     look = PIRATES[prefix]
     ph = 2 * math.pi * t / FRAMES
     bob = 1.8 * math.sin(ph)
     parts = []
     if look.get("monkey"):
-        parts += _monkey_tail(s, t)
+        parts += _monkey_tail(s, t, pose)
     else:
-        parts += _tails(s, look, t)
-    parts += _legs(s, look, t)
-    parts += _propeller(s, t)
+        parts += _tails(s, look, t, pose)
+    parts += _legs(s, look, t, pose)
+    parts += _propeller(s, t, pose)
     parts += _torso(s, look)
     parts.append('<g transform="translate(0,-2)">%s</g>' % "".join(_head(s, look, t)))
     parts += _arm(s, look, t)
-    return '<g transform="translate(0,%s)">%s</g>' % (f(bob + 1), "".join(parts))
+    return '<g transform="translate(%s,%s)">%s</g>' % (f(pose.shift), f(bob + 1), "".join(parts))
 
 
 def frame_svg(prefix, t):
     s = Svg(FRAME_W, FRAME_H)
-    s.add(pirate_group(s, prefix, t))
+    s.add(pirate_group(s, prefix, t, FLIGHT))
     return s.render()
 
 
@@ -238,7 +270,7 @@ def locked_svg(prefix):
     along its upper edges and a faint one all round."""
     w, h = int(FRAME_W * STORE_ZOOM), int(FRAME_H * STORE_ZOOM)
     s = Svg(w, h)
-    group = '<g transform="scale(%s)">%s</g>' % (f(STORE_ZOOM), pirate_group(s, prefix, STORE_FRAMES[prefix] - 1))
+    group = '<g transform="scale(%s)">%s</g>' % (f(STORE_ZOOM), pirate_group(s, prefix, STORE_FRAMES[prefix] - 1, FLIGHT))
     s.define("lockedLook",
              '<filter id="lockedLook" filterUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d" '
              'color-interpolation-filters="sRGB">'

@@ -333,17 +333,29 @@ def item_outlines(things):
 
 
 def fall_smoke():
-    """64x56: a puff of the smoke the hero trails as it falls out of the sky, dark with one soft shade and
-    no outline, its edge blurred, so that the puffs of the trail run together into one plume."""
+    """64x56: a puff of the smoke the hero trails as it falls out of the sky: a cluster of round billows,
+    each lit from the sky above and shaded below, the back ones darker than the front ones, so that the puff
+    has a shape and a volume; no outline, and its edge a little soft, so that the puffs of the trail run
+    together into one plume."""
     s = Svg(64, 56)
-    body = mix(NAVY, GREY, 0.6)
+    body = mix(NAVY, GREY, 0.55)
     s.define("smokeSoft", '<filter id="smokeSoft" x="-20%" y="-20%" width="140%" height="140%">'
-                          '<feGaussianBlur stdDeviation="2.4"/></filter>')
-    puff = ("M16,44 C7,44 6,34 13,31 C10,22 18,15 25,18 C28,10 40,9 44,17 C53,15 58,24 53,30 "
-            "C60,35 55,45 47,44 C43,50 22,50 16,44 Z")
-    s.add('<g filter="url(#smokeSoft)">%s%s</g>' % (
-        path(puff, s.vgrad(light(body, 0.28), dark(body, 0.08), "smoke"), 0),
-        ellipse(28, 25, 9, 5, WHITE, 0, 'opacity="0.18"')))
+                          '<feGaussianBlur stdDeviation="0.9"/></filter>')
+    # (x, y, radius, how far towards the back it sits: 0 front, 1 back)
+    billows = [(44, 23, 10, 1.0), (20, 26, 10, 0.8), (32, 19, 13, 0.55), (48, 35, 10, 0.35),
+               (17, 38, 9, 0.3), (31, 37, 13, 0.0)]
+    parts = []
+    for i, (x, y, r, back) in enumerate(billows):
+        lit = light(body, 0.32 - 0.2 * back)
+        mid = light(body, 0.12 - 0.12 * back)
+        low = dark(body, 0.18 + 0.1 * back)
+        g = s.rgrad([(0, lit, 1), (0.55, mid, 1), (1, low, 1)], "smokeBillow%d" % i, cx=0.5, cy=0.5, r=0.62,
+                    fx=0.36, fy=0.28)
+        parts.append(ellipse(x, y, r, r * 0.94, g, 0))
+    # a glint of the sky on the top of the front billows
+    parts.append(ellipse(28, 30, 6, 3, WHITE, 0, 'opacity="0.22"'))
+    parts.append(ellipse(29, 15, 5, 2.4, WHITE, 0, 'opacity="0.18"'))
+    s.add('<g filter="url(#smokeSoft)">%s</g>' % "".join(parts))
     return s.render()
 
 
@@ -355,6 +367,17 @@ def hero_aura(colour, key):
     s = Svg(160, 128)
     g = s.rgrad([(0, light(colour, 0.5), 0.62), (0.5, colour, 0.52), (0.78, colour, 0.23), (1, colour, 0)], key)
     s.add(ellipse(80, 64, 80, 64, g, 0))
+    return s.render()
+
+
+def hero_ring(colour, key):
+    """200x160: a power-up's light as a ring round the hero, clear inside, so that it shows round the glow of
+    another power-up lasting at the same time (hero_aura's, which it encircles just outside its bright
+    part) as well as on its own; clear inside, it costs only the pixels of the ring."""
+    s = Svg(200, 160)
+    g = s.rgrad([(0, colour, 0), (0.54, colour, 0), (0.66, light(colour, 0.4), 0.42), (0.74, light(colour, 0.25), 0.55),
+                 (0.84, colour, 0.32), (0.93, colour, 0.1), (1, colour, 0)], key)
+    s.add(ellipse(100, 80, 100, 80, g, 0))
     return s.render()
 
 

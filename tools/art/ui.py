@@ -238,28 +238,6 @@ def diamond_icon(w, h, lit, width):
     return s.render()
 
 
-def pow_icon(kind, active):
-    """40x40 power icons: coloured badge when active, an outline only when not, drawn in the pale line of
-    the HUD's empty hearts, as both stand on the navy plates of the run's top bar."""
-    s = Svg(40, 40)
-    if active:
-        s.add(circle(20, 20, 18, s.shade(CREAM), LINE_SMALL))
-    else:
-        s.add(circle(20, 20, 18, "none", LINE_SMALL, 'stroke-dasharray="4 3"'))
-    if kind == "item6":
-        s.add(mug(s, 9, 12, 0.5, active))
-    elif kind == "item7":
-        s.add(mushroom(s, 20, 20, 0.46, active))
-    else:
-        if active:
-            s.add(coin(s, 20, 21, 12, LINE_SMALL))
-            s.add(text(30, 15, "x2", 10, fill=WHITE, outline_w=1.5))
-        else:
-            s.add(circle(20, 21, 12, "none", LINE_SMALL))
-            s.add(text(20, 25.5, "C", 13, fill="none", outline=NAVY, outline_w=0.6))
-    return s.render() if active else s.render().replace(NAVY, HUD_LINE)
-
-
 def mug(s, x, y, sc, lit=True):
     """A coffee mug drawn in a 46x52 box at scale sc, top-left at (x, y)."""
     cup = RED if lit else "none"
@@ -468,14 +446,21 @@ def out_of_reach(svg):
     does. Used by the consumables a balance cannot pay for."""
     navy = [int(NAVY[i:i + 2], 16) / 255 for i in (1, 3, 5)]
     low, span = 0.04, 0.8  # the darkest and the range, as shares of the way from navy to white
+    return tone_map(svg, [c + (1 - c) * low for c in navy], [c + (1 - c) * (low + span) for c in navy],
+                    "outOfReach")
+
+
+def tone_map(svg, low, high, key):
+    """The picture with its lightness kept and its colours mapped from `low` (black) to `high` (white),
+    each an (r, g, b) of shares of 255."""
     rows = []
-    for c in navy:
-        k = (1 - c) * span
-        rows.append("%s %s %s 0 %s" % (f(k * 0.2126), f(k * 0.7152), f(k * 0.0722), f(c + (1 - c) * low)))
+    for a, b in zip(low, high):
+        k = b - a
+        rows.append("%s %s %s 0 %s" % (f(k * 0.2126), f(k * 0.7152), f(k * 0.0722), f(a)))
     rows.append("0 0 0 1 0")
-    grey = ('<filter id="outOfReach" color-interpolation-filters="sRGB">'
-            '<feColorMatrix type="matrix" values="%s"/></filter>' % " ".join(rows))
+    flt = ('<filter id="%s" color-interpolation-filters="sRGB">'
+           '<feColorMatrix type="matrix" values="%s"/></filter>' % (key, " ".join(rows)))
     head, rest = svg.split("<defs>", 1)
     defs, body = rest.split("</defs>\n", 1)
     body, tail = body.rsplit("\n</svg>", 1)
-    return '%s<defs>%s%s</defs>\n<g filter="url(#outOfReach)">%s</g>\n</svg>%s' % (head, grey, defs, body, tail)
+    return '%s<defs>%s%s</defs>\n<g filter="url(#%s)">%s</g>\n</svg>%s' % (head, flt, defs, key, body, tail)

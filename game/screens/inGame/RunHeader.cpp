@@ -5,7 +5,7 @@
 #include "engine/Image.h"
 #include "game/GameContext.h"
 #include "game/screens/inGame/RunState.h"
-#include "game/ui/RoundedPlate.h"
+#include "game/ui/ShadowedPlate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,8 +71,8 @@ void RunHeader::layOut(const engine::DisplayObject& pauseButton, double hudLeft,
         // rim.
         const double bottom =
             std::max(hudBottom, pauseButton.y() + pauseButton.height() + RIM * designScale_);
-        auto plate = std::make_unique<Plate>(assets_.renderer(), right - left, std::round(bottom), density,
-                                             designScale_);
+        auto plate = std::make_unique<ShadowedPlate>(assets_.renderer(), right - left, std::round(bottom),
+                                                     density, designScale_);
         plate->setPosition(left, 0);
         plate->setTouchable(false);
         plate->setVisible(false);

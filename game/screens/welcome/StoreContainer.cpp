@@ -87,13 +87,17 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
     const double zoom = StoreLooks::zoom(character, PICTURE_ZOOM);
     picture->setScaleX(picture->scaleX() * zoom);
     picture->setScaleY(picture->scaleY() * zoom);
-    picture->setPosition(W / 2 - picture->width() / 2, H / 2 - picture->height() / 2);
+    // The pirate itself centred, its frame a little to the left; the arrows stand either side of the frame
+    // as if it were centred, so that they keep an even gap to the figure.
+    const double boxLeft = W / 2 - picture->width() / 2;
+    picture->setPosition(boxLeft - picture->width() * GameConstants::FIGURE_SHIFT,
+                         H / 2 - picture->height() / 2);
     picture_ = addChild(std::move(picture));
 
     // Either arrow, or the pale place of one at the first and the last pirate, so that the pirate always
     // stands between two.
     const double arrowsGap = art_.px(60);
-    const double nextX = picture_->x() + picture_->width() + arrowsGap;
+    const double nextX = boxLeft + picture_->width() + arrowsGap;
     if (shown.characterNumber < shown.characterCount - 1) {
         auto next = art_.button("nextButton");
         next->setPosition(nextX, H / 2 - next->height() / 2);
@@ -103,10 +107,10 @@ StoreContainer::StoreContainer(const MenuArt& art, const CharacterRow& character
     }
     if (shown.characterNumber > 0) {
         auto prev = art_.button("prevButton");
-        prev->setPosition(picture_->x() - arrowsGap - prev->width(), H / 2 - prev->height() / 2);
+        prev->setPosition(boxLeft - arrowsGap - prev->width(), H / 2 - prev->height() / 2);
         prevButton_ = addChild(std::move(prev));
     } else {
-        addArrowOff("prevArrowOff", picture_->x() - arrowsGap, true);
+        addArrowOff("prevArrowOff", boxLeft - arrowsGap, true);
     }
 
     if (shown.firstView) {
@@ -183,7 +187,8 @@ void StoreContainer::showUnlocked(int credit) {
     celebration_ = addChildAt(std::make_unique<engine::Sprite>(), at);
     celebration_->setTouchable(false);
     if (engine::Stage* onStage = stage()) {
-        StoreLooks::celebrate(*celebration_, art_, onStage->juggler(), picture_->x() + picture_->width() / 2,
+        const double figureMiddle = picture_->x() + picture_->width() * (0.5 + GameConstants::FIGURE_SHIFT);
+        StoreLooks::celebrate(*celebration_, art_, onStage->juggler(), figureMiddle,
                               picture_->y() + picture_->height() / 2, picture_->width(), picture_->height());
     }
 }

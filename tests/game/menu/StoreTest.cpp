@@ -1,4 +1,6 @@
+#include "engine/Button.h"
 #include "engine/Image.h"
+#include "game/GameConstants.h"
 #include "game/events/NavigationEvent.h"
 #include "game/screens/InGame.h"
 #include "game/screens/welcome/StoreContainer.h"
@@ -43,7 +45,16 @@ TEST_F(Store, BrowsesThePiratesWithoutWrappingAndMarksTheNewOneOnItsFirstViewOnl
             EXPECT_EQ(launch.harness->isShown("storeNew"), n > 0) << "every pirate but the first starts new";
             EXPECT_EQ(launch.harness->isShown("selectButton"), n == 0);
             engine::Image* picture = store(launch).picture();
-            EXPECT_DOUBLE_EQ(picture->x() + picture->width() / 2, 480);
+            // The figure stands right of its frame's middle: the frame moves left so that the figure is
+            // centred, with the arrows an even gap either side of it.
+            const double figureMiddle =
+                picture->x() + picture->width() * (0.5 + game::GameConstants::FIGURE_SHIFT);
+            EXPECT_NEAR(figureMiddle, 480, 0.5);
+            const game::StoreContainer& shown = store(launch);
+            if (shown.prevButton() != nullptr && shown.nextButton() != nullptr) {
+                EXPECT_NEAR(480 - (shown.prevButton()->x() + shown.prevButton()->width()),
+                            shown.nextButton()->x() - 480, 0.5);
+            }
             EXPECT_DOUBLE_EQ(picture->y() + picture->height() / 2, 270);
         }
         EXPECT_FALSE(w.menu().storeNew());

@@ -2,8 +2,10 @@
 // the pause button and the power-up header, and the marks of the fall.
 
 #include "engine/Image.h"
+#include "engine/MovieClip.h"
 #include "engine/Quad.h"
 #include "engine/Texture.h"
+#include "game/GameConstants.h"
 #include "game/gameElements/GameBackground.h"
 #include "game/gameElements/Hero.h"
 #include "game/gameElements/Item.h"
@@ -15,13 +17,15 @@
 #include "game/ui/GameOverContainer.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PauseButton.h"
-#include "game/ui/RoundedPlate.h"
+#include "game/ui/ShadowedPlate.h"
 #include "tests/game/run/RunFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,7 +76,7 @@ TEST(RunLook, ThePauseButtonAndTheHeaderStandOnAPlateAsLowAsTheHuds) {
     f.play();
     game::InGame& screen = f.screen();
     const int pause = screen.getChildIndex(screen.pauseButton());
-    const auto* plate = dynamic_cast<const game::Plate*>(screen.getChildAt(pause - 1));
+    const auto* plate = dynamic_cast<const game::ShadowedPlate*>(screen.getChildAt(pause - 1));
     ASSERT_NE(plate, nullptr);
     EXPECT_FALSE(plate->visible());
 
@@ -80,7 +84,7 @@ TEST(RunLook, ThePauseButtonAndTheHeaderStandOnAPlateAsLowAsTheHuds) {
     EXPECT_TRUE(plate->visible());
     const engine::Rectangle bounds = plate->getBounds(nullptr);
     EXPECT_DOUBLE_EQ(bounds.y, 0);
-    EXPECT_NEAR(bounds.y + bounds.height, screen.hud()->plateBottom(), 4);
+    EXPECT_NEAR(bounds.y + plate->plateHeight(), screen.hud()->plateBottom(), 4);
     for (const engine::DisplayObject* shown :
          {static_cast<const engine::DisplayObject*>(screen.pauseButton()),
           static_cast<const engine::DisplayObject*>(screen.headerIcon(0, false)),
@@ -89,7 +93,7 @@ TEST(RunLook, ThePauseButtonAndTheHeaderStandOnAPlateAsLowAsTheHuds) {
         const engine::Rectangle b = shown->getBounds(nullptr);
         EXPECT_GE(b.x, bounds.x);
         EXPECT_LE(b.x + b.width, bounds.x + bounds.width);
-        EXPECT_LE(b.y + b.height, bounds.y + bounds.height);
+        EXPECT_LE(b.y + b.height, bounds.y + plate->plateHeight());
         EXPECT_GT(screen.getChildIndex(shown), screen.getChildIndex(plate));
     }
     for (const game::Item* item : screen.items().made()) {
@@ -142,9 +146,9 @@ TEST(RunLook, TheFallDarkensTheSkyAndTrailsSmokeThatTheNextRunClears) {
 
 namespace {
 
-// While a power-up lasts the hero flies in its light, gold for the speed and green for the pull (one at a
-// time, the speed's first), centred on it and under it; the light goes with the power-up, and with the
-// run's end.
+// While a power-up lasts the hero flies in its light, a gold glow for the speed and a green ring for the
+// pull, both while both last, centred on the figure (right of the hero's origin) and under it; each light
+// goes with its power-up, and all with the run's end.
 TEST(RunLook, TheHeroFliesInThePowerUpsLightWhileItLasts) {
     RunFixture f;
     f.play();
@@ -162,11 +166,19 @@ TEST(RunLook, TheHeroFliesInThePowerUpsLightWhileItLasts) {
     f.run().seconds(game::ATTRACTION) = 2;
     f.frames(2);
     EXPECT_TRUE(aura.speed()->visible());
-    EXPECT_FALSE(aura.pull()->visible());
-    const engine::Rectangle light = aura.speed()->getBounds(nullptr);
+    EXPECT_TRUE(aura.pull()->visible());
     const game::Hero& hero = *f.screen().hero();
-    EXPECT_NEAR(light.x + light.width / 2, hero.x(), 1);
-    EXPECT_NEAR(light.y + light.height / 2, hero.y(), 1);
+    const double figureX =
+        hero.x() + hero.width() * game::GameConstants::FIGURE_SHIFT * std::cos(hero.rotation());
+    const double figureY =
+        hero.y() + hero.width() * game::GameConstants::FIGURE_SHIFT * std::sin(hero.rotation());
+    for (const engine::Image* shown : {aura.speed(), aura.pull()}) {
+        const engine::Rectangle light = shown->getBounds(nullptr);
+        EXPECT_NEAR(light.x + light.width / 2, figureX, 1);
+        EXPECT_NEAR(light.y + light.height / 2, figureY, 1);
+    }
+    // The ring stands round the glow, clear of its bright middle.
+    EXPECT_GT(aura.pull()->width(), aura.speed()->width());
     EXPECT_LT(f.screen().getChildIndex(aura.speed()), f.screen().getChildIndex(&hero));
     EXPECT_LT(f.screen().getChildIndex(aura.pull()), f.screen().getChildIndex(&hero));
 
@@ -181,6 +193,42 @@ TEST(RunLook, TheHeroFliesInThePowerUpsLightWhileItLasts) {
     f.frames(1);
     ASSERT_EQ(f.run().gameState, GameState::OVER);
     EXPECT_FALSE(aura.pull()->visible());
+}
+
+} // namespace
+
+namespace {
+
+// A hit that costs a life makes the hero blink red, one the speed power-up takes makes it blink gold; the
+// blinking stops before the hit is over, and the hero steers again in its own colours.
+TEST(RunLook, AHitHeroBlinksInTheColourOfWhatTheHitCost) {
+    struct Case {
+        bool sped;
+        std::uint32_t tint;
+    };
+    for (const Case& c : {Case{false, 0xFF8A80}, Case{true, 0xFFE08A}}) {
+        SCOPED_TRACE(c.sped);
+        RunFixture f;
+        f.play();
+        f.startFlying();
+        f.holdObstacles();
+        f.run().timed = {};
+        if (c.sped) {
+            f.run().seconds(game::SPEED) = 3;
+        }
+        const game::Hero& hero = *f.screen().hero();
+        f.obstacleOnHero(1);
+        std::vector<std::uint32_t> seen;
+        for (int tick = 0; tick < 32; ++tick) {
+            f.frames(1);
+            seen.push_back(hero.heroArt()->color());
+        }
+        EXPECT_EQ(seen.front(), c.tint);
+        EXPECT_NE(std::find(seen.begin(), seen.begin() + 12, 0xFFFFFFU), seen.begin() + 12) << "it blinks";
+        for (std::size_t tick = 24; tick < seen.size(); ++tick) {
+            EXPECT_EQ(seen[tick], 0xFFFFFFU) << tick;
+        }
+    }
 }
 
 } // namespace

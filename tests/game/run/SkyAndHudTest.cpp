@@ -37,12 +37,16 @@ TEST_P(SkyLayers, StandInTheirOrderDepthsAndPlacesAndCoverTheScreen) {
     const Expected back_to_front[] = {
         {0, 0, H, true},      {5, 0.001, H, true},  {1, 0.02, 420 * H / 800, false},
         {2, 0.2, 300, false}, {3, 0.5, 200, false}, {4, 1, 110, false}};
-    // The sun stands just in front of the sky's gradient, once, round, in the top part of the sky.
+    // The sun stands just in front of the sky's gradient, once, round, in the upper half of the sky, its
+    // glow wholly below the heads-up display's plates.
     ASSERT_NE(sky.sun(), nullptr);
     EXPECT_EQ(sky.getChildIndex(sky.sun()), 1);
     EXPECT_DOUBLE_EQ(sky.sun()->width(), sky.sun()->height());
     EXPECT_NEAR(sky.sun()->width(), 240 * H / 800, 1);
     EXPECT_NEAR(sky.sun()->x() + sky.sun()->width() / 2, W * 690 / 960, 1);
+    ASSERT_GT(f.screen().hud()->plateBottom(), 0);
+    EXPECT_GE(sky.sun()->y(), f.screen().hud()->plateBottom());
+    EXPECT_LT(sky.sun()->y() + sky.sun()->height() / 2, H / 2);
     std::vector<engine::DisplayObject*> layers;
     for (int i = 0; i < sky.numChildren(); ++i) {
         if (sky.getChildAt(i) != sky.sun()) {
