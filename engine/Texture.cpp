@@ -74,17 +74,15 @@ Texture::ResizedSize Texture::resizedSize(int fileWidth, int fileHeight, const R
     const double width = fileWidth / resize.fileScale * resize.scaleX;
     const double height = fileHeight / resize.fileScale * resize.scaleY;
     return {std::max(1, static_cast<int>(std::lround(width * resize.outputScale))),
-            std::max(1, static_cast<int>(std::lround(height * resize.outputScale))), width};
+            std::max(1, static_cast<int>(std::lround(height * resize.outputScale)))};
 }
 
-Texture::SurfacePtr Texture::resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
-                                            double& unitsWide) {
+Texture::SurfacePtr Texture::resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame) {
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         throw std::runtime_error("cannot load image " + path + ": " + IMG_GetError());
     }
     const ResizedSize size = resizedSize(loaded->w, loaded->h, resize);
-    unitsWide = size.unitsWide;
     const int pixelsW = size.pixelsW;
     const int pixelsH = size.pixelsH;
     // Kept without an alpha channel when it had none, so that it is still copied rather than blended.
@@ -151,26 +149,27 @@ std::unique_ptr<Texture> Texture::fromFileResized(Renderer& renderer, const std:
             const ResizedSize size = resizedSize(header->width, header->height, resize);
             texture->region_ = {0.0, 0.0, static_cast<double>(size.pixelsW),
                                 static_cast<double>(size.pixelsH)};
-            texture->scale_ = static_cast<double>(size.pixelsW) / size.unitsWide;
+            texture->scale_ = resize.outputScale;
             texture->pixelsPending_ = true;
             renderer.registerTexture(texture.get());
             return texture;
         }
     }
     Rectangle frame;
-    double unitsWide = 1;
-    SurfacePtr surface = resizedSurface(path, resize, frame, unitsWide);
-    texture->takeResized(std::move(surface), frame, unitsWide);
+    SurfacePtr surface = resizedSurface(path, resize, frame);
+    texture->takeResized(std::move(surface), frame);
     renderer.registerTexture(texture.get());
     return texture;
 }
 
-void Texture::takeResized(SurfacePtr surface, const Rectangle& frame, double unitsWide) {
+void Texture::takeResized(SurfacePtr surface, const Rectangle& frame) {
     upload(surface.get());
     region_ = {0.0, 0.0, static_cast<double>(surface->w), static_cast<double>(surface->h)};
     spans_ = surface->format->Amask != 0 ? alphaSpans(surface.get()) : std::vector<AlphaSpan>{};
     packBlendedSpans(surface.get());
-    scale_ = frame.width / unitsWide;
+    // Its size is its whole pixels, the size it shows: pictures laid edge to edge by their sizes meet
+    // without a gap or a step, whatever their sizes at the scale they were made for rounded to.
+    scale_ = resize_->outputScale;
     const bool trimmed = frame.y != 0.0 || frame.height != surface->h;
     frame_ = trimmed ? std::optional<Rectangle>(frame) : std::nullopt;
 }
@@ -192,9 +191,8 @@ void Texture::makePixels() const {
             self.sourceSurface_ = std::move(surface);
         } else if (resize_) {
             Rectangle frame;
-            double unitsWide = 1;
-            SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame, unitsWide);
-            self.takeResized(std::move(surface), frame, unitsWide);
+            SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame);
+            self.takeResized(std::move(surface), frame);
         } else {
             SurfacePtr surface(IMG_Load(sourcePath_.c_str()));
             if (!surface) {
@@ -481,8 +479,7 @@ void Texture::recreate() {
         upload(surface.get());
     } else if (resize_) {
         Rectangle frame;
-        double unitsWide = 1;
-        SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame, unitsWide);
+        SurfacePtr surface = resizedSurface(sourcePath_, *resize_, frame);
         upload(surface.get());
         packBlendedSpans(surface.get());
     } else if (!sourcePath_.empty()) {
@@ -508,9 +505,8 @@ void Texture::reload(const std::string& path, double fileScale) {
         Resize resize = *resize_;
         resize.fileScale = fileScale;
         Rectangle frame;
-        double unitsWide = 1;
-        SurfacePtr surface = resizedSurface(path, resize, frame, unitsWide);
-        takeResized(std::move(surface), frame, unitsWide);
+        SurfacePtr surface = resizedSurface(path, resize, frame);
+        takeResized(std::move(surface), frame);
         resize_ = resize;
     } else {
         SurfacePtr surface(IMG_Load(path.c_str()));

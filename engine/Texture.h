@@ -38,8 +38,9 @@ public:
     static std::unique_ptr<Texture> fromFile(Renderer& renderer, const std::string& path,
                                              std::string name = {}, double scale = 1.0);
     // The picture in `path` (of `fileScale` pixels per unit) made once scaleX x scaleY times its size, in
-    // pixels of `outputScale` per unit: for a picture that would otherwise be stretched every frame. Empty
-    // rows at its top and bottom are trimmed off (kept in its frame). When the renderer stretches every
+    // pixels of `outputScale` per unit: for a picture that would otherwise be stretched every frame. Its size
+    // is its whole pixels (each side rounded), the size it is drawn at. Empty rows at its top and bottom are
+    // trimmed off (kept in its frame). When the renderer stretches every
     // frame, the file's pixels are kept as they are and stretched to the same size by each draw.
     static std::unique_ptr<Texture> fromFileResized(Renderer& renderer, const std::string& path,
                                                     double fileScale, double scaleX, double scaleY,
@@ -149,15 +150,13 @@ private:
         double outputScale;
     };
     // The resized pixels with their empty top and bottom rows cut off; `frame` places them in the whole
-    // picture (in pixels), `unitsWide` is the whole picture's width in units.
-    static SurfacePtr resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame,
-                                     double& unitsWide);
+    // picture (in pixels).
+    static SurfacePtr resizedSurface(const std::string& path, const Resize& resize, Rectangle& frame);
     void upload(SDL_Surface* surface);
     // The size a resized picture is made at, from its file's size in pixels.
     struct ResizedSize {
         int pixelsW;
         int pixelsH;
-        double unitsWide;
     };
     static ResizedSize resizedSize(int fileWidth, int fileHeight, const Resize& resize);
     // Decodes the pixels of a root whose pixels wait; `this` is then as it would have been made at once.
@@ -171,7 +170,7 @@ private:
     const Texture& trimmedLater() const { return pixelsPending_ && resize_ ? withPixels() : *this; }
     void makePixels() const;
     // The resized pixels uploaded, with the region, frame, scale and spans they give.
-    void takeResized(SurfacePtr surface, const Rectangle& frame, double unitsWide);
+    void takeResized(SurfacePtr surface, const Rectangle& frame);
     static bool rowIsClear(const SDL_Surface* surface, int row);
     static SurfacePtr argbSurface(int width, int height, const std::uint32_t* argb);
     void destroySdlTexture();

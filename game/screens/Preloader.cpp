@@ -86,7 +86,7 @@ void Preloader::onAddedToStage(engine::Event&) {
     star_->setPosition(W - star_->width(), H - star_->height());
     star_->setVisible(false);
 
-    // The maker's sign stands in the title between its words, so it grows and shrinks with them.
+    // The maker's sign stands under the title's ribbon, so it grows and shrinks with the title.
     auto logo = std::make_unique<engine::Button>(context_.media.preloaderAssets.getTexture("tollerbyButton"));
     logo->setScale(title);
     logo->setPosition(W / 2 - logo->width() / 2 - 15, H / 2 - 6);

@@ -396,6 +396,41 @@ TEST_F(RenderTest, ResizedPictureIsMadeOnceAtItsDrawnPixelsAndStaysOpaque) {
     EXPECT_EQ(pixel(9, 9), BLACK);
 }
 
+// One picture cut into pieces laid edge to edge by their sizes (the preloader's title) shows whole: at a
+// scale where the pieces' widths round differently (5 and 3 pixels wide at 5/6: 4.17 and 2.5), no column
+// between them is left undrawn and no piece stands a row off the others.
+TEST_F(RenderTest, ResizedPiecesLaidEdgeToEdgeMeetWithoutAGapOrAStep) {
+    auto save = [](int width, const char* name) {
+        SDL_Surface* piece = SDL_CreateRGBSurfaceWithFormat(0, width, 6, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(piece, nullptr, SDL_MapRGBA(piece->format, 0, 255, 0, 255));
+        const auto path = std::filesystem::path(::testing::TempDir()) / name;
+        EXPECT_EQ(IMG_SavePNG(piece, path.c_str()), 0);
+        SDL_FreeSurface(piece);
+        return path.string();
+    };
+    const double scale = 5.0 / 6.0;
+    auto side = Texture::fromFileResized(*renderer_, save(5, "piece-side.png"), 1, scale, scale, 1);
+    auto middle = Texture::fromFileResized(*renderer_, save(3, "piece-middle.png"), 1, scale, scale, 1);
+    EXPECT_DOUBLE_EQ(side->height(), middle->height());
+    Stage stage(WIDTH, HEIGHT);
+    auto* left = stage.addChild(std::make_unique<Image>(side.get()));
+    auto* centre = stage.addChild(std::make_unique<Image>(middle.get()));
+    auto* right = stage.addChild(std::make_unique<Image>(side.get()));
+    for (const double y : {2.0, 2.3, 2.7}) {
+        centre->setPosition(10.0, y);
+        left->setPosition(centre->x() - left->width(), y);
+        right->setPosition(centre->x() + centre->width(), y);
+        render(stage);
+        const int top = static_cast<int>(y);
+        for (int x = static_cast<int>(left->x()) + 1; x < static_cast<int>(right->x() + right->width()) - 1;
+             ++x) {
+            EXPECT_EQ(pixel(x, top + 2), GREEN) << "column " << x << " at y " << y;
+            EXPECT_EQ(pixel(x, top - 1), BLACK) << "column " << x << " at y " << y;
+            EXPECT_EQ(pixel(x, top), GREEN) << "column " << x << " at y " << y;
+        }
+    }
+}
+
 // A renderer that decodes pictures when they are first drawn gives them their size from the file's header
 // and, once drawn, the same pixels, region, frame, spans and opacity as decoding them at once would.
 TEST_F(RenderTest, PicturesDecodedWhenFirstDrawnMatchThoseDecodedAtOnce) {

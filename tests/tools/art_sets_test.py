@@ -104,6 +104,26 @@ class SkyLayers(unittest.TestCase):
                                      % (n, scale, seam, inside))
 
 
+class PreloaderTitle(unittest.TestCase):
+    def test_the_words_and_the_captain_join_into_one_ribbon(self):
+        """The preloader lays the left word, the captain and the right word edge to edge, each one's middle on
+        the same line: the three must be of one height, and at each join the two edge columns must show the
+        ribbon at the same rows, or it breaks there."""
+        for scale in pack.SCALES:
+            folder = os.path.join(ROOT, "data", "images" + pack.set_suffix(scale))
+            pieces = [Image.open(os.path.join(folder, n + ".png")).convert("RGBA")
+                      for n in ("titleWordLeft", "titleHero", "titleWordRight")]
+            self.assertEqual(len({p.height for p in pieces}), 1, "heights at %dx" % scale)
+            for a, b in zip(pieces, pieces[1:]):
+                edge_a = a.crop((a.width - 1, 0, a.width, a.height)).getchannel("A").getdata()
+                edge_b = b.crop((0, 0, 1, b.height)).getchannel("A").getdata()
+                inked_a = [y for y, v in enumerate(edge_a) if v > 128]
+                inked_b = [y for y, v in enumerate(edge_b) if v > 128]
+                self.assertTrue(inked_a, "no ribbon at a join at %dx" % scale)
+                self.assertLessEqual(abs(inked_a[0] - inked_b[0]), 1, "ribbon tops at %dx" % scale)
+                self.assertLessEqual(abs(inked_a[-1] - inked_b[-1]), 1, "ribbon bottoms at %dx" % scale)
+
+
 class HeroFrames(unittest.TestCase):
     # In flight the run holds the hero's origin, its frame's middle, at least a frame's width (unscaled) from
     # the screen's left edge, and draws the frame scaled by the screen's width over 960.

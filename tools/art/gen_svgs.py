@@ -60,7 +60,7 @@ def sheet0():
         "coinsPileRidottoChecked": ui.coins_pile(True),
         "dailyMissionCompleted": ui.mission_complete(),
         "eventBanana": ui.event_banana(),
-        "welcome_title": ui.title_logo(440, 150, ["CAPTAIN", "BRACKWELL"], [40, 52]).render(),
+        "welcome_title": ui.title_logo(440, 150, ["CAPTAIN", "BRACKWELL"], [32, 52]).render(),
         "welcome_hero": welcome_hero(),
         "exitPirate": ui.exit_pirate(lambda s: pirates.scaled_pirate(s, "Animation tre.", 6, 70, 66, 1.5)),
     }

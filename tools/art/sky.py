@@ -7,6 +7,7 @@ from style import (
     CREAM, GOLD, LEAF, NAVY, RED, SEA, SKY, SKY_DEEP, SUNSET, WHITE, WOOD,
     Svg, caption, circle, dark, ellipse, f, light, mix, path, rect, star_points, stroke, text,
 )
+import lettering
 import pirates
 
 W = 960
@@ -352,11 +353,6 @@ def house(s, x, base, w, h, wall, roof):
     return "".join(g)
 
 
-def gull(x, y, sc):
-    return '<path d="M%s,%s q%s,%s %s,%s q%s,%s %s,%s" fill="none" %s/>' % (
-        f(x), f(y), f(6 * sc), f(-6 * sc), f(12 * sc), f(0), f(6 * sc), f(-6 * sc), f(12 * sc), f(0), stroke(2.2))
-
-
 def bg_welcome():
     s = Svg(W, 540)
     s.add(rect(0, 0, W, 540, 0, sunset_sky(s, "dusk"), 0))
@@ -372,20 +368,19 @@ def bg_welcome():
     # One small cloud by the island, under the balloon: the leaderboard's table, the title sign and the store's
     # arrows, which stand at other places on other screen shapes, would cut or cover any other cloud.
     s.add(soft_cloud(s, 930, 336, 100, 26, WHITE, light(pink, 0.45), "cl0", 0.8))
-    for (x, y, sc) in ((696, 216, 1.0), (720, 205, 0.8), (740, 220, 0.7)):
-        s.add(gull(x, y, sc))
-    s.add(balloon_small(900, 262, 0.7, RED))
+    s.add(balloon_small(900, 290, 0.7, RED))
     # The far cloud sea the harbour floats on, pink with the sunset.
     s.add(cloud_sea(s, 452, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "seaback", 17))
-    # The harbour gathers on one floating island at the right, low under the title sign and high enough that
-    # its rock ends above the more-games button; the airship rides the cloud sea at the far left, below where
-    # the leaderboard's table reaches and left of the play row. (In the 960x540 design's pixels; a wide screen
-    # shows the picture's bottom rows, a 4:3 one its middle 720 columns.)
+    # The harbour gathers on one floating island at the right, low under the title sign (the lighthouse's roof
+    # and the balloon keep well below the sign even at 19.5:9, where the sign reaches furthest down the
+    # picture) and high enough that its rock ends above the more-games button; the airship rides the cloud sea
+    # at the far left, below where the leaderboard's table reaches and left of the play row. (In the 960x540
+    # design's pixels; a wide screen shows the picture's bottom rows, a 4:3 one its middle 720 columns.)
     s.add(ship(164, 456, 0.66))
     for (x, y, w) in ((138, 465, 30), (200, 468, 22)):
         s.add(ellipse(x, y, w / 2, 4, WHITE, 0, 'opacity="0.7"'))
     s.add(floating_rock(s, 742, 406, 236, 60))
-    s.add(lighthouse(s, 768, 406, 164))
+    s.add(lighthouse(s, 768, 406, 142))
     s.add(house(s, 826, 406, 44, 40, CREAM, RED))
     s.add(house(s, 884, 406, 36, 30, mix(CREAM, SUNSET, 0.3), SEA))
     # The near cloud sea along the bottom, in front of everything.
@@ -417,13 +412,14 @@ def bg_preloader():
     s = Svg(W, 540)
     s.add(rect(0, 0, W, 540, 0, s.ugrad([(0, mix(NAVY, SEA, 0.12), 1), (0.7, mix(NAVY, SEA, 0.5), 1), (1, mix(NAVY, SEA, 0.7), 1)], "night", 0, 0, 0, 540), 0))
     s.add(night_stars(s, 9, 120, W, 540))
-    # the moon stays inside the middle 720 columns and the bottom 444 rows that a background covering the
-    # screen shows from 4:3 to 19.5:9
-    s.add(circle(722, 154, 74, s.rgrad([(0, CREAM, 0.3), (0.6, CREAM, 0.08), (1, CREAM, 0)], "moonglow"), 0))
+    # The moon rises low on the right, under where the title's ribbon bobs and above the far islands, inside
+    # the middle 720 columns and the bottom 444 rows that a background covering the screen shows from 4:3 to
+    # 19.5:9.
+    s.add(circle(758, 340, 64, s.rgrad([(0, CREAM, 0.3), (0.6, CREAM, 0.08), (1, CREAM, 0)], "moonglow"), 0))
     # The crescent is cut out of the disc, so the sky shows through where the shadow is.
-    s.define("moonCut", '<mask id="moonCut"><circle cx="730" cy="150" r="40" fill="#FFFFFF"/>'
-                        '<circle cx="748" cy="140" r="36" fill="#000000"/></mask>')
-    s.add(circle(730, 150, 40, s.vgrad(CREAM, mix(CREAM, GOLD, 0.35), "moon"), 0, 'mask="url(#moonCut)"'))
+    s.define("moonCut", '<mask id="moonCut"><circle cx="762" cy="338" r="34" fill="#FFFFFF"/>'
+                        '<circle cx="777" cy="329" r="31" fill="#000000"/></mask>')
+    s.add(circle(762, 338, 34, s.vgrad(CREAM, mix(CREAM, GOLD, 0.35), "moon"), 0, 'mask="url(#moonCut)"'))
     # Far floating islands in silhouette, a lit window or two, low over the night cloud sea.
     far = mix(NAVY, SEA, 0.3)
     for (x, y, w) in ((60, 420, 150), (560, 412, 170)):
@@ -457,35 +453,49 @@ def luce():
     return s.render()
 
 
-def title_word(w, h, word, left, right, size, spacing=0):
-    """One word of the preloader's title, its letters (outline and shadow included) from x = left to
-    x = right of the picture. The captain stands centred between the two words and the maker's sign 15 px
-    left of the centre, so the words keep their own room: "CAPTAIN" ends short of the sign, "BRACKWELL"
-    starts a little off the captain, and the two reach equally far from the middle, however long each
-    word is (the shorter one is spaced out to the other's length)."""
-    from style import text_width
-    s = Svg(w, h)
-    fill = s.vgrad(WHITE, GOLD, "tw", 0.2, 0.8)
-    outline = 3.5
-    inked = text_width(word, size) + spacing * (len(word) - 1)
-    # The shadow falls 3 px right of the letters; the outline reaches past them on both sides.
-    x = left + outline + (right - left - 2 * outline - 3 - inked) / 2
-    y = h / 2 + size * 0.36
-    extra = 'letter-spacing="%s"' % f(spacing) if spacing else ""
-    s.add(text(x + 3, y + 4, word, size, fill=NAVY, outline_w=3, anchor="start", extra=extra))
-    s.add(text(x, y, word, size, fill=fill, outline_w=outline, anchor="start", extra=extra))
-    return s.render()
+# The preloader's title: CAPTAIN, the captain and BRACKWELL on one ribbon, cut into the three pictures the
+# preloader lays side by side (the words slide in to meet the captain's frame edge to edge). All three are
+# TITLE_H high and the preloader sets each one's middle on the same line, so the ribbon runs on unbroken.
+TITLE_SIDE = 358  # each word's picture
+TITLE_HERO = 112  # the captain's, between them
+TITLE_H = 240
+# The ribbon keeps to the pictures' upper part: the preloader bobs them 25 px about the screen's middle,
+# and the maker's sign stands fixed from 6 px above the middle down, so the ribbon and the lettering pass
+# over it at the lowest of the bob, the captain's boots at most dipping behind it.
+TITLE_RIBBON_Y = 56
+TITLE_RIBBON_H = 54
+TITLE_ARCH = 8
+TITLE_CAP = 36
 
 
-def title_hero():
-    """The captain between the title's words. The maker's sign stands fixed across the middle of the screen
-    while the captain bobs 25 px up and down about it: drawn small at the top of the frame, he flies clear
-    over the sign at the top of his bob and through the middle of it, and only his boots dip behind it at the
-    bottom; he never shows under it."""
-    s = Svg(180, 150)
-    scale = 0.86
-    s.add(pirates.scaled_pirate(s, "Animation tre.", 14, (180 - 120 * scale) / 2, 0, scale))
-    return s.render()
+def preloader_title():
+    """name -> SVG of titleWordLeft, titleHero and titleWordRight."""
+    width = 2 * TITLE_SIDE + TITLE_HERO
+    mid = width / 2
+    tail = TITLE_RIBBON_H * 0.95
+    x0, x1 = tail + 2, width - tail - 2
+    bend = (TITLE_ARCH, mid, (x1 - x0) / 2)
+    s = Svg(width, TITLE_H)
+    # A faint line along the top row of all three: a picture's clear top rows are left out of its pixels
+    # when it is loaded, and the three must keep the same rows to line up to the pixel at every scale.
+    body = [rect(0, 0, width, 1.5, 0, NAVY, 0, 'opacity="0.012"')]
+    body.append(lettering.ribbon(s, x0, x1, TITLE_RIBBON_Y, TITLE_RIBBON_H, TITLE_ARCH, "title", mix(SEA, NAVY, 0.15)))
+    baseline = TITLE_RIBBON_Y + TITLE_CAP / 2
+    # Each word in the middle of its half of the ribbon; CAPTAIN, the shorter, a little more open.
+    left_mid = (x0 + TITLE_SIDE) / 2
+    right_mid = (TITLE_SIDE + TITLE_HERO + x1) / 2
+    body.append(lettering.logotype(s, "CAPTAIN", left_mid, baseline, TITLE_CAP, "titleL", bend=bend, gap=16, depth=3))
+    body.append(lettering.logotype(s, "BRACKWELL", right_mid, baseline, TITLE_CAP, "titleR", bend=bend, depth=3))
+    scale = 0.82
+    body.append(pirates.scaled_pirate(s, "Animation tre.", 14, mid - 60 * scale, TITLE_RIBBON_Y - TITLE_ARCH - 48 * scale, scale))
+    defs = "".join(s.defs[k] for k in sorted(s.defs))
+    out = {}
+    for name, left, w in (("titleWordLeft", 0, TITLE_SIDE), ("titleHero", TITLE_SIDE, TITLE_HERO),
+                          ("titleWordRight", TITLE_SIDE + TITLE_HERO, TITLE_SIDE)):
+        out[name] = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+                     'width="%d" height="%d" viewBox="%d 0 %d %d">\n<defs>%s</defs>\n%s\n</svg>\n'
+                     % (w, TITLE_H, left, w, TITLE_H, defs, "\n".join(body)))
+    return out
 
 
 def stella():
@@ -502,8 +512,8 @@ def stella():
 
 
 def tollerby():
-    """The maker's sign, which stands across the preloader's middle, 15 px left of its centre: narrow enough
-    to stay clear of the title's first word, wide enough to hide the bobbing captain's lower half."""
+    """The maker's sign, which stands across the preloader's middle, 15 px left of its centre, under the
+    title's ribbon."""
     s = Svg(160, 58)
     s.add(rect(1.5, 1.5, 157, 55, 27.5, s.shade(CREAM)))
     s.add(circle(28, 29, 16, s.shade(SEA), 2.5))
@@ -520,25 +530,26 @@ def splash():
     s.add(rays(s, 480, 470, 560, 15, 5.5, "riserays", 0.3))
     s.add(circle(480, 470, 96, s.vgrad(light(GOLD, 0.7), light(GOLD, 0.2), "risedisc"), 0))
     pink = mix(SUNSET, RED, 0.2)
-    # Clouds keep to the corners, clear of the title, and below the top rows that a wide screen does not show.
-    for i, (x, base, w, h) in enumerate(((130, 175, 210, 50), (840, 165, 230, 52), (70, 360, 150, 36), (905, 300, 140, 34))):
+    # Clouds keep to the corners, clear of the title, and below the top 96 rows that a 19.5:9 screen does
+    # not show, so that no frame cuts one.
+    for i, (x, base, w, h) in enumerate(((128, 200, 196, 46), (832, 196, 206, 46), (70, 360, 150, 36), (905, 300, 140, 34))):
         s.add(soft_cloud(s, x, base, w, h, WHITE, light(pink, 0.5), "sc%d" % i, 0.95))
-    s.add(balloon_small(265, 195, 0.6, LEAF))
-    s.add(balloon_small(700, 150, 0.5, RED))
+    s.add(balloon_small(250, 392, 0.6, LEAF))
+    s.add(balloon_small(748, 126, 0.45, RED))
     s.add(cloud_sea(s, 462, 30, light(pink, 0.55), mix(SUNSET, RED, 0.1), "dawnback", 23))
     s.add(floating_rock(s, 48, 446, 150, 70))
     s.add(lighthouse(s, 130, 446, 118))
     s.add(house(s, 66, 446, 40, 34, CREAM, RED))
     s.add(cloud_sea(s, 512, 24, WHITE, mix(CREAM, SUNSET, 0.35), "dawnfront", 37, outline=1.5))
-    fill = s.vgrad(WHITE, GOLD, "sw", 0.2, 0.8)
-    s.add(text(484, 205, "CAPTAIN", 70, fill=NAVY, outline_w=3))
-    s.add(text(480, 200, "CAPTAIN", 70, fill=fill, outline_w=3.5))
-    s.add(text(485, 305, "BRACKWELL", 100, fill=NAVY, outline_w=3))
-    s.add(text(480, 300, "BRACKWELL", 100, fill=fill, outline_w=4))
-    # The captain flies in from the right, speed lines behind him.
-    for (x, y, w) in ((560, 372, 70), (540, 396, 90), (566, 420, 60)):
+    # The title, in the game's own lettering: CAPTAIN on a red ribbon over BRACKWELL, which arches a little;
+    # both keep inside the middle 720 columns that a 4:3 screen shows.
+    s.add(lettering.ribbon(s, 296, 664, 186, 62, 5, "splashRibbon", RED))
+    s.add(lettering.logotype(s, "CAPTAIN", 480, 208, 44, "splashCaptain", bend=(5, 480, 184), gap=12, depth=4))
+    s.add(lettering.logotype(s, "BRACKWELL", 480, 336, 92, "splashName", arch=14, tilt=1.2))
+    # The captain flies in from the right under the name, speed lines behind him.
+    for (x, y, w) in ((562, 404, 70), (542, 428, 90), (568, 452, 60)):
         s.add('<path d="M%s,%s H%s" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" opacity="0.85"/>' % (f(x), f(y), f(x + w), WHITE))
-    s.add(pirates.scaled_pirate(s, "Animation tre.", 3, 620, 322, 1.6))
+    s.add(pirates.scaled_pirate(s, "Animation tre.", 3, 622, 356, 1.6))
     return s.render()
 
 
@@ -557,7 +568,5 @@ def all_images():
     return {
         "BgLayer0": layer0(), "BgLayer1": layer1(), "BgLayer2": layer2(), "BgLayer3": layer3(),
         "BgLayer4": layer4(), "BgLayer5": layer5(), "BgSun": sun(), "BgWelcome": bg_welcome(), "BgPreloader": bg_preloader(),
-        "luce": luce(), "titleWordLeft": title_word(300, 100, "CAPTAIN", 2, 280, 44, 9.8),
-        "titleWordRight": title_word(380, 100, "BRACKWELL", 14, 298, 40),
-        "titleHero": title_hero(), "bgPreloaderStella": stella(), "tollerbyButton": tollerby(), "Splash": splash(),
+        "luce": luce(), **preloader_title(), "bgPreloaderStella": stella(), "tollerbyButton": tollerby(), "Splash": splash(),
     }

@@ -390,19 +390,28 @@ def exit_pirate(pirate_svg):
     return s.render()
 
 
-def title_logo(w, h, words, size):
-    """Wooden sign with the gold title lettering."""
+def title_logo(w, h, words, caps):
+    """Wooden sign with the title in the game's own lettering: the first word small over the second."""
+    import lettering
+
     s = Svg(w, h)
     out = []
     out.append(rect(4, 6, w - 8, h - 12, 20, dark(WOOD, 0.25)))
     out.append(rect(4, 4, w - 8, h - 14, 20, s.shade(WOOD)))
     for y in range(int(h * 0.3), h - 18, int(h * 0.25)):
         out.append('<path d="M18,%d H%d" stroke="%s" stroke-width="2" stroke-linecap="round" opacity="0.5"/>' % (y, w - 18, dark(WOOD, 0.3)))
-    lines = len(words)
-    for i, wd in enumerate(words):
-        cy = (h - 8) * (i + 1) / (lines + 1) + (i * 4 - 2 if lines == 2 else 0)
-        sz = size[i] if isinstance(size, (list, tuple)) else size
-        out.append(caption(w / 2, cy, wd, w - 40, sz, fill=s.vgrad(WHITE, GOLD, "tgold"), outline_w=3))
+    # a nail in each corner
+    for (x, y) in ((20, 20), (w - 20, 20), (20, h - 28), (w - 20, h - 28)):
+        out.append(circle(x, y, 4, s.vgrad(light(CREAM, 0.2), mix(WOOD, NAVY, 0.3), "nail"), 2))
+    # The board's inside, top to bottom, shared by the words in proportion to their letters' height, the
+    # room between them a third of the small word's.
+    inside_top, inside_bottom = 20, h - 26
+    room = inside_bottom - inside_top - sum(caps)
+    gap = room / (len(words) + 1)
+    base = inside_top + gap * 0.5
+    for i, (wd, cap) in enumerate(zip(words, caps)):
+        base += cap + (gap if i else 0)
+        out.append(lettering.logotype(s, wd, w / 2, base, cap, "sign%d" % i, depth=max(3, cap * 0.09)))
     s.body += out
     return s
 
