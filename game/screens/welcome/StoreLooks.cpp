@@ -24,9 +24,11 @@ constexpr double LOCKED_DRAWN_ZOOM = 1.75;
 constexpr int SPARKLES = 18;
 constexpr double BURST_SECONDS = 0.9;
 // The sparkles set out from an oval just inside the picture's edges, hidden behind the pirate at first, and
-// fly this much further out, less upwards and downwards so that they stay clear of the credit plate.
+// fly this much further out, less upwards and downwards so that they stay clear of the credit plate, and
+// less across than the room between the pirate and the arrows either side.
 constexpr double START_RING = 0.42;
-constexpr double REACH_ACROSS = 110;
+constexpr double START_RING_ACROSS = 0.36;
+constexpr double REACH_ACROSS = 60;
 constexpr double REACH_UP = 56;
 constexpr double SPARKLE_ZOOM = 1.8;
 constexpr double SMALL_SPARKLE = 0.65;
@@ -90,7 +92,7 @@ void StoreLooks::celebrate(engine::Sprite& burst, const MenuArt& art, engine::Ju
         image->setPivotX(image->width() / 2);
         image->setPivotY(image->height() / 2);
         image->setScale(art.scale().SCALE_X * SPARKLE_ZOOM * (big ? 1.0 : SMALL_SPARKLE));
-        const double fromX = x + START_RING * width * c;
+        const double fromX = x + START_RING_ACROSS * width * c;
         const double fromY = y + START_RING * height * s;
         const double further = big ? 1.0 : 0.75;
         image->setPosition(fromX, fromY);

@@ -75,10 +75,23 @@ TEST(StoreLooks, TellLockedAndUnlockedApart) {
     EXPECT_EQ(store().padlock(), nullptr);
     EXPECT_LT(store().getChildIndex(store().celebration()), store().getChildIndex(store().picture()))
         << "behind the pirate";
+    // The burst keeps to the room between the arrows: a sparkle cut by an arrow reads as a fault.
+    std::vector<engine::Rectangle> arrows;
+    for (const engine::Button* arrow : {store().prevButton(), store().nextButton()}) {
+        ASSERT_NE(arrow, nullptr);
+        arrows.push_back(arrow->getBounds(nullptr));
+    }
     std::vector<std::vector<std::uint32_t>> during;
     for (int i = 0; i < 6; ++i) {
         launch.harness->frames(4);
         during.push_back(body());
+        for (int k = 0; k < store().celebration()->numChildren(); ++k) {
+            const engine::Rectangle sparkle = store().celebration()->getChildAt(k)->getBounds(nullptr);
+            for (const engine::Rectangle& arrow : arrows) {
+                EXPECT_FALSE(sparkle.intersects(arrow))
+                    << "sparkle " << k << " at " << sparkle.x << "," << sparkle.y << " meets an arrow";
+            }
+        }
     }
     launch.harness->frames(60);
     EXPECT_DOUBLE_EQ(store().celebration()->getChildAt(0)->alpha(), 0) << "and over within a second";
