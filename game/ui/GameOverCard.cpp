@@ -27,8 +27,8 @@ constexpr double CARD_RIBBON_EDGE = 2;
 constexpr std::uint32_t CARD_TILE = 0x3A5190;
 constexpr double CARD_TILE_RADIUS = 10;
 constexpr double CARD_TILE_EDGE = 2;
-constexpr int CARD_GLOW_RINGS = 16;
-constexpr double CARD_GLOW_AMOUNT = 0.3;
+// The cup's glow: how much gold it mixes in at its middle.
+constexpr double CARD_GLOW_PEAK = 0.26;
 
 int devicePixels(double units, double density) {
     return static_cast<int>(std::lround(units * density));
@@ -51,19 +51,6 @@ void paintRibbon(PixelCanvas& canvas, const engine::Rectangle& box, double edge)
             return std::max(d, -(d + edge));
         },
         CARD_GOLD, 1.0);
-}
-
-// The cup's glow: rings of gold, each a little fainter than the one inside it, fading out at `radius`, kept
-// within `bounds` (the figures' band inside the card's border).
-void paintGlow(PixelCanvas& canvas, double x, double y, double radius, const engine::Rectangle& bounds) {
-    for (int ring = 0; ring < CARD_GLOW_RINGS; ++ring) {
-        const double r = radius * (ring + 1) / CARD_GLOW_RINGS;
-        canvas.fill(
-            std::max(x - r, bounds.x), std::max(y - r, bounds.y), std::min(x + r, bounds.right()),
-            std::min(y + r, bounds.bottom()),
-            [&](double px, double py) { return circleDistance(px, py, x, y, r); }, CARD_GOLD,
-            CARD_GLOW_AMOUNT / CARD_GLOW_RINGS);
-    }
 }
 
 } // namespace
@@ -91,8 +78,9 @@ std::vector<std::uint32_t> GameOverCard::pixels(const GameOverCardLayout& layout
     PixelCanvas canvas(argb, width);
     if (layout.glowRadius > 0) {
         const double border = std::ceil(RoundedPlate::BORDER * px);
-        paintGlow(canvas, layout.glowX * density, layout.glowY * density, layout.glowRadius * density,
-                  {border, border, width - 2 * border, headerBottom - border});
+        // Kept to the figures' band, inside the card's border.
+        canvas.glow(layout.glowX * density, layout.glowY * density, layout.glowRadius * density, CARD_GOLD,
+                    CARD_GLOW_PEAK, border, border, width - border, headerBottom);
     }
     const double dividerWidth = std::max(1.0, CARD_DIVIDER_WIDTH * px);
     const double dividerX = layout.columnsDividerX * density - dividerWidth / 2;

@@ -40,6 +40,33 @@ void PixelCanvas::fill(double x0, double y0, double x1, double y1,
     }
 }
 
+void PixelCanvas::glow(double x, double y, double radius, std::uint32_t rgb, double peak, double x0,
+                       double y0, double x1, double y1) {
+    if (radius <= 0) {
+        return;
+    }
+    const int fromX =
+        std::max({0, static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(x - radius))});
+    const int toX =
+        std::min({width_, static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(x + radius))});
+    const int fromY =
+        std::max({0, static_cast<int>(std::floor(y0)), static_cast<int>(std::floor(y - radius))});
+    const int toY =
+        std::min({height_, static_cast<int>(std::ceil(y1)), static_cast<int>(std::ceil(y + radius))});
+    for (int row = fromY; row < toY; ++row) {
+        for (int column = fromX; column < toX; ++column) {
+            const double d = std::hypot(column + 0.5 - x, row + 0.5 - y) / radius;
+            if (d >= 1) {
+                continue;
+            }
+            const double fall = (1 - d * d) * (1 - d * d);
+            mixInto(pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                            static_cast<std::size_t>(column)],
+                    rgb, peak * fall);
+        }
+    }
+}
+
 void PixelCanvas::tintRows(int inset, int from, int to, std::uint32_t rgb, double amount) {
     // Most of a row is one colour: each colour met is mixed once and its result kept for the next pixels.
     std::uint32_t lastIn = 0;

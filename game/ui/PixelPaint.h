@@ -22,6 +22,11 @@ public:
     // than the way to the shape): the painting passes over what lies farther away than that.
     void fill(double x0, double y0, double x1, double y1,
               const std::function<double(double, double)>& distance, std::uint32_t rgb, double amount);
+    // Mixes `rgb` into every pixel within `radius` of (x, y), by `peak` at the middle and falling off
+    // smoothly, as (1 - d^2)^2 of the distance's share d, to nothing at the reach; only within the box
+    // [x0, x1) x [y0, y1).
+    void glow(double x, double y, double radius, std::uint32_t rgb, double peak, double x0, double y0,
+              double x1, double y1);
     // Mixes `rgb` into rows [from, to), inset from both sides.
     void tintRows(int inset, int from, int to, std::uint32_t rgb, double amount);
 

@@ -1,5 +1,6 @@
 #include "game/screens/welcome/ExitDialogPlate.h"
 
+#include "game/ui/PixelPaint.h"
 #include "game/ui/RoundedPlate.h"
 
 #include <algorithm>
@@ -36,22 +37,9 @@ std::vector<std::uint32_t> ExitDialogPlate::paint(const Layout& layout) {
         });
     // The light, falling off smoothly to its reach, on the plate's fill alone: below the band and inside
     // the rim, which the reach is kept clear of.
-    const double r = layout.lightRadius;
-    const int x0 = std::max(0, static_cast<int>(std::floor(layout.lightX - r)));
-    const int x1 = std::min(layout.width, static_cast<int>(std::ceil(layout.lightX + r)));
-    const int y0 = std::max(static_cast<int>(bandBottom), static_cast<int>(std::floor(layout.lightY - r)));
-    const int y1 = std::min(layout.height, static_cast<int>(std::ceil(layout.lightY + r)));
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const double d = std::hypot(x + 0.5 - layout.lightX, y + 0.5 - layout.lightY) / r;
-            if (d >= 1) {
-                continue;
-            }
-            const double fall = (1 - d * d) * (1 - d * d);
-            std::uint32_t& pixel = pixels[static_cast<std::size_t>(y) * layout.width + x];
-            pixel = (pixel & 0xFF000000U) | RoundedPlate::mix(pixel & 0xFFFFFFU, LIGHT, LIGHT_PEAK * fall);
-        }
-    }
+    PixelCanvas(pixels, layout.width)
+        .glow(layout.lightX, layout.lightY, layout.lightRadius, LIGHT, LIGHT_PEAK, 0, bandBottom,
+              layout.width, layout.height);
     return pixels;
 }
 
